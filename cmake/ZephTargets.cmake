@@ -1,0 +1,43 @@
+# Helpers shared by the folder targets.
+
+# zeph_add_gtest(NAME SOURCES... LIBS ... [WIDGETS])
+# A GoogleTest executable registered with ctest. WIDGETS marks a test that
+# needs a QApplication: it runs on the offscreen platform.
+function(zeph_add_gtest name)
+  cmake_parse_arguments(ARG "WIDGETS;E2E" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  if(NOT ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(props "")
+  if(ARG_WIDGETS)
+    list(APPEND props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set(labels unit)
+  if(ARG_E2E)
+    set(labels e2e)
+  endif()
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${labels} ${props}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Fails the configure step when a target links Qt or its sources include a
+# Qt header. Used on the standard-library-only protocol layer.
+function(zeph_forbid_qt target)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(libs)
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "Qt")
+        message(FATAL_ERROR "${target} must not link Qt (found ${lib})")
+      endif()
+    endforeach()
+  endif()
+  add_custom_target(${target}_no_qt ALL
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
+    COMMENT "Checking that ${target} uses no Qt header"
+    VERBATIM)
+  add_dependencies(${target} ${target}_no_qt)
+endfunction()
