@@ -89,6 +89,7 @@ void Node::reset() {
     m_faults = m_spec.faults;
     m_shortName = cutUtf8(m_spec.shortName, kShortNameSize - 1);
     m_longName = cutUtf8(m_spec.longName, kLongNameSize - 1);
+    m_nodeReport = cutUtf8(m_spec.nodeReport, kReportSize - 1);
     m_records.clear();
     if (isMaker()) {
         for (Generation g : generationsFor(isPixel(), m_spec.firmwareMajor)) {
@@ -158,10 +159,10 @@ quint16 Node::portUniverse(int port) const {
 }
 
 quint8 Node::portType(int port) const {
-    int mode = 1;
     if (isPixel())
-        mode = 1;
-    else if (has(Generation::Extended))
+        return kPortOutput;  // pixel outputs
+    int mode = 1;
+    if (has(Generation::Extended))
         mode = u8(m_records[Generation::Extended], rec::kExtendedOperationModeAt + port);
     else if (has(Generation::Legacy))
         mode = u8(m_records[Generation::Legacy], rec::kLegacyPortAt + rec::kLegacyPortStride * port);
@@ -184,12 +185,7 @@ QByteArray Node::pollReply(int bindIndex) const {
     setU8(r, kReplyEstaAt + 1, 'Z');
     setText(r, kReplyShortNameAt, kShortNameSize, m_shortName);
     setText(r, kReplyLongNameAt, kLongNameSize, m_longName);
-    QByteArray report = m_spec.nodeReport;
-    if (report.isEmpty())
-        report = QByteArray("#0001 [") + QByteArray::number(m_replyCounter % 10000).rightJustified(4, '0') +
-                 "] Power On Tests successful";
-    ++m_replyCounter;
-    setText(r, kReplyReportAt, kReportSize, report);
+    setText(r, kReplyReportAt, kReportSize, reportText());
     const int ports = std::clamp(m_spec.ports, 0, 4);
     setU8(r, kReplyNumPortsAt + 1, static_cast<quint8>(ports));
     for (int p = 0; p < ports; ++p) {
@@ -203,6 +199,19 @@ QByteArray Node::pollReply(int bindIndex) const {
     setIpv4(r, kReplyBindIpAt, address());
     setU8(r, kReplyBindIndexAt, static_cast<quint8>(bindIndex));
     setU8(r, kReplyStatus2At, kStatus2 | (m_mode == kDhcp ? kStatus2Dhcp : 0));
+    return r;
+}
+
+QByteArray Node::reportText() const {
+    if (!m_nodeReport.isEmpty())
+        return m_nodeReport;
+    return QByteArray("#0001 [") + QByteArray::number(m_replyCounter % 10000).rightJustified(4, '0') +
+           "] Power On Tests successful";
+}
+
+QByteArray Node::sendPollReply(int bindIndex) {
+    QByteArray r = pollReply(bindIndex);
+    ++m_replyCounter;
     return r;
 }
 
@@ -264,7 +273,7 @@ std::vector<Outgoing> Node::onPoll(const Datagram& d) {
     m_pollerFlags = u8(d.data, kPollFlagsAt);
     std::vector<Outgoing> out;
     for (int b = 0; b <= m_spec.extraBinds; ++b) {
-        Outgoing o = answer(d, pollReply(b == 0 ? m_spec.bindIndex : b + 1));
+        Outgoing o = answer(d, sendPollReply(b == 0 ? m_spec.bindIndex : b + 1));
         o.pollReply = true;
         out.push_back(std::move(o));
     }
@@ -282,7 +291,7 @@ std::vector<Outgoing> Node::onAddress(const Datagram& d) {
         m_shortName = cutUtf8(shortName, kShortNameSize - 1);
     if (!longName.isEmpty())
         m_longName = cutUtf8(longName, kLongNameSize - 1);
-    return {answer(d, pollReply(m_spec.bindIndex))};
+    return {answer(d, sendPollReply(m_spec.bindIndex))};
 }
 
 RecorderContext Node::recorderContext(const NodeEnv& env) const {
@@ -417,7 +426,7 @@ std::vector<Outgoing> Node::networkUpdate(Generation g, const Datagram& d) {
 std::vector<Outgoing> Node::changeReport() {
     if (m_poller.isNull() || !(m_pollerFlags & kTalkToMeChanges))
         return {};
-    return {Outgoing{pollReply(m_spec.bindIndex), m_poller, m_pollerPort, false}};
+    return {Outgoing{sendPollReply(m_spec.bindIndex), m_poller, m_pollerPort, false}};
 }
 
 std::vector<Outgoing> Node::setIdentityText(const QString& key, const QByteArray& value, QString* error) {
@@ -426,7 +435,7 @@ std::vector<Outgoing> Node::setIdentityText(const QString& key, const QByteArray
     else if (key == QLatin1String("longName"))
         m_longName = cutUtf8(value, kLongNameSize - 1);
     else if (key == QLatin1String("nodeReport"))
-        m_spec.nodeReport = cutUtf8(value, kReportSize - 1);
+        m_nodeReport = cutUtf8(value, kReportSize - 1);
     else {
         *error = QStringLiteral("unknown key \"%1\"").arg(key);
         return {};
@@ -490,7 +499,7 @@ QJsonObject Node::dump(const NodeEnv& env) const {
         {"networkMode", m_mode},
         {"shortName", QString::fromUtf8(m_shortName)},
         {"longName", QString::fromUtf8(m_longName)},
-        {"nodeReport", QString::fromUtf8(text(pollReply(m_spec.bindIndex), kReplyReportAt, kReportSize))},
+        {"nodeReport", QString::fromUtf8(reportText())},
         {"firmwareMode", m_firmwareMode},
         {"faults", faultsToJson(m_faults)},
         {"pollReply", hex(pollReply(m_spec.bindIndex))},

@@ -105,6 +105,7 @@ public:
     // for change reports gets a poll reply.
     std::vector<Outgoing> setIdentityText(const QString& key, const QByteArray& value, QString* error);
 
+    // The reply as it would leave now; sending one counts it in the report.
     QByteArray pollReply(int bindIndex) const;
     QByteArray recordReply(Generation g) const;
 
@@ -120,6 +121,8 @@ private:
     std::vector<Outgoing> networkUpdate(Generation g, const Datagram& d);
 
     std::vector<Outgoing> changeReport();
+    QByteArray sendPollReply(int bindIndex);
+    QByteArray reportText() const;
     Outgoing answer(const Datagram& d, QByteArray data) const;
     void setNetwork(quint32 ip, quint32 mask, quint32 gateway, std::optional<quint8> mode);
     void syncRecords();
@@ -139,10 +142,11 @@ private:
     quint8 m_mode = 0;
     QByteArray m_shortName;
     QByteArray m_longName;
+    QByteArray m_nodeReport;  // empty: the counting report
     QMap<Generation, QByteArray> m_records;
     Recorder m_recorder;
     bool m_firmwareMode = false;
-    mutable int m_replyCounter = 0;
+    int m_replyCounter = 0;
 
     // The last poller, for change reports (flags bit 0x02 of its poll).
     QHostAddress m_poller;
