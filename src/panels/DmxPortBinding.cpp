@@ -3,12 +3,10 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QSlider>
-#include <QWidget>
 
 #include <algorithm>
 
-#include "panels/Controls.h"
-#include "panels/IntegerValue.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::panels {
 
@@ -24,12 +22,12 @@ const DmxPortBinding::Record DmxPortBinding::kLegacy{
     {&ArtNetNode::GetUpdateRate, &ArtNetNode::SetUpdateRate},
     &ArtNetNode::GetArtNetBroadcastThreshold,
     &ArtNetNode::SetArtNetBroadcastThreshold,
-    {{{&ArtNetNode::GetMergeModeHtp, &ArtNetNode::SetMergeModeHtp},
-      {&ArtNetNode::GetMergeModeLtp, &ArtNetNode::SetMergeModeLtp}}},
+    {{{"mergeModeHtp", &ArtNetNode::GetMergeModeHtp, &ArtNetNode::SetMergeModeHtp},
+      {"mergeModeLtp", &ArtNetNode::GetMergeModeLtp, &ArtNetNode::SetMergeModeLtp}}},
     {&ArtNetNode::GetMergeModeTimeoutAll, &ArtNetNode::SetMergeModeTimeoutAll},
-    {{{&ArtNetNode::GetPortModeArtNetIn, &ArtNetNode::SetPortModeArtNetIn},
-      {&ArtNetNode::GetPortModeSACNIn, &ArtNetNode::SetPortModeSACNIn},
-      {&ArtNetNode::GetPortModeOut, &ArtNetNode::SetPortModeOut}}},
+    {{{"portModeArtnetIn", &ArtNetNode::GetPortModeArtNetIn, &ArtNetNode::SetPortModeArtNetIn},
+      {"portModeSACNIn", &ArtNetNode::GetPortModeSACNIn, &ArtNetNode::SetPortModeSACNIn},
+      {"portModeOut", &ArtNetNode::GetPortModeOut, &ArtNetNode::SetPortModeOut}}},
     {&ArtNetNode::GetRdmDiscoveryPeriod, &ArtNetNode::SetRdmDiscoveryPeriod},
     {&ArtNetNode::GetRdmPacketSpacing, &ArtNetNode::SetRdmPacketSpacing},
     {&ArtNetNode::GetRecallSnapshot, &ArtNetNode::SetRecallSnapshot},
@@ -40,12 +38,17 @@ const DmxPortBinding::Record DmxPortBinding::kSettingsNew{
     {&ArtNetNode::GetSettingsNewUpdateRate, &ArtNetNode::SetSettingsNewUpdateRate},
     &ArtNetNode::GetSettingsNewArtNetBroadcastThreshold,
     &ArtNetNode::SetSettingsNewArtNetBroadcastThreshold,
-    {{{&ArtNetNode::GetSettingsNewMergeModeHtp, &ArtNetNode::SetSettingsNewMergeModeHtp},
-      {&ArtNetNode::GetSettingsNewMergeModeLtp, &ArtNetNode::SetSettingsNewMergeModeLtp}}},
+    {{{"mergeModeHtp", &ArtNetNode::GetSettingsNewMergeModeHtp,
+       &ArtNetNode::SetSettingsNewMergeModeHtp},
+      {"mergeModeLtp", &ArtNetNode::GetSettingsNewMergeModeLtp,
+       &ArtNetNode::SetSettingsNewMergeModeLtp}}},
     {&ArtNetNode::GetSettingsNewMergeModeTimeoutAll, &ArtNetNode::SetSettingsNewMergeModeTimeoutAll},
-    {{{&ArtNetNode::GetSettingsNewPortModeArtNetIn, &ArtNetNode::SetSettingsNewPortModeArtNetIn},
-      {&ArtNetNode::GetSettingsNewPortModeSACNIn, &ArtNetNode::SetSettingsNewPortModeSACNIn},
-      {&ArtNetNode::GetSettingsNewPortModeOut, &ArtNetNode::SetSettingsNewPortModeOut}}},
+    {{{"portModeArtnetIn", &ArtNetNode::GetSettingsNewPortModeArtNetIn,
+       &ArtNetNode::SetSettingsNewPortModeArtNetIn},
+      {"portModeSACNIn", &ArtNetNode::GetSettingsNewPortModeSACNIn,
+       &ArtNetNode::SetSettingsNewPortModeSACNIn},
+      {"portModeOut", &ArtNetNode::GetSettingsNewPortModeOut,
+       &ArtNetNode::SetSettingsNewPortModeOut}}},
     {&ArtNetNode::GetSettingsNewRdmDiscoveryPeriod, &ArtNetNode::SetSettingsNewRdmDiscoveryPeriod},
     {&ArtNetNode::GetSettingsNewRdmPacketSpacing, &ArtNetNode::SetSettingsNewRdmPacketSpacing},
     {&ArtNetNode::GetSettingsNewRecallSnapshot, &ArtNetNode::SetSettingsNewRecallSnapshot},
@@ -53,110 +56,67 @@ const DmxPortBinding::Record DmxPortBinding::kSettingsNew{
 };
 
 const std::array<DmxPortBinding::Choice, 4> DmxPortBinding::kFailSafe{{
-    {&ArtNetNode::GetSettingsNewFailSafeHold, &ArtNetNode::SetSettingsNewFailSafeHold},
-    {&ArtNetNode::GetSettingsNewFailSafeZero, &ArtNetNode::SetSettingsNewFailSafeZero},
-    {&ArtNetNode::GetSettingsNewFailSafeFull, &ArtNetNode::SetSettingsNewFailSafeFull},
-    {&ArtNetNode::GetSettingsNewFailSafeSnapshot, &ArtNetNode::SetSettingsNewFailSafeSnapshot},
+    {"holdLast", &ArtNetNode::GetSettingsNewFailSafeHold, &ArtNetNode::SetSettingsNewFailSafeHold},
+    {"outputsZero", &ArtNetNode::GetSettingsNewFailSafeZero,
+     &ArtNetNode::SetSettingsNewFailSafeZero},
+    {"outputsFull", &ArtNetNode::GetSettingsNewFailSafeFull,
+     &ArtNetNode::SetSettingsNewFailSafeFull},
+    {"snapshotScene", &ArtNetNode::GetSettingsNewFailSafeSnapshot,
+     &ArtNetNode::SetSettingsNewFailSafeSnapshot},
 }};
 
-DmxPortBinding::DmxPortBinding(const discovery::Outlets& window, int port, QColor neutral,
+DmxPortBinding::DmxPortBinding(discovery::Controls& controls, int port, QColor neutral,
                                QObject* parent)
-    : QObject(parent), m_port(port), m_neutral(neutral) {
-    OutletFinder outlets(window);
-    auto button = [&](const char* base, const char* tail = "") {
-        return find<QAbstractButton>(outlets, base, tail);
+    : QObject(parent),
+      m_controls(controls),
+      m_port(port),
+      m_neutral(neutral),
+      m_display{outlet("net"), outlet("subNet"), outlet("uni")} {
+    auto onClick = [this](const QString& name, void (DmxPortBinding::*action)()) {
+        if (auto* button = m_controls.get<QAbstractButton>(name)) {
+            connect(button, &QAbstractButton::clicked, this, action);
+        }
     };
-    auto slider = [&](const char* base) { return find<QSlider>(outlets, base); };
-    auto field = [&](const char* base, const char* tail = "") {
-        return find<QLineEdit>(outlets, base, tail);
+    auto onSlide = [this](const QString& name, auto action) {
+        if (auto* slider = m_controls.get<QSlider>(name)) {
+            connect(slider, &QSlider::valueChanged, this, action);
+        }
     };
-    auto widget = [&](const char* base, const char* tail = "") {
-        return find<QWidget>(outlets, base, tail);
-    };
-
-    m_view = widget("port", "View");
-    m_portMode = {button("portModeArtnetIn"), button("portModeSACNIn"), button("portModeOut")};
-    m_universe = field("universe", "Text");
-    m_display = PortAddressDisplay(outlets, outletName("net"), outletName("subNet"),
-                                   outletName("uni"));
-    m_mergeMode = {button("mergeModeHtp"), button("mergeModeLtp")};
-    m_mergeModeTimeoutAll = button("mergeModeTimeoutAll");
-    m_updateRate = slider("updateRate");
-    m_updateRateValue = widget("updateRate", "Value");
-    m_discovery = slider("rdmDiscoveryPeriod");
-    m_discoveryValue = widget("rdmDiscoveryPeriod", "Value");
-    m_discoveryLabel = widget("rdmDiscoveryPeriod", "Label");
-    m_spacing = slider("rdmPacketSpacing");
-    m_spacingValue = widget("rdmPacketSpacing", "Value");
-    m_spacingLabel = widget("rdmPacketSpacing", "Label");
-    m_rdmSettingsBox = widget("dmxOutRdmSettings");
-    m_recallSnapshot = button("recallSnapshot");
-    m_dmxInFullFrame = button("dmxInFullFrame");
-    m_dmxOutFullFrame = button("dmxOutFullFrame");
-    m_channelOffset = field("channelOffset");
-    m_unicastIP = field("unicastIP");
-    m_unicastIPLabel = widget("unicastIP", "Label");
-    m_failSafe = {button("holdLast"), button("outputsZero"), button("outputsFull"),
-                  button("snapshotScene")};
-    const bool hasThreshold = port == 1 || port == kPortA;
-    m_threshold = hasThreshold ? slider("artnetBroadcastThreshold") : nullptr;
-    m_thresholdValue = hasThreshold ? widget("artnetBroadcastThreshold", "Value") : nullptr;
-    auto* plus = button("rdmDiscoveryPeriod", "Plus");
-    auto* minus = button("rdmDiscoveryPeriod", "Minus");
-    m_missing = outlets.missing();
-
-    for (QAbstractButton* mode : m_portMode) {
-        if (mode) connect(mode, &QAbstractButton::clicked, this, &DmxPortBinding::portMode);
-    }
-    if (m_updateRate) {
-        connect(m_updateRate, &QSlider::valueChanged, this, &DmxPortBinding::updateRateAction);
-    }
-    if (m_discovery) {
-        connect(m_discovery, &QSlider::valueChanged, this,
-                &DmxPortBinding::rdmDiscoveryPeriodAction);
-    }
-    if (m_spacing) {
-        connect(m_spacing, &QSlider::valueChanged, this, &DmxPortBinding::rdmPacketSpacingAction);
-    }
-    if (m_threshold) {
-        connect(m_threshold, &QSlider::valueChanged, this,
-                [this] { artnetBroadcastThresholdChange(m_threshold); });
-    }
-    // Only the DMX copy writes a typed threshold back to its slider.
-    auto* typedThreshold = qobject_cast<QLineEdit*>(m_thresholdValue);
-    if (typedThreshold && port != kPortA) {
-        connect(typedThreshold, &QLineEdit::editingFinished, this,
-                [this, typedThreshold] { artnetBroadcastThresholdChange(typedThreshold); });
-    }
-    if (plus) {
-        connect(plus, &QAbstractButton::clicked, this, &DmxPortBinding::rdmDiscoveryPeriodPlus);
-    }
-    if (minus) {
-        connect(minus, &QAbstractButton::clicked, this, &DmxPortBinding::rdmDiscoveryPeriodMinus);
-    }
-    if (m_dmxInFullFrame) {
-        connect(m_dmxInFullFrame, &QAbstractButton::clicked, this,
-                &DmxPortBinding::dmxInFullFrameAction);
-    }
-    if (m_dmxOutFullFrame) {
-        connect(m_dmxOutFullFrame, &QAbstractButton::clicked, this,
-                &DmxPortBinding::dmxOutFullFrameAction);
+    for (const Choice& mode : kLegacy.portMode) onClick(outlet(mode.outlet), &DmxPortBinding::portMode);
+    onClick(outlet("rdmDiscoveryPeriod", "Plus"), &DmxPortBinding::rdmDiscoveryPeriodPlus);
+    onClick(outlet("rdmDiscoveryPeriod", "Minus"), &DmxPortBinding::rdmDiscoveryPeriodMinus);
+    onClick(outlet("dmxInFullFrame"), &DmxPortBinding::dmxInFullFrameAction);
+    onClick(outlet("dmxOutFullFrame"), &DmxPortBinding::dmxOutFullFrameAction);
+    onSlide(outlet("updateRate"), &DmxPortBinding::updateRateAction);
+    onSlide(outlet("rdmDiscoveryPeriod"), &DmxPortBinding::rdmDiscoveryPeriodAction);
+    onSlide(outlet("rdmPacketSpacing"), &DmxPortBinding::rdmPacketSpacingAction);
+    if (hasThreshold()) {
+        const QString slider = outlet("artnetBroadcastThreshold");
+        const QString value = outlet("artnetBroadcastThreshold", "Value");
+        onSlide(slider, [this, slider] { artnetBroadcastThresholdChange(slider); });
+        // Only the DMX copy writes a typed threshold back to its slider.
+        auto* field = m_port != kPortA ? m_controls.get<QLineEdit>(value) : nullptr;
+        if (field) {
+            connect(field, &QLineEdit::editingFinished, this,
+                    [this, value] { artnetBroadcastThresholdChange(value); });
+        }
     }
 }
 
-QString DmxPortBinding::outletName(const QString& base, const QString& tail) const {
+QString DmxPortBinding::outlet(const char* base, const char* tail) const {
+    const QString name = QString::fromLatin1(base);
     if (m_port == kPortA) {
-        return QStringLiteral("voxir") + base.left(1).toUpper() + base.mid(1) +
-               QStringLiteral("1") + tail;
+        return QStringLiteral("voxir") + name.left(1).toUpper() + name.mid(1) + QStringLiteral("1") +
+               QString::fromLatin1(tail);
     }
-    return base + QString::number(m_port) + tail;
+    return name + QString::number(m_port) + QString::fromLatin1(tail);
 }
 
 // ---- Fill ---------------------------------------------------------------------
 
 void DmxPortBinding::fillLegacy(ArtNetNode& node) {
     // Steps 1 to 7 only: the legacy record has no full-frame, channel-offset,
-    // unicast or fail-safe fields, and the port-mode rule is not run.
+    // unicast or fail-safe fields, and the port-mode rule does not run.
     fillCommon(node, kLegacy);
 }
 
@@ -165,13 +125,13 @@ void DmxPortBinding::fillSettingsNew(ArtNetNode& node) {
     fillCommon(node, kSettingsNew);
     // 8. Full frame, both boxes.
     const bool fullFrame = node.GetSettingsNewFullFrame(p);
-    setOn(m_dmxOutFullFrame, fullFrame);
-    setOn(m_dmxInFullFrame, fullFrame);
-    // 9. Channel offset and unicast address.
-    setControlText(m_channelOffset, QString::number(node.GetSettingsNewChannelOffset(p)));
-    setControlText(m_unicastIP, QString::fromStdString(node.GetSettingsNewSingleIP(p)));
+    m_controls.setChecked(outlet("dmxOutFullFrame"), fullFrame);
+    m_controls.setChecked(outlet("dmxInFullFrame"), fullFrame);
+    // 9. Channel offset as stored; unicast address.
+    m_controls.setText(outlet("channelOffset"), QString::number(node.GetSettingsNewChannelOffset(p)));
+    m_controls.setText(outlet("unicastIP"), QString::fromStdString(node.GetSettingsNewSingleIP(p)));
     // 10. Fail-safe.
-    fillChoices(node, m_failSafe, kFailSafe);
+    fillChoices(node, kFailSafe);
     // 11. Port-mode rule.
     portMode();
 }
@@ -179,167 +139,172 @@ void DmxPortBinding::fillSettingsNew(ArtNetNode& node) {
 void DmxPortBinding::fillCommon(ArtNetNode& node, const Record& record) {
     const int p = recordPort();
     // 1. Update rate.
-    setSliderValue(m_updateRate, (node.*record.updateRate.get)(p), kUpdateRateMin,
-                   kUpdateRateMax);
+    setSliderValue(m_controls.get<QSlider>(outlet("updateRate")), (node.*record.updateRate.get)(p),
+                   kUpdateRateMin, kUpdateRateMax);
     updateRateAction();
     // 2. Node-wide broadcast threshold (port 1 and port A).
-    if (m_threshold) {
-        setSliderValue(m_threshold, (node.*record.threshold)(), kThresholdMin, kThresholdMax);
-        artnetBroadcastThresholdChange(m_threshold);
+    if (hasThreshold()) {
+        setSliderValue(m_controls.get<QSlider>(outlet("artnetBroadcastThreshold")),
+                       (node.*record.threshold)(), kThresholdMin, kThresholdMax);
+        artnetBroadcastThresholdChange(outlet("artnetBroadcastThreshold"));
     }
-    // 3. Merge mode, 4. port mode.
-    fillChoices(node, m_mergeMode, record.mergeMode);
-    setOn(m_mergeModeTimeoutAll, (node.*record.timeoutAll.get)(p));
-    fillChoices(node, m_portMode, record.portMode);
+    // 3. Merge mode and time-out.
+    fillChoices(node, record.mergeMode);
+    m_controls.setChecked(outlet("mergeModeTimeoutAll"), (node.*record.timeoutAll.get)(p));
+    // 4. Port mode.
+    fillChoices(node, record.portMode);
     // 5. Discovery period (or sACN priority) and packet spacing. The maximum
-    // for the port's mode is set before the value, so that a slider left at
-    // another port's maximum cannot clamp it.
-    setSliderValue(m_discovery, (node.*record.discovery.get)(p), kDiscoveryMin,
-                   discoveryMaximum());
+    // for the port's mode is set before the value, so that a maximum left by
+    // the previous node cannot clamp it.
+    setSliderValue(m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod")),
+                   (node.*record.discovery.get)(p), kDiscoveryMin, discoveryMaximum());
     rdmDiscoveryPeriodAction();
-    setSliderValue(m_spacing, (node.*record.spacing.get)(p), kPacketSpacingMin,
-                   kPacketSpacingMax);
+    setSliderValue(m_controls.get<QSlider>(outlet("rdmPacketSpacing")),
+                   (node.*record.spacing.get)(p), kPacketSpacingMin, kPacketSpacingMax);
     rdmPacketSpacingAction();
     // 6. Snapshot recall.
-    setOn(m_recallSnapshot, (node.*record.recall.get)(p));
+    m_controls.setChecked(outlet("recallSnapshot"), (node.*record.recall.get)(p));
     // 7. Universe, one-based, neutral colour, port-address display.
     const int universe = (node.*record.universe.get)(p);
-    setControlText(m_universe, QString::number(universe + 1));
-    setBackground(m_universe, m_neutral);
-    m_display.show(universe & 0x7FFF);
+    m_controls.setText(outlet("universe", "Text"), QString::number(universe + 1));
+    setBackground(m_controls.get<QLineEdit>(outlet("universe", "Text")), m_neutral);
+    m_display.show(m_controls, universe & 0x7FFF);
 }
 
 template <std::size_t N>
-void DmxPortBinding::fillChoices(ArtNetNode& node, const std::array<QAbstractButton*, N>& buttons,
-                                 const std::array<Choice, N>& choices) {
-    for (std::size_t i = 0; i < N; ++i) setOn(buttons[i], (node.*choices[i].get)(recordPort()));
+void DmxPortBinding::fillChoices(ArtNetNode& node, const std::array<Choice, N>& choices) {
+    for (const Choice& choice : choices) {
+        m_controls.setChecked(outlet(choice.outlet), (node.*choice.get)(recordPort()));
+    }
 }
 
 // ---- Collect ------------------------------------------------------------------
 
 template <std::size_t N>
-void DmxPortBinding::collectChoices(ArtNetNode& node,
-                                    const std::array<QAbstractButton*, N>& buttons,
-                                    const std::array<Choice, N>& choices) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (isOn(buttons[i])) (node.*choices[i].set)(recordPort());
+void DmxPortBinding::collectChoices(ArtNetNode& node, const std::array<Choice, N>& choices) {
+    for (const Choice& choice : choices) {
+        if (m_controls.isChecked(outlet(choice.outlet))) (node.*choice.set)(recordPort());
     }
 }
 
 void DmxPortBinding::collectLegacy(ArtNetNode& node) {
     const Record& r = kLegacy;
     const int p = recordPort();
-    (node.*r.updateRate.set)(p, controlInteger(m_updateRate));
-    if (m_threshold) (node.*r.setThreshold)(controlInteger(m_threshold));
-    collectChoices(node, m_mergeMode, r.mergeMode);
-    (node.*r.timeoutAll.set)(p, isOn(m_mergeModeTimeoutAll));
-    collectChoices(node, m_portMode, r.portMode);
-    (node.*r.discovery.set)(p, controlInteger(m_discovery));
-    (node.*r.spacing.set)(p, controlInteger(m_spacing));
-    (node.*r.recall.set)(p, isOn(m_recallSnapshot));
+    (node.*r.updateRate.set)(p, integerOf(m_controls, outlet("updateRate")));
+    if (hasThreshold()) (node.*r.setThreshold)(integerOf(m_controls, outlet("artnetBroadcastThreshold")));
+    collectChoices(node, r.mergeMode);
+    (node.*r.timeoutAll.set)(p, m_controls.isChecked(outlet("mergeModeTimeoutAll")));
+    collectChoices(node, r.portMode);
+    (node.*r.discovery.set)(p, integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
+    (node.*r.spacing.set)(p, integerOf(m_controls, outlet("rdmPacketSpacing")));
+    (node.*r.recall.set)(p, m_controls.isChecked(outlet("recallSnapshot")));
     collectUniverse(node, r);
 }
 
 void DmxPortBinding::collectSettingsNew(ArtNetNode& node) {
     const Record& r = kSettingsNew;
     const int p = recordPort();
-    (node.*r.updateRate.set)(p, controlInteger(m_updateRate));
-    collectChoices(node, m_mergeMode, r.mergeMode);
-    node.SetSettingsNewFullFrame(p, isOn(m_dmxOutFullFrame));
-    if (m_threshold) (node.*r.setThreshold)(controlInteger(m_threshold));
+    (node.*r.updateRate.set)(p, integerOf(m_controls, outlet("updateRate")));
+    collectChoices(node, r.mergeMode);
+    node.SetSettingsNewFullFrame(p, m_controls.isChecked(outlet("dmxOutFullFrame")));
+    if (hasThreshold()) (node.*r.setThreshold)(integerOf(m_controls, outlet("artnetBroadcastThreshold")));
     // Text that is no IPv4 address leaves the stored address unchanged.
-    node.SetSettingsNewSingleIP(p, controlText(m_unicastIP).toStdString());
-    (node.*r.discovery.set)(p, controlInteger(m_discovery));
-    (node.*r.spacing.set)(p, controlInteger(m_spacing));
-    collectChoices(node, m_portMode, r.portMode);
-    (node.*r.timeoutAll.set)(p, isOn(m_mergeModeTimeoutAll));
-    const int offset = controlInteger(m_channelOffset);
+    node.SetSettingsNewSingleIP(p, m_controls.text(outlet("unicastIP")).toStdString());
+    (node.*r.discovery.set)(p, integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
+    (node.*r.spacing.set)(p, integerOf(m_controls, outlet("rdmPacketSpacing")));
+    collectChoices(node, r.portMode);
+    (node.*r.timeoutAll.set)(p, m_controls.isChecked(outlet("mergeModeTimeoutAll")));
+    const int offset = integerOf(m_controls, outlet("channelOffset"));
     node.SetSettingsNewChannelOffset(
         p, offset >= kChannelOffsetMin && offset <= kChannelOffsetMax ? offset
                                                                       : kChannelOffsetFallback);
-    collectChoices(node, m_failSafe, kFailSafe);
-    (node.*r.recall.set)(p, isOn(m_recallSnapshot));
+    collectChoices(node, kFailSafe);
+    (node.*r.recall.set)(p, m_controls.isChecked(outlet("recallSnapshot")));
     collectUniverse(node, r);
 }
 
 void DmxPortBinding::collectUniverse(ArtNetNode& node, const Record& record) {
-    const int v = controlInteger(m_universe);
+    const int v = integerOf(m_controls, outlet("universe", "Text"));
     (node.*record.universe.set)(recordPort(), v >= kUniverseMin && v <= kUniverseMax ? v - 1 : 0);
 }
 
 // ---- Actions ------------------------------------------------------------------
 
-bool DmxPortBinding::sacnInput() const { return isOn(m_portMode[1]); }
+bool DmxPortBinding::sacnInput() const { return m_controls.isChecked(outlet("portModeSACNIn")); }
 
 int DmxPortBinding::discoveryMaximum() const {
     return sacnInput() ? kDiscoveryMaxPriority : kDiscoveryMaxPeriod;
 }
 
 void DmxPortBinding::portMode() {
-    if (m_discovery) {
-        if (sacnInput()) {
-            if (m_discovery->value() > kDiscoveryMaxPriority) {
-                m_discovery->setValue(kSacnPriorityFallback);
-            }
-            m_discovery->setMaximum(kDiscoveryMaxPriority);
+    const bool sacn = sacnInput();
+    if (auto* slider = m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod"))) {
+        if (sacn) {
+            if (slider->value() > kDiscoveryMaxPriority) slider->setValue(kSacnPriorityFallback);
+            slider->setMaximum(kDiscoveryMaxPriority);
         } else {
-            // A period above the maximum (stored so by the node) is kept.
-            m_discovery->setMaximum(std::max(kDiscoveryMaxPeriod, m_discovery->value()));
+            // A period the node stored above the maximum is kept.
+            slider->setMaximum(std::max(kDiscoveryMaxPeriod, slider->value()));
         }
     }
-    const bool sacn = sacnInput();
-    setControlText(m_discoveryLabel,
-                   sacn ? QStringLiteral("sACN Priority:") : QStringLiteral("Discovery Period:"));
-    setShown(m_spacing, !sacn);
-    setShown(m_spacingLabel, !sacn);
-    setShown(m_spacingValue, !sacn);
-    setControlText(m_rdmSettingsBox, sacn ? QStringLiteral("DMX-IN sACN Priority")
-                                          : QStringLiteral("DMX-OUT RDM Settings"));
+    m_controls.setText(outlet("rdmDiscoveryPeriod", "Label"),
+                       sacn ? QStringLiteral("sACN Priority:") : QStringLiteral("Discovery Period:"));
+    for (const char* tail : {"", "Label", "Value"}) {
+        m_controls.setShown(outlet("rdmPacketSpacing", tail), !sacn);
+    }
+    m_controls.setText(outlet("dmxOutRdmSettings"), sacn ? QStringLiteral("DMX-IN sACN Priority")
+                                                         : QStringLiteral("DMX-OUT RDM Settings"));
     rdmDiscoveryPeriodAction();
-    const bool output = isOn(m_portMode[2]);
-    setShown(m_unicastIP, !output);
-    setShown(m_unicastIPLabel, !output);
+    const bool output = m_controls.isChecked(outlet("portModeOut"));
+    m_controls.setShown(outlet("unicastIP"), !output);
+    m_controls.setShown(outlet("unicastIP", "Label"), !output);
 }
 
 void DmxPortBinding::updateRateAction() {
-    setControlText(m_updateRateValue,
-                   QString::asprintf("%luHz", static_cast<unsigned long>(controlInteger(m_updateRate))));
+    const auto rate = static_cast<unsigned long>(integerOf(m_controls, outlet("updateRate")));
+    m_controls.setText(outlet("updateRate", "Value"), QString::asprintf("%luHz", rate));
 }
 
 void DmxPortBinding::rdmDiscoveryPeriodAction() {
-    const auto value = static_cast<unsigned long>(controlInteger(m_discovery));
-    setControlText(m_discoveryValue, sacnInput() ? QString::asprintf("%lu", value)
-                                                 : QString::asprintf("%lus", value));
+    const auto value = static_cast<unsigned long>(integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
+    m_controls.setText(outlet("rdmDiscoveryPeriod", "Value"),
+                       QString::asprintf(sacnInput() ? "%lu" : "%lus", value));
 }
 
 void DmxPortBinding::rdmPacketSpacingAction() {
-    setControlText(m_spacingValue, QString::asprintf("%.2fs", controlInteger(m_spacing) / 20.0));
+    const int spacing = integerOf(m_controls, outlet("rdmPacketSpacing"));
+    m_controls.setText(outlet("rdmPacketSpacing", "Value"), QString::asprintf("%.2fs", spacing / 20.0));
 }
 
-void DmxPortBinding::artnetBroadcastThresholdChange(const QObject* sender) {
-    const int value = controlInteger(sender);
-    setControlText(m_thresholdValue, QString::number(value));
-    if (m_port != kPortA && m_threshold) m_threshold->setValue(value);
-}
-
-void DmxPortBinding::rdmDiscoveryPeriodPlus() {
-    if (!m_discovery) return;
-    if (static_cast<double>(m_discovery->value()) < static_cast<double>(m_discovery->maximum())) {
-        m_discovery->setValue(m_discovery->value() + 1);
-        rdmDiscoveryPeriodAction();
+void DmxPortBinding::artnetBroadcastThresholdChange(const QString& sender) {
+    const int value = integerOf(m_controls, sender);
+    m_controls.setText(outlet("artnetBroadcastThreshold", "Value"), QString::number(value));
+    if (m_port == kPortA) return;
+    if (auto* slider = m_controls.get<QSlider>(outlet("artnetBroadcastThreshold"))) {
+        slider->setValue(value);
     }
 }
 
-void DmxPortBinding::rdmDiscoveryPeriodMinus() {
-    if (!m_discovery) return;
-    if (static_cast<double>(m_discovery->value()) > static_cast<double>(m_discovery->minimum())) {
-        m_discovery->setValue(m_discovery->value() - 1);
-        rdmDiscoveryPeriodAction();
-    }
+void DmxPortBinding::rdmDiscoveryPeriodPlus() { stepDiscovery(+1); }
+
+void DmxPortBinding::rdmDiscoveryPeriodMinus() { stepDiscovery(-1); }
+
+void DmxPortBinding::stepDiscovery(int step) {
+    auto* slider = m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod"));
+    if (!slider) return;
+    const double value = slider->value();
+    const bool room = step > 0 ? value < slider->maximum() : value > slider->minimum();
+    if (!room) return;
+    slider->setValue(slider->value() + step);
+    rdmDiscoveryPeriodAction();
 }
 
-void DmxPortBinding::dmxInFullFrameAction() { setOn(m_dmxOutFullFrame, isOn(m_dmxInFullFrame)); }
+void DmxPortBinding::dmxInFullFrameAction() {
+    m_controls.setChecked(outlet("dmxOutFullFrame"), m_controls.isChecked(outlet("dmxInFullFrame")));
+}
 
-void DmxPortBinding::dmxOutFullFrameAction() { setOn(m_dmxInFullFrame, isOn(m_dmxOutFullFrame)); }
+void DmxPortBinding::dmxOutFullFrameAction() {
+    m_controls.setChecked(outlet("dmxInFullFrame"), m_controls.isChecked(outlet("dmxOutFullFrame")));
+}
 
 }  // namespace zeph::panels

@@ -9,20 +9,16 @@
 #include <QString>
 #include <array>
 
+#include "discovery/Controls.h"
 #include "panels/PortAddressDisplay.h"
 #include "protocol/ArtNetNode.h"
-
-class QAbstractButton;
-class QLineEdit;
-class QSlider;
-class QWidget;
 
 namespace zeph::panels {
 
 class DmxPortBinding : public QObject {
     Q_OBJECT
 public:
-    // Port 1 to 4, or port A (record port 1, outlets with "voxir" in front).
+    // Port 1 to 4, or port A: record port 1, outlets with "voxir" in front.
     static constexpr int kPortA = 0;
 
     // Slider ranges. The discovery maximum follows the port mode; every range
@@ -33,30 +29,28 @@ public:
     static constexpr int kDiscoveryMin = 0;
     static constexpr int kDiscoveryMaxPeriod = 600, kDiscoveryMaxPriority = 200;
 
-    DmxPortBinding(const discovery::Outlets& window, int port, QColor neutral,
+    // neutral: the background of an unedited text field.
+    DmxPortBinding(discovery::Controls& controls, int port, QColor neutral,
                    QObject* parent = nullptr);
 
     int port() const { return m_port; }
     int recordPort() const { return m_port == kPortA ? 1 : m_port; }
-    // Outlet name of this port's control: ("universe", "Text") gives
-    // "universe3Text" or "voxirUniverse1Text".
-    QString outletName(const QString& base, const QString& tail = {}) const;
+    // This port's outlet: ("universe", "Text") names "universe3Text" or
+    // "voxirUniverse1Text".
+    QString outlet(const char* base, const char* tail = "") const;
+    const PortAddressDisplay& portAddressDisplay() const { return m_display; }
 
     void fillLegacy(protocol::ArtNetNode& node);
     void fillSettingsNew(protocol::ArtNetNode& node);
     void collectLegacy(protocol::ArtNetNode& node);
     void collectSettingsNew(protocol::ArtNetNode& node);
 
-    QWidget* view() const { return m_view; }
-    const PortAddressDisplay& portAddressDisplay() const { return m_display; }
-    const QStringList& missingOutlets() const { return m_missing; }
-
     // Actions.
     void portMode();
     void updateRateAction();
     void rdmDiscoveryPeriodAction();
     void rdmPacketSpacingAction();
-    void artnetBroadcastThresholdChange(const QObject* sender);
+    void artnetBroadcastThresholdChange(const QString& sender);
     void rdmDiscoveryPeriodPlus();
     void rdmDiscoveryPeriodMinus();
     void dmxInFullFrameAction();
@@ -65,6 +59,7 @@ public:
 private:
     using Node = protocol::ArtNetNode;
     struct Choice {  // one radio button of a group
+        const char* outlet;
         bool (Node::*get)(int) const;
         void (Node::*set)(int);
     };
@@ -93,48 +88,21 @@ private:
     static const Record kSettingsNew;
     static const std::array<Choice, 4> kFailSafe;
 
-    template <typename T>
-    T* find(OutletFinder& outlets, const char* base, const char* tail = "") const {
-        return outlets.get<T>(outletName(QString::fromLatin1(base), QString::fromLatin1(tail)));
-    }
     template <std::size_t N>
-    void fillChoices(Node& node, const std::array<QAbstractButton*, N>& buttons,
-                     const std::array<Choice, N>& choices);
+    void fillChoices(Node& node, const std::array<Choice, N>& choices);
     template <std::size_t N>
-    void collectChoices(Node& node, const std::array<QAbstractButton*, N>& buttons,
-                        const std::array<Choice, N>& choices);
+    void collectChoices(Node& node, const std::array<Choice, N>& choices);
     void fillCommon(Node& node, const Record& record);
     void collectUniverse(Node& node, const Record& record);
+    bool hasThreshold() const { return m_port == 1 || m_port == kPortA; }
     bool sacnInput() const;
     int discoveryMaximum() const;
+    void stepDiscovery(int step);
 
+    discovery::Controls& m_controls;
     int m_port;
-    QStringList m_missing;
     QColor m_neutral;
-    QWidget* m_view;
-    std::array<QAbstractButton*, 3> m_portMode;  // Art-Net in, sACN in, out
-    QLineEdit* m_universe;
     PortAddressDisplay m_display;
-    std::array<QAbstractButton*, 2> m_mergeMode;  // HTP, LTP
-    QAbstractButton* m_mergeModeTimeoutAll;
-    QSlider* m_updateRate;
-    QObject* m_updateRateValue;
-    QSlider* m_discovery;
-    QObject* m_discoveryValue;
-    QObject* m_discoveryLabel;
-    QSlider* m_spacing;
-    QWidget* m_spacingValue;
-    QWidget* m_spacingLabel;
-    QObject* m_rdmSettingsBox;
-    QAbstractButton* m_recallSnapshot;
-    QAbstractButton* m_dmxInFullFrame;
-    QAbstractButton* m_dmxOutFullFrame;
-    QLineEdit* m_channelOffset;
-    QLineEdit* m_unicastIP;
-    QWidget* m_unicastIPLabel;
-    std::array<QAbstractButton*, 4> m_failSafe;  // hold, zero, full, snapshot
-    QSlider* m_threshold;                        // port 1 and port A only
-    QObject* m_thresholdValue;
 };
 
 }  // namespace zeph::panels

@@ -4,8 +4,7 @@
 #include <QStringView>
 #include <vector>
 
-#include "panels/Controls.h"
-#include "panels/OutletFinder.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::panels {
 
@@ -42,19 +41,17 @@ bool isValid(const QString& text, int min, int max) {
 
 }  // namespace
 
-FieldValidation::FieldValidation(const discovery::Outlets& window, SelectedModel selectedModel,
+FieldValidation::FieldValidation(discovery::Controls& controls, SelectedModel selectedModel,
                                  QObject* parent)
-    : QObject(parent), m_selectedModel(std::move(selectedModel)) {
-    OutletFinder outlets(window);
+    : QObject(parent), m_controls(controls), m_selectedModel(std::move(selectedModel)) {
     for (int p = 0; p < 4; ++p) {
         const QString n = QString::number(p + 1);
-        m_ports[p] = PortAddressDisplay(outlets, "net" + n, "subNet" + n, "uni" + n);
+        m_ports[p] = {"net" + n, "subNet" + n, "uni" + n};
     }
-    m_voxirPort = PortAddressDisplay(outlets, "voxirNet1", "voxirSubNet1", "voxirUni1");
+    m_voxirPort = {"voxirNet1", "voxirSubNet1", "voxirUni1"};
     for (int f = 0; f < 16; ++f) {
         const QString n = QString::number(f + 1);
-        m_filters[f] = PortAddressDisplay(outlets, "filterNet" + n, "filterSubNet" + n,
-                                          "filterUni" + n);
+        m_filters[f] = {"filterNet" + n, "filterSubNet" + n, "filterUni" + n};
     }
 
     const Rule universe{5, true, 1, 63999};
@@ -103,27 +100,27 @@ FieldValidation::FieldValidation(const discovery::Outlets& window, SelectedModel
     };
     for (const Row& row : rows) {
         for (int i = 0; i < row.names.size(); ++i) {
-            if (auto* field = outlets.get<QLineEdit>(row.names[i])) {
-                m_fields.insert(field, Field{row.rule, row.display, i + 1});
+            if (auto* field = m_controls.get<QLineEdit>(row.names[i])) {
+                m_fields.insert(field, Field{row.rule, row.display, i + 1, {}});
             }
         }
     }
 
     // Model-linked pairs of outputs 1 and 2.
     for (const char* base : {"pixelCount", "nullPixels", "pixelGroupSize"}) {
-        auto* one = window.get<QLineEdit>(QString::fromLatin1(base) + "1");
-        auto* two = window.get<QLineEdit>(QString::fromLatin1(base) + "2");
-        if (!m_fields.contains(one) || !m_fields.contains(two)) continue;
-        m_fields[one].partner = two;
-        m_fields[two].partner = one;
+        const QString one = QString::fromLatin1(base) + QStringLiteral("1");
+        const QString two = QString::fromLatin1(base) + QStringLiteral("2");
+        auto* first = m_controls.get<QLineEdit>(one);
+        auto* second = m_controls.get<QLineEdit>(two);
+        if (!m_fields.contains(first) || !m_fields.contains(second)) continue;
+        m_fields[first].partner = two;
+        m_fields[second].partner = one;
     }
 
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit* field = it.key();
-        connect(field, &QLineEdit::textEdited, this,
-                [this, field] { controlTextDidChange(field); });
+        connect(field, &QLineEdit::textEdited, this, [this, field] { controlTextDidChange(field); });
     }
-    m_missing = outlets.missing();
 }
 
 void FieldValidation::controlTextDidChange(QLineEdit* field) {
@@ -156,24 +153,24 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     }
 
     // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings.
-    if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
-        rule.partner->setText(text);
+    if (!rule.partner.isEmpty() && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
+        m_controls.setText(rule.partner, text);
     }
 }
 
 void FieldValidation::updateArtNetPortAddress(qint64 port, qint64 portAddress) {
     if (port < 1 || port > 4) return;
-    m_ports[port - 1].show(static_cast<int>(portAddress));
+    m_ports[port - 1].show(m_controls, static_cast<int>(portAddress));
 }
 
 void FieldValidation::updateVoxirArtNetPortAddress(qint64 port, qint64 portAddress) {
     if (port != 1) return;
-    m_voxirPort.show(static_cast<int>(portAddress));
+    m_voxirPort.show(m_controls, static_cast<int>(portAddress));
 }
 
 void FieldValidation::updateFilterArtNetPortAddress(qint64 filter, qint64 portAddress) {
     if (filter < 1 || filter > 16) return;
-    m_filters[filter - 1].show(static_cast<int>(portAddress & 0x7FFF));
+    m_filters[filter - 1].show(m_controls, static_cast<int>(portAddress & 0x7FFF));
 }
 
 }  // namespace zeph::panels

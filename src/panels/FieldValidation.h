@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "discovery/Outlets.h"
+#include "discovery/Controls.h"
 #include "panels/PortAddressDisplay.h"
 
 class QLineEdit;
@@ -26,7 +26,7 @@ public:
     // Model name of the selected node; empty text when none is selected.
     using SelectedModel = std::function<std::string()>;
 
-    FieldValidation(const discovery::Outlets& outlets, SelectedModel selectedModel,
+    FieldValidation(discovery::Controls& controls, SelectedModel selectedModel,
                     QObject* parent = nullptr);
 
     void controlTextDidChange(QLineEdit* field);
@@ -39,8 +39,6 @@ public:
     static QColor validColour() { return QColor(0, 255, 0); }
     static QColor invalidColour() { return QColor(255, 0, 0); }
 
-    const QStringList& missingOutlets() const { return m_missing; }
-
 private:
     enum class Display { None, Port, VoxirPort, Filter };
     struct Rule {
@@ -52,15 +50,15 @@ private:
         Rule rule;
         Display display = Display::None;
         int index = 0;                // port or filter number
-        QLineEdit* partner = nullptr;  // model-linked field of the other output
+        QString partner;  // model-linked field of the other output
     };
 
     QHash<QLineEdit*, Field> m_fields;
     std::array<PortAddressDisplay, 4> m_ports;
     PortAddressDisplay m_voxirPort;
     std::array<PortAddressDisplay, 16> m_filters;
+    discovery::Controls& m_controls;
     SelectedModel m_selectedModel;
-    QStringList m_missing;
 };
 
 }  // namespace zeph::panels

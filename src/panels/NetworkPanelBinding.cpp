@@ -1,19 +1,15 @@
 #include "panels/NetworkPanelBinding.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
-#include <QWidget>
 
-#include "panels/Controls.h"
-#include "panels/IntegerValue.h"
-#include "panels/OutletFinder.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::panels {
 
 using protocol::ArtNetNode;
 
 namespace {
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 bool firmwareAtLeast(const ArtNetNode& node, int major, int minor) {
@@ -22,138 +18,113 @@ bool firmwareAtLeast(const ArtNetNode& node, int major, int minor) {
 }
 
 const NetworkPanelBinding::ModeTable NetworkPanelBinding::kLegacyModes{{
-    {&ArtNetNode::GetNetworkMode2Net, &ArtNetNode::SetNetworkMode2Net},
-    {&ArtNetNode::GetNetworkMode10Net, &ArtNetNode::SetNetworkMode10Net},
-    {&ArtNetNode::GetNetworkModeStatic, &ArtNetNode::SetNetworkModeStatic},
-    {&ArtNetNode::GetNetworkModeDHCP, &ArtNetNode::SetNetworkModeDHCP},
+    {"networkMode2Net", &ArtNetNode::GetNetworkMode2Net, &ArtNetNode::SetNetworkMode2Net},
+    {"networkMode10Net", &ArtNetNode::GetNetworkMode10Net, &ArtNetNode::SetNetworkMode10Net},
+    {"networkModeStatic", &ArtNetNode::GetNetworkModeStatic, &ArtNetNode::SetNetworkModeStatic},
+    {"networkModeDHCP", &ArtNetNode::GetNetworkModeDHCP, &ArtNetNode::SetNetworkModeDHCP},
 }};
 
 const NetworkPanelBinding::ModeTable NetworkPanelBinding::kSettingsNewModes{{
-    {&ArtNetNode::GetSettingsNewNetworkMode2Net, &ArtNetNode::SetSettingsNewNetworkMode2Net},
-    {&ArtNetNode::GetSettingsNewNetworkMode10Net, &ArtNetNode::SetSettingsNewNetworkMode10Net},
-    {&ArtNetNode::GetSettingsNewNetworkModeStatic, &ArtNetNode::SetSettingsNewNetworkModeStatic},
-    {&ArtNetNode::GetSettingsNewNetworkModeDHCP, &ArtNetNode::SetSettingsNewNetworkModeDHCP},
+    {"networkMode2Net", &ArtNetNode::GetSettingsNewNetworkMode2Net,
+     &ArtNetNode::SetSettingsNewNetworkMode2Net},
+    {"networkMode10Net", &ArtNetNode::GetSettingsNewNetworkMode10Net,
+     &ArtNetNode::SetSettingsNewNetworkMode10Net},
+    {"networkModeStatic", &ArtNetNode::GetSettingsNewNetworkModeStatic,
+     &ArtNetNode::SetSettingsNewNetworkModeStatic},
+    {"networkModeDHCP", &ArtNetNode::GetSettingsNewNetworkModeDHCP,
+     &ArtNetNode::SetSettingsNewNetworkModeDHCP},
 }};
 
-NetworkPanelBinding::NetworkPanelBinding(const discovery::Outlets& outlets, Copy copy,
+NetworkPanelBinding::NetworkPanelBinding(discovery::Controls& controls, Copy copy,
                                          QObject* parent)
-    : QObject(parent), m_copy(copy) {
-    OutletFinder find(outlets);
-    auto field = [&](const char* base) { return find.get<QLineEdit>(name(base)); };
-    auto text = [&](const char* base) { return find.get<QObject>(name(base)); };
-    auto button = [&](const char* base) { return find.get<QAbstractButton>(name(base)); };
-    auto widget = [&](const char* base) { return find.get<QWidget>(name(base)); };
-    const bool voxir = copy == Copy::Voxir;
-
-    m_macAddress = text("macAddress");
-    m_nodeIPAddress = text("nodeIPAddress");
-    m_ipAddress = field("ipAddress");
-    m_subnetMask = field("subnetMask");
-    m_gateway = field("gateway");
-    m_modes = {button("networkMode2Net"), button("networkMode10Net"), button("networkModeStatic"),
-               button("networkModeDHCP")};
-    m_unsolicitedReport = button("unsolicitedReport");
-    m_unsolicitedPeriod = field("unsolicitedPeriod");
-    m_deviceType = text("deviceType");
-    m_firmwareVersion = text("firmwareVersion");
-    m_shortName = text("shortName");
-    m_longName = text("longName");
-    m_networkSettingsBox = widget("networkSettingsBox");
-    m_networkModeBox = widget("networkModeBox");
-    m_igmp2Box = widget("igmp2Box");
-    m_tabView = find.get<QWidget>(voxir ? "voxirNetworkTabView" : "networkTabView");
-    m_updateName = widget("updateName");
-    m_updateFirmware = find.get<QWidget>(voxir ? "updateFirmwareVoxir" : "updateFirmwareButton");
-
-    m_missing = find.missing();
-
-    if (m_unsolicitedReport) {
-        connect(m_unsolicitedReport, &QAbstractButton::clicked, this,
-                &NetworkPanelBinding::unsolicitedReport);
+    : QObject(parent),
+      m_controls(controls),
+      m_copy(copy),
+      m_tabView(copy == Copy::Voxir ? QStringLiteral("voxirNetworkTabView")
+                                    : QStringLiteral("networkTabView")),
+      m_updateFirmware(copy == Copy::Voxir ? QStringLiteral("updateFirmwareVoxir")
+                                           : QStringLiteral("updateFirmwareButton")) {
+    if (auto* box = m_controls.get<QAbstractButton>(name("unsolicitedReport"))) {
+        connect(box, &QAbstractButton::clicked, this, &NetworkPanelBinding::unsolicitedReport);
     }
 }
 
-QString NetworkPanelBinding::name(const QString& base) const {
-    return m_copy == Copy::Voxir ? base + QStringLiteral("Voxir") : base;
+QString NetworkPanelBinding::name(const char* base) const {
+    const QString outlet = QString::fromLatin1(base);
+    return m_copy == Copy::Voxir ? discovery::voxirTwin(outlet) : outlet;
 }
 
-void NetworkPanelBinding::fillNetworkTab(ArtNetNode* node) {
-    if (!node) return;
+void NetworkPanelBinding::fillNetworkTab(ArtNetNode& node) {
     // 1. Addresses.
-    fillAddresses(*node, node->GetSettingsIPAddress(), node->GetSettingsSubnetMask(),
-                  node->GetSettingsGateway());
+    fillAddresses(node, node.GetSettingsIPAddress(), node.GetSettingsSubnetMask(),
+                  node.GetSettingsGateway());
     // 2. The modes the node offers.
-    const std::string model = node->GetDeviceType();
-    const bool proOrPixel = model.find("PRO") != std::string::npos ||
-                            model.find("VoXIR") != std::string::npos;
-    setEnabled(m_modes[k2Net], !proOrPixel);
-    setEnabled(m_modes[k10Net], !proOrPixel);
-    setEnabled(m_modes[kDhcp], proOrPixel && firmwareAtLeast(*node, 2, 12));
+    const std::string model = node.GetDeviceType();
+    const bool proOrPixel =
+        model.find("PRO") != std::string::npos || model.find("VoXIR") != std::string::npos;
+    m_controls.setEnabled(mode(k2Net), !proOrPixel);
+    m_controls.setEnabled(mode(k10Net), !proOrPixel);
+    m_controls.setEnabled(mode(kDhcp), proOrPixel && firmwareAtLeast(node, 2, 12));
     // 3. Mode states.
-    fillModeStates(*node, kLegacyModes);
+    fillModeStates(node, kLegacyModes);
     // 4. Identity.
-    fillIdentity(*node);
+    fillIdentity(node);
     // 5. Boxes and buttons; the legacy record has no IGMP period.
-    showFilled(false);
+    showBoxesAndButtons();
+    m_controls.setShown(name("igmp2Box"), false);
 }
 
-void NetworkPanelBinding::fillNetworkTabSettingsNew(ArtNetNode* node) {
-    if (!node) return;
+void NetworkPanelBinding::fillNetworkTabSettingsNew(ArtNetNode& node) {
     // 1. Addresses.
-    fillAddresses(*node, node->GetSettingsNewIPAddress(), node->GetSettingsNewSubnetMask(),
-                  node->GetSettingsNewGateway());
+    fillAddresses(node, node.GetSettingsNewIPAddress(), node.GetSettingsNewSubnetMask(),
+                  node.GetSettingsNewGateway());
     // 2. Modes offered, whatever the model.
-    setEnabled(m_modes[k2Net], false);
-    setEnabled(m_modes[k10Net], false);
-    setEnabled(m_modes[kDhcp], true);
+    m_controls.setEnabled(mode(k2Net), false);
+    m_controls.setEnabled(mode(k10Net), false);
+    m_controls.setEnabled(mode(kDhcp), true);
     // 3. Mode states.
-    fillModeStates(*node, kSettingsNewModes);
+    fillModeStates(node, kSettingsNewModes);
     // 4. IGMP unsolicited report.
-    fillIgmp(*node);
+    fillIgmp(node);
     // 5. Identity.
-    fillIdentity(*node);
+    fillIdentity(node);
     // 6. Boxes and buttons.
-    showFilled(true);
+    showBoxesAndButtons();
+    m_controls.setShown(name("igmp2Box"), true);
 }
 
-void NetworkPanelBinding::fillVoxirNetworkTab(ArtNetNode* node) {
-    if (!node) return;
+void NetworkPanelBinding::fillVoxirNetworkTab(ArtNetNode& node) {
     // 1. Addresses from the pixel record.
-    fillAddresses(*node, node->GetVoxirSettingsIPAddress(), node->GetVoxirSettingsSubnetMask(),
-                  node->GetVoxirSettingsGateway());
+    fillAddresses(node, node.GetVoxirSettingsIPAddress(), node.GetVoxirSettingsSubnetMask(),
+                  node.GetVoxirSettingsGateway());
     // 2. Pixel controllers offer only static and DHCP.
-    setEnabled(m_modes[k2Net], false);
-    setEnabled(m_modes[k10Net], false);
+    m_controls.setEnabled(mode(k2Net), false);
+    m_controls.setEnabled(mode(k10Net), false);
     // 3. By firmware version.
-    const bool current = node->GetFirmwareVersionHi() >= 3;
-    if (current) {
-        setShown(m_igmp2Box, true);
-        setEnabled(m_modes[kDhcp], true);
-        setOn(m_modes[kDhcp], node->GetSettingsNewNetworkModeDHCP());
-        setOn(m_modes[kStatic], node->GetSettingsNewNetworkModeStatic());
-        fillIgmp(*node);
-    } else if (firmwareAtLeast(*node, 2, 5)) {
-        setShown(m_igmp2Box, false);
-        setEnabled(m_modes[kDhcp], true);
-        setOn(m_modes[kDhcp], node->GetNetworkModeDHCP());
-        setOn(m_modes[kStatic], node->GetNetworkModeStatic());
+    if (node.GetFirmwareVersionHi() >= 3) {
+        m_controls.setShown(name("igmp2Box"), true);
+        m_controls.setEnabled(mode(kDhcp), true);
+        m_controls.setChecked(mode(kDhcp), node.GetSettingsNewNetworkModeDHCP());
+        m_controls.setChecked(mode(kStatic), node.GetSettingsNewNetworkModeStatic());
+        fillIgmp(node);
+    } else if (firmwareAtLeast(node, 2, 5)) {
+        m_controls.setShown(name("igmp2Box"), false);
+        m_controls.setEnabled(mode(kDhcp), true);
+        m_controls.setChecked(mode(kDhcp), node.GetNetworkModeDHCP());
+        m_controls.setChecked(mode(kStatic), node.GetNetworkModeStatic());
     } else {
-        setShown(m_igmp2Box, false);
-        setEnabled(m_modes[kDhcp], false);
-        setOn(m_modes[kDhcp], false);
-        setOn(m_modes[kStatic], true);
+        m_controls.setShown(name("igmp2Box"), false);
+        m_controls.setEnabled(mode(kDhcp), false);
+        m_controls.setChecked(mode(kDhcp), false);
+        m_controls.setChecked(mode(kStatic), true);
     }
     // 4. The Art-Net addressing modes are off.
-    setOn(m_modes[k2Net], false);
-    setOn(m_modes[k10Net], false);
+    m_controls.setChecked(mode(k2Net), false);
+    m_controls.setChecked(mode(k10Net), false);
     // 5. Identity.
-    fillIdentity(*node);
+    fillIdentity(node);
     // 6. Boxes and buttons; the IGMP box was decided in step 3.
-    setShown(m_tabView, true);
-    setShown(m_networkSettingsBox, true);
-    setShown(m_networkModeBox, true);
-    setEnabled(m_updateName, true);
-    setEnabled(m_updateFirmware, true);
+    showBoxesAndButtons();
 }
 
 void NetworkPanelBinding::collectLegacy(ArtNetNode& node) {
@@ -171,60 +142,62 @@ void NetworkPanelBinding::collectVoxir(ArtNetNode& node) {
 }
 
 void NetworkPanelBinding::unsolicitedReport() {
-    const bool on = isOn(m_unsolicitedReport);
-    setEnabled(m_unsolicitedPeriod, on);
-    setControlText(m_unsolicitedPeriod, on ? QStringLiteral("90") : QStringLiteral("0"));
+    const bool on = m_controls.isChecked(name("unsolicitedReport"));
+    m_controls.setEnabled(name("unsolicitedPeriod"), on);
+    m_controls.setText(name("unsolicitedPeriod"),
+                       on ? QStringLiteral("90") : QStringLiteral("0"));
 }
 
 void NetworkPanelBinding::fillAddresses(ArtNetNode& node, const std::string& ip,
-                                        const std::string& mask,
-                                        const std::string& gateway) {
-    setControlText(m_macAddress, fromStd(node.GetMACAddress()));
-    setControlText(m_nodeIPAddress, fromStd(node.GetIPAddress()));
-    setControlText(m_ipAddress, fromStd(ip));
-    setControlText(m_subnetMask, fromStd(mask));
-    setControlText(m_gateway, fromStd(gateway));
+                                        const std::string& mask, const std::string& gateway) {
+    m_controls.setText(name("macAddress"), qs(node.GetMACAddress()));
+    m_controls.setText(name("nodeIPAddress"), qs(node.GetIPAddress()));
+    m_controls.setText(name("ipAddress"), qs(ip));
+    m_controls.setText(name("subnetMask"), qs(mask));
+    m_controls.setText(name("gateway"), qs(gateway));
 }
 
 void NetworkPanelBinding::fillModeStates(ArtNetNode& node, const ModeTable& modes) {
-    for (Mode mode : {k2Net, k10Net, kDhcp, kStatic}) {
-        setOn(m_modes[mode], (node.*modes[mode].get)());
+    for (Mode m : {k2Net, k10Net, kDhcp, kStatic}) {
+        m_controls.setChecked(mode(m), (node.*modes[m].get)());
     }
 }
 
 void NetworkPanelBinding::collectModes(ArtNetNode& node, const ModeTable& modes,
                                        std::initializer_list<Mode> order) {
-    for (Mode mode : order) {
-        if (isOn(m_modes[mode])) (node.*modes[mode].set)();
+    for (Mode m : order) {
+        if (m_controls.isChecked(mode(m))) (node.*modes[m].set)();
     }
 }
 
 void NetworkPanelBinding::fillIgmp(ArtNetNode& node) {
     const bool on = node.GetSettingsNewIGMPUnsolicitedReport();
-    setOn(m_unsolicitedReport, on);
-    setControlText(m_unsolicitedPeriod, QString::number(node.GetSettingsNewIGMPReportPeriod()));
-    setEnabled(m_unsolicitedPeriod, on);
+    m_controls.setChecked(name("unsolicitedReport"), on);
+    m_controls.setText(name("unsolicitedPeriod"),
+                       QString::number(node.GetSettingsNewIGMPReportPeriod()));
+    m_controls.setEnabled(name("unsolicitedPeriod"), on);
 }
 
 void NetworkPanelBinding::collectIgmp(ArtNetNode& node) {
-    if (!isOn(m_unsolicitedReport)) setControlText(m_unsolicitedPeriod, QStringLiteral("0"));
-    node.SetSettingsNewIGMPReportPeriod(controlInteger(m_unsolicitedPeriod));
+    if (!m_controls.isChecked(name("unsolicitedReport"))) {
+        m_controls.setText(name("unsolicitedPeriod"), QStringLiteral("0"));
+    }
+    node.SetSettingsNewIGMPReportPeriod(integerOf(m_controls, name("unsolicitedPeriod")));
 }
 
 void NetworkPanelBinding::fillIdentity(ArtNetNode& node) {
-    setControlText(m_deviceType, fromStd(node.GetDeviceType()));
-    setControlText(m_firmwareVersion, fromStd(node.GetFirmwareVersion()));
-    setControlText(m_shortName, fromStd(node.GetShortName()));
-    setControlText(m_longName, fromStd(node.GetLongName()));
+    m_controls.setText(name("deviceType"), qs(node.GetDeviceType()));
+    m_controls.setText(name("firmwareVersion"), qs(node.GetFirmwareVersion()));
+    m_controls.setText(name("shortName"), qs(node.GetShortName()));
+    m_controls.setText(name("longName"), qs(node.GetLongName()));
 }
 
-void NetworkPanelBinding::showFilled(bool igmp) {
-    setShown(m_tabView, true);
-    setShown(m_networkSettingsBox, true);
-    setShown(m_networkModeBox, true);
-    setShown(m_igmp2Box, igmp);
-    setEnabled(m_updateName, true);
-    setEnabled(m_updateFirmware, true);
+void NetworkPanelBinding::showBoxesAndButtons() {
+    m_controls.setShown(m_tabView, true);
+    m_controls.setShown(name("networkSettingsBox"), true);
+    m_controls.setShown(name("networkModeBox"), true);
+    m_controls.setEnabled(name("updateName"), true);
+    m_controls.setEnabled(m_updateFirmware, true);
 }
 
 }  // namespace zeph::panels

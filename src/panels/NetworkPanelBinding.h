@@ -1,19 +1,17 @@
 #pragma once
-// Network and identity panel: one instance for the DMX-node copy (suffix "")
-// and one for the pixel-controller copy (suffix "Voxir"). Fills the panel
+// Network and identity panel: one instance for the DMX-node copy and one for
+// the pixel-controller copy (outlets with "Voxir" appended). Fills the panel
 // from a node's settings records, runs the unsolicited-report check box and
 // collects the network mode and IGMP period back into the records.
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <initializer_list>
+#include <string>
 
-#include "discovery/Outlets.h"
+#include "discovery/Controls.h"
 #include "protocol/ArtNetNode.h"
-
-class QAbstractButton;
-class QLineEdit;
-class QWidget;
 
 namespace zeph::panels {
 
@@ -22,28 +20,28 @@ class NetworkPanelBinding : public QObject {
 public:
     enum class Copy { Dmx, Voxir };
 
-    NetworkPanelBinding(const discovery::Outlets& outlets, Copy copy, QObject* parent = nullptr);
+    NetworkPanelBinding(discovery::Controls& controls, Copy copy, QObject* parent = nullptr);
 
     // DMX copy: from the legacy or the extended record.
-    void fillNetworkTab(protocol::ArtNetNode* node);
-    void fillNetworkTabSettingsNew(protocol::ArtNetNode* node);
+    void fillNetworkTab(protocol::ArtNetNode& node);
+    void fillNetworkTabSettingsNew(protocol::ArtNetNode& node);
     // Pixel copy: from the pixel record and the legacy or extended record.
-    void fillVoxirNetworkTab(protocol::ArtNetNode* node);
+    void fillVoxirNetworkTab(protocol::ArtNetNode& node);
 
-    // Collect rules: network mode (and IGMP period for the extended record).
+    // Collect rules: network mode, and the IGMP period for the extended record.
     void collectLegacy(protocol::ArtNetNode& node);
     void collectSettingsNew(protocol::ArtNetNode& node);
     // Pixel copy, firmware 3.0 and later: static and DHCP only, then IGMP.
     void collectVoxir(protocol::ArtNetNode& node);
 
-    // Action of the unsolicited-report check box.
+    // Action of the unsolicited-report check box (unsolicitedReport: and
+    // unsolicitedReportActionVoxir:).
     void unsolicitedReport();
-
-    const QStringList& missingOutlets() const { return m_missing; }
 
 private:
     enum Mode { k2Net, k10Net, kStatic, kDhcp, kModeCount };
     struct ModeAccessors {
+        const char* outlet;
         bool (protocol::ArtNetNode::*get)() const;
         void (protocol::ArtNetNode::*set)();
     };
@@ -51,7 +49,8 @@ private:
     static const ModeTable kLegacyModes;
     static const ModeTable kSettingsNewModes;
 
-    QString name(const QString& base) const;
+    QString name(const char* base) const;
+    QString mode(Mode m) const { return name(kLegacyModes[m].outlet); }
     void fillAddresses(protocol::ArtNetNode& node, const std::string& ip, const std::string& mask,
                        const std::string& gateway);
     void fillModeStates(protocol::ArtNetNode& node, const ModeTable& modes);
@@ -60,28 +59,12 @@ private:
     void fillIgmp(protocol::ArtNetNode& node);
     void collectIgmp(protocol::ArtNetNode& node);
     void fillIdentity(protocol::ArtNetNode& node);
-    void showFilled(bool igmp);
+    void showBoxesAndButtons();
 
+    discovery::Controls& m_controls;
     Copy m_copy;
-    QStringList m_missing;
-    QObject* m_macAddress;
-    QObject* m_nodeIPAddress;
-    QLineEdit* m_ipAddress;
-    QLineEdit* m_subnetMask;
-    QLineEdit* m_gateway;
-    std::array<QAbstractButton*, kModeCount> m_modes;
-    QAbstractButton* m_unsolicitedReport;
-    QLineEdit* m_unsolicitedPeriod;
-    QObject* m_deviceType;
-    QObject* m_firmwareVersion;
-    QObject* m_shortName;
-    QObject* m_longName;
-    QWidget* m_networkSettingsBox;
-    QWidget* m_networkModeBox;
-    QWidget* m_igmp2Box;
-    QWidget* m_tabView;
-    QWidget* m_updateName;
-    QWidget* m_updateFirmware;
+    QString m_tabView;
+    QString m_updateFirmware;
 };
 
 // Firmware major.minor at or above the given version.

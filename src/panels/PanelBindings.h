@@ -1,57 +1,57 @@
 #pragma once
-// The panels of a DMX node and the pixel controller's copies that are filled
-// from the same records: the two network panels, ports 1 to 4, port A, the
-// two recorder option panels and the field validation. Offers the fills the
-// reply dispatch calls and the collect steps of a settings write.
+// The panels filled from a DMX node's settings records, with the pixel
+// controller's copies that the same records fill: the two network panels,
+// ports 1 to 4, port A, the two recorder option panels, and the field
+// validation. Provides the fills the reply dispatch calls and the collect
+// steps of a settings write.
 
 #include <QObject>
-#include <QStringList>
 #include <array>
 #include <memory>
 
-#include "discovery/Outlets.h"
+#include "discovery/Controls.h"
+#include "discovery/PanelFills.h"
 #include "panels/DmxPortBinding.h"
 #include "panels/FieldValidation.h"
 #include "panels/NetworkPanelBinding.h"
 #include "panels/RecorderOptionsBinding.h"
 #include "protocol/ArtNetNode.h"
 
-class QWidget;
-
 namespace zeph::panels {
 
-class PanelBindings : public QObject {
+class PanelBindings : public QObject, public discovery::PanelFills {
     Q_OBJECT
 public:
-    PanelBindings(const discovery::Outlets& outlets, FieldValidation::SelectedModel selectedModel,
+    // Captures the neutral text-field background from universe1Text as laid out.
+    PanelBindings(discovery::Controls& controls, FieldValidation::SelectedModel selectedModel,
                   QObject* parent = nullptr);
     ~PanelBindings() override;
 
     // Fills, called after a settings reply for the selected node was stored.
-    // A null node does nothing.
-    void fillNetworkTab(protocol::ArtNetNode* node);
-    void fillNetworkTabSettingsNew(protocol::ArtNetNode* node);
-    void fillVoxirNetworkTab(protocol::ArtNetNode* node);
-    void fillPortTabs(protocol::ArtNetNode* node);
-    void fillPortTabsNew(protocol::ArtNetNode* node);
+    void fillNetworkTab(protocol::ArtNetNode& node) override;
+    void fillNetworkTabSettingsNew(protocol::ArtNetNode& node) override;
+    void fillVoxirNetworkTab(protocol::ArtNetNode& node) override;
+    void fillPortTabs(protocol::ArtNetNode& node) override;
+    void fillPortTabsNew(protocol::ArtNetNode& node) override;
 
-    // Collect steps of the DMX-node panel set, before a write.
+    // Collect steps of the DMX-node panel set, before a write or an address
+    // change. A null node does nothing.
     void updateNodeObject(protocol::ArtNetNode* node);
     void updateNodeObjectNew(protocol::ArtNetNode* node);
 
-    // The parts the pixel-controller panel set collects on its own.
+    // The parts that the pixel-controller panel set collects on its own.
     NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }
     DmxPortBinding& portA() { return *m_portA; }
     RecorderOptionsBinding& recorderVoxir() { return *m_recorderVoxir; }
+    NetworkPanelBinding& network() { return *m_network; }
     DmxPortBinding& port(int port) { return *m_ports.at(port - 1); }
+    RecorderOptionsBinding& recorder() { return *m_recorder; }
     FieldValidation& validation() { return *m_validation; }
-
-    // Outlets that a binding looked for and the window does not have.
-    QStringList missingOutlets() const;
 
 private:
     void showPortViews(protocol::ArtNetNode& node);
 
+    discovery::Controls& m_controls;
     std::unique_ptr<NetworkPanelBinding> m_network;
     std::unique_ptr<NetworkPanelBinding> m_networkVoxir;
     std::array<std::unique_ptr<DmxPortBinding>, 4> m_ports;
@@ -59,9 +59,6 @@ private:
     std::unique_ptr<RecorderOptionsBinding> m_recorder;
     std::unique_ptr<RecorderOptionsBinding> m_recorderVoxir;
     std::unique_ptr<FieldValidation> m_validation;
-    QWidget* m_recorderView;
-    QWidget* m_controlsView;
-    QStringList m_missing;
 };
 
 }  // namespace zeph::panels

@@ -5,22 +5,14 @@
 
 #include <QString>
 
-#include "panels/OutletFinder.h"
+#include "discovery/Controls.h"
 
 namespace zeph::panels {
 
-class PortAddressDisplay {
-public:
-    PortAddressDisplay() = default;
-    PortAddressDisplay(OutletFinder& outlets, const QString& netName,
-                       const QString& subNetName, const QString& uniName);
+struct PortAddressDisplay {
+    QString net, subNet, uni;  // outlet names
 
-    void show(int portAddress) const;
-
-private:
-    QObject* m_net = nullptr;
-    QObject* m_subNet = nullptr;
-    QObject* m_uni = nullptr;
+    void show(discovery::Controls& controls, int portAddress) const;
 };
 
 }  // namespace zeph::panels

@@ -2,11 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QWidget>
 
-#include "panels/Controls.h"
-#include "panels/OutletFinder.h"
+#include "panels/ControlValues.h"
 #include "panels/RecorderItemLists.h"
 
 namespace zeph::panels {
@@ -119,119 +116,90 @@ std::vector<PopUpItem> itemsFor(const QString& outlet) {
 }
 }  // namespace
 
-RecorderOptionsBinding::RecorderOptionsBinding(const discovery::Outlets& outlets, Copy copy,
+RecorderOptionsBinding::RecorderOptionsBinding(discovery::Controls& controls, Copy copy,
                                                QObject* parent)
-    : QObject(parent), m_copy(copy) {
-    OutletFinder find(outlets);
-    for (const CheckBox& box : kCheckBoxes) {
-        m_checkBoxes.push_back(find.get<QAbstractButton>(name(box.outlet)));
-    }
-    for (const NumberField& field : kNumberFields) {
-        m_numberFields.push_back(find.get<QLineEdit>(name(field.outlet)));
-    }
-    for (const AddressField& field : kAddressFields) {
-        m_addressFields.push_back(find.get<QLineEdit>(name(field.outlet)));
-    }
+    : QObject(parent), m_controls(controls), m_copy(copy) {
     for (const PopUp& popUp : kPopUps) {
-        auto* combo = find.get<QComboBox>(name(popUp.outlet));
-        m_popUps.push_back(combo);
+        auto* combo = m_controls.get<QComboBox>(name(popUp.outlet));
         if (!combo) continue;
         combo->clear();
         for (const PopUpItem& item : itemsFor(QString::fromLatin1(popUp.outlet))) {
             combo->addItem(item.title, item.tag);
         }
     }
-
-    m_zEPHTrigger = find.get<QAbstractButton>(name("zEPHTrigger"));
-    m_zEPHControl = find.get<QAbstractButton>(name("zEPHControl"));
-    m_playbackTriggerUniverse = find.get<QAbstractButton>(name("playbackTriggerUniverse"));
-    m_dstSpecifiedDate = find.get<QAbstractButton>(name("dstSpecifiedDate"));
-    m_dstRecurringWeek = find.get<QAbstractButton>(name("dstRecurringWeek"));
-    for (const char* week : {"dstBeginWeekNumber", "dstBeginWeekDay", "dstEndWeekNumber",
-                             "dstEndWeekDay", "dstWeekLabel", "dstDayLabel"}) {
-        m_weekControls.push_back(find.get<QWidget>(name(week)));
-    }
-    for (const char* monthDay : {"dstBeginMonthDay", "dstEndMonthDay", "dstMonthDayLabel"}) {
-        m_monthDayControls.push_back(find.get<QWidget>(name(monthDay)));
-    }
-
-    m_missing = find.missing();
-
-    auto onClick = [this](QAbstractButton* button, void (RecorderOptionsBinding::*action)()) {
-        if (button) connect(button, &QAbstractButton::clicked, this, action);
+    auto onClick = [this](const char* outlet, void (RecorderOptionsBinding::*action)()) {
+        if (auto* button = m_controls.get<QAbstractButton>(name(outlet))) {
+            connect(button, &QAbstractButton::clicked, this, action);
+        }
     };
-    onClick(m_zEPHTrigger, &RecorderOptionsBinding::zEPHTriggerAction);
-    onClick(m_zEPHControl, &RecorderOptionsBinding::zEPHControlAction);
-    onClick(m_playbackTriggerUniverse, &RecorderOptionsBinding::playbackTriggerUniverseAction);
-    onClick(m_dstSpecifiedDate, &RecorderOptionsBinding::dstSpecifiedRecurring);
-    onClick(m_dstRecurringWeek, &RecorderOptionsBinding::dstSpecifiedRecurring);
+    onClick("zEPHTrigger", &RecorderOptionsBinding::zEPHTriggerAction);
+    onClick("zEPHControl", &RecorderOptionsBinding::zEPHControlAction);
+    onClick("playbackTriggerUniverse", &RecorderOptionsBinding::playbackTriggerUniverseAction);
+    onClick("dstSpecifiedDate", &RecorderOptionsBinding::dstSpecifiedRecurring);
+    onClick("dstRecurringWeek", &RecorderOptionsBinding::dstSpecifiedRecurring);
 }
 
 QString RecorderOptionsBinding::name(const char* base) const {
     const QString outlet = QString::fromLatin1(base);
-    return m_copy == Copy::Voxir ? outlet + QStringLiteral("Voxir") : outlet;
+    return m_copy == Copy::Voxir ? discovery::voxirTwin(outlet) : outlet;
 }
 
 void RecorderOptionsBinding::fill(ArtNetNode& node) {
-    for (std::size_t i = 0; i < kCheckBoxes.size(); ++i) {
-        setOn(m_checkBoxes[i], (node.*kCheckBoxes[i].get)());
-    }
+    for (const CheckBox& box : kCheckBoxes) m_controls.setChecked(name(box.outlet), (node.*box.get)());
     const bool specified = node.GetSettingsNewRPOptions2DSTSpecifiedMonthDay();
-    setOn(m_dstSpecifiedDate, specified);
-    setOn(m_dstRecurringWeek, !specified);
-    for (std::size_t i = 0; i < kAddressFields.size(); ++i) {
-        setControlText(m_addressFields[i],
-                       QString::fromStdString((node.*kAddressFields[i].get)()));
+    m_controls.setChecked(name("dstSpecifiedDate"), specified);
+    m_controls.setChecked(name("dstRecurringWeek"), !specified);
+    for (const AddressField& field : kAddressFields) {
+        m_controls.setText(name(field.outlet), QString::fromStdString((node.*field.get)()));
     }
-    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
-        const NumberField& field = kNumberFields[i];
-        setControlText(m_numberFields[i], QString::number((node.*field.get)() + field.shownOffset));
+    for (const NumberField& field : kNumberFields) {
+        m_controls.setText(name(field.outlet), QString::number((node.*field.get)() + field.shownOffset));
     }
-    for (std::size_t i = 0; i < kPopUps.size(); ++i) {
-        selectTag(m_popUps[i], (node.*kPopUps[i].get)());
+    for (const PopUp& popUp : kPopUps) {
+        selectTag(m_controls.get<QComboBox>(name(popUp.outlet)), (node.*popUp.get)());
     }
     dstSpecifiedRecurring();
 }
 
 void RecorderOptionsBinding::collect(ArtNetNode& node) {
-    for (std::size_t i = 0; i < kCheckBoxes.size(); ++i) {
-        if (m_checkBoxes[i]) (node.*kCheckBoxes[i].set)(isOn(m_checkBoxes[i]));
-    }
-    node.SetSettingsNewRPOptions2DSTSpecifiedMonthDay(isOn(m_dstSpecifiedDate));
-    for (std::size_t i = 0; i < kAddressFields.size(); ++i) {
+    for (const CheckBox& box : kCheckBoxes) (node.*box.set)(m_controls.isChecked(name(box.outlet)));
+    node.SetSettingsNewRPOptions2DSTSpecifiedMonthDay(m_controls.isChecked(name("dstSpecifiedDate")));
+    for (const AddressField& field : kAddressFields) {
         // Text that is no IPv4 address leaves the stored address unchanged.
-        if (!m_addressFields[i]) continue;
-        (node.*kAddressFields[i].set)(controlText(m_addressFields[i]).toStdString());
+        (node.*field.set)(m_controls.text(name(field.outlet)).toStdString());
     }
-    for (std::size_t i = 0; i < kNumberFields.size(); ++i) {
-        if (!m_numberFields[i]) continue;
-        const NumberField& field = kNumberFields[i];
-        const int v = controlInteger(m_numberFields[i]);
+    for (const NumberField& field : kNumberFields) {
+        const int v = integerOf(m_controls, name(field.outlet));
         const bool inRange = !field.ranged || (v >= field.min && v <= field.max);
         (node.*field.set)(inRange ? v - field.shownOffset : field.fallback);
     }
-    for (std::size_t i = 0; i < kPopUps.size(); ++i) {
-        if (m_popUps[i]) (node.*kPopUps[i].set)(selectedTag(m_popUps[i]));
+    for (const PopUp& popUp : kPopUps) {
+        (node.*popUp.set)(selectedTag(m_controls.get<QComboBox>(name(popUp.outlet))));
     }
 }
 
-void RecorderOptionsBinding::exclusiveTrigger(QAbstractButton* clicked) {
-    if (!isOn(clicked)) return;
-    for (QAbstractButton* box : {m_zEPHTrigger, m_zEPHControl, m_playbackTriggerUniverse}) {
-        if (box != clicked) setOn(box, false);
+void RecorderOptionsBinding::exclusiveTrigger(const char* clicked) {
+    if (!m_controls.isChecked(name(clicked))) return;
+    for (const char* box : {"zEPHTrigger", "zEPHControl", "playbackTriggerUniverse"}) {
+        if (qstrcmp(box, clicked) != 0) m_controls.setChecked(name(box), false);
     }
 }
 
-void RecorderOptionsBinding::zEPHTriggerAction() { exclusiveTrigger(m_zEPHTrigger); }
-void RecorderOptionsBinding::zEPHControlAction() { exclusiveTrigger(m_zEPHControl); }
+void RecorderOptionsBinding::zEPHTriggerAction() { exclusiveTrigger("zEPHTrigger"); }
+void RecorderOptionsBinding::zEPHControlAction() { exclusiveTrigger("zEPHControl"); }
 void RecorderOptionsBinding::playbackTriggerUniverseAction() {
-    exclusiveTrigger(m_playbackTriggerUniverse);
+    exclusiveTrigger("playbackTriggerUniverse");
 }
 
 void RecorderOptionsBinding::dstSpecifiedRecurring() {
-    const bool specified = isOn(m_dstSpecifiedDate);
-    for (QWidget* week : m_weekControls) setShown(week, !specified);
-    for (QWidget* monthDay : m_monthDayControls) setShown(monthDay, specified);
+    const bool specified = m_controls.isChecked(name("dstSpecifiedDate"));
+    for (const char* week : {"dstBeginWeekNumber", "dstBeginWeekDay", "dstEndWeekNumber",
+                             "dstEndWeekDay", "dstWeekLabel", "dstDayLabel"}) {
+        m_controls.setShown(name(week), !specified);
+    }
+    for (const char* monthDay : {"dstBeginMonthDay", "dstEndMonthDay", "dstMonthDayLabel"}) {
+        m_controls.setShown(name(monthDay), specified);
+    }
 }
 
 }  // namespace zeph::panels

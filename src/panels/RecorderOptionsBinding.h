@@ -7,13 +7,8 @@
 #include <QString>
 #include <vector>
 
-#include "discovery/Outlets.h"
+#include "discovery/Controls.h"
 #include "protocol/ArtNetNode.h"
-
-class QAbstractButton;
-class QComboBox;
-class QLineEdit;
-class QWidget;
 
 namespace zeph::panels {
 
@@ -23,7 +18,7 @@ public:
     enum class Copy { Dmx, Voxir };
 
     // Fills the clock pop-ups with their item lists and connects the actions.
-    RecorderOptionsBinding(const discovery::Outlets& outlets, Copy copy,
+    RecorderOptionsBinding(discovery::Controls& controls, Copy copy,
                            QObject* parent = nullptr);
 
     void fill(protocol::ArtNetNode& node);
@@ -34,8 +29,6 @@ public:
     void zEPHControlAction();
     void playbackTriggerUniverseAction();
     void dstSpecifiedRecurring();
-
-    const QStringList& missingOutlets() const { return m_missing; }
 
 private:
     using Node = protocol::ArtNetNode;
@@ -69,22 +62,10 @@ private:
 
     QString name(const char* base) const;
     // Ticking one trigger source clears the other two.
-    void exclusiveTrigger(QAbstractButton* clicked);
+    void exclusiveTrigger(const char* clicked);
 
+    discovery::Controls& m_controls;
     Copy m_copy;
-    QStringList m_missing;
-    // Parallel to the tables above.
-    std::vector<QAbstractButton*> m_checkBoxes;
-    std::vector<QLineEdit*> m_numberFields;
-    std::vector<QLineEdit*> m_addressFields;
-    std::vector<QComboBox*> m_popUps;
-    QAbstractButton* m_zEPHTrigger;
-    QAbstractButton* m_zEPHControl;
-    QAbstractButton* m_playbackTriggerUniverse;
-    QAbstractButton* m_dstSpecifiedDate;
-    QAbstractButton* m_dstRecurringWeek;
-    std::vector<QWidget*> m_weekControls;      // shown for the week rule
-    std::vector<QWidget*> m_monthDayControls;  // shown for the month-day rule
 };
 
 }  // namespace zeph::panels
