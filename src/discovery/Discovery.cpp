@@ -188,34 +188,37 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         return;
     }
 
+    // The settings replies, in the order they are offered.
+    struct SettingsReply {
+        bool (ArtNetNode::*input)(protocol::Bytes);
+        std::string (ArtNetNode::*mac)() const;
+        bool dmx;  // enables the update buttons and shows the DMX network tab
+        void (PanelFills::*fillNetwork)(ArtNetNode&);
+        void (PanelFills::*fillPorts)(ArtNetNode&);
+    };
+    static constexpr SettingsReply kSettingsReplies[] = {
+        {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress, true,
+         &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew},
+        {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress, true,
+         &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs},
+        {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
+         false, &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs},
+    };
     ArtNetNode* selected = selectedNode();
-    if (candidate->inputKorvaneSettingsNewReply(bytes)) {
-        if (!selected || selected->GetMACAddress() != candidate->GetSettingsNewMACAddress()) return;
-        selected->inputKorvaneSettingsNewReply(bytes);
-        m_controls.setEnabled(QStringLiteral("updateNetwork"), true);
-        m_controls.setEnabled(QStringLiteral("updateName"), true);
-        m_controls.setShown(QStringLiteral("networkTabView"), true);
-        m_fills.fillNetworkTabSettingsNew(*selected);
-        m_fills.fillPortTabsNew(*selected);
-        return;
-    }
-    if (candidate->inputKorvaneSettingsReply(bytes)) {
-        if (!selected || selected->GetMACAddress() != candidate->GetSettingsMACAddress()) return;
-        selected->inputKorvaneSettingsReply(bytes);
-        m_controls.setEnabled(QStringLiteral("updateNetwork"), true);
-        m_controls.setEnabled(QStringLiteral("updateName"), true);
-        m_controls.setShown(QStringLiteral("networkTabView"), true);
-        m_fills.fillNetworkTab(*selected);
-        m_fills.fillPortTabs(*selected);
-        return;
-    }
-    if (candidate->inputKorvaneVoxirSettingsReply(bytes)) {
-        if (!selected || selected->GetMACAddress() != candidate->GetVoxirSettingsMACAddress())
-            return;
-        selected->inputKorvaneVoxirSettingsReply(bytes);
-        m_controls.setShown(QStringLiteral("voxirNetworkTabView"), true);
-        m_fills.fillVoxirNetworkTab(*selected);
-        m_fills.fillVoxirTabs(*selected);
+    for (const SettingsReply& kind : kSettingsReplies) {
+        if (!((*candidate).*kind.input)(bytes)) continue;
+        // Only for the selected node, recognised by the MAC inside the record.
+        if (!selected || selected->GetMACAddress() != ((*candidate).*kind.mac)()) return;
+        (selected->*kind.input)(bytes);
+        if (kind.dmx) {
+            m_controls.setEnabled(QStringLiteral("updateNetwork"), true);
+            m_controls.setEnabled(QStringLiteral("updateName"), true);
+        }
+        m_controls.setShown(kind.dmx ? QStringLiteral("networkTabView")
+                                     : QStringLiteral("voxirNetworkTabView"),
+                            true);
+        (m_fills.*kind.fillNetwork)(*selected);
+        (m_fills.*kind.fillPorts)(*selected);
         return;
     }
     if (candidate->inputArtTrigger(bytes)) {

@@ -1,0 +1,73 @@
+#include "AppDelegate.h"
+
+#include <QAction>
+
+#include "MessageBoxAlerts.h"
+#include "discovery/UdpEndpoint.h"
+
+namespace zeph::ui {
+
+AppDelegate::Platform AppDelegate::systemPlatform() {
+    return {std::make_unique<discovery::SystemInterfaceLister>(),
+            [] { return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort); },
+            nullptr, std::make_unique<discovery::PanelFills>()};
+}
+
+const QSet<QString>& AppDelegate::pendingOutlets() {
+    // Network address change and rename.
+    static const QSet<QString> names{QStringLiteral("updateNetwork"), QStringLiteral("updateName")};
+    return names;
+}
+
+AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QObject* parent)
+    : QObject(parent),
+      m_window(std::move(window)),
+      m_controls(m_window.get()),
+      m_platform(std::move(platform)) {
+    m_window->setWindowTitle(QStringLiteral("zEPH Configuration"));
+    m_controls.setPending(pendingOutlets());
+    if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
+    if (!m_platform.fills) m_platform.fills = std::make_unique<discovery::PanelFills>();
+
+    m_discovery = std::make_unique<discovery::Discovery>(m_controls, *m_platform.lister,
+                                                         m_platform.linkFactory,
+                                                         *m_platform.alerts, *m_platform.fills);
+    m_recorder = std::make_unique<recorder::RecorderRemote>(*m_discovery, m_controls);
+    m_discovery->setHooks({
+        [this] { return settingsBroadcast(); },
+        [this] { m_recorder->showSelectorAction(); },
+        [this] { m_recorder->showSelectorVoxirAction(); },
+        [this](protocol::ArtNetNode& trigger) { m_recorder->inputArtTrigger(trigger); },
+    });
+
+    // Special menu: settings-broadcast mode, recovery. Their behaviour comes later.
+    if (QAction* broadcast = action("settingsBroadcast")) {
+        broadcast->setCheckable(true);
+        broadcast->setChecked(false);
+        broadcast->setEnabled(false);
+    }
+    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
+        if (QAction* a = action(name)) a->setEnabled(false);
+}
+
+AppDelegate::~AppDelegate() {
+    // The subsystems refer to the window's controls: let them go first.
+    m_recorder.reset();
+    m_discovery.reset();
+}
+
+QAction* AppDelegate::action(const char* name) const {
+    return m_window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void AppDelegate::start() {
+    m_discovery->awakeFromNib();
+    m_discovery->applicationDidFinishLaunching();
+}
+
+void AppDelegate::setSettingsBroadcastTag(int tag) {
+    m_settingsBroadcastTag = tag;
+    if (QAction* broadcast = action("settingsBroadcast")) broadcast->setChecked(tag != 0);
+}
+
+}  // namespace zeph::ui
