@@ -7,25 +7,17 @@ namespace zeph::commands {
 using protocol::ArtNetNode;
 
 SettingsBroadcast::SettingsBroadcast(discovery::Controls& controls,
-                                     discovery::Discovery& discovery, QObject* parent)
-    : QObject(parent),
-      m_item(controls.get<QAction>(QStringLiteral("settingsBroadcast"))),
-      m_discovery(discovery) {
-    if (m_item) {
-        connect(m_item, &QAction::triggered, this, &SettingsBroadcast::settingsBroadcastAction);
+                                     discovery::Discovery& discovery, Flag flag, QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_flag(std::move(flag)) {
+    if (auto* item = controls.get<QAction>(QStringLiteral("settingsBroadcast"))) {
+        connect(item, &QAction::triggered, this, &SettingsBroadcast::settingsBroadcastAction);
     }
 }
 
-bool SettingsBroadcast::isOn() const { return m_item && m_item->data().toInt() != 0; }
-
-void SettingsBroadcast::setMode(bool on) {
-    if (!m_item) return;
-    m_item->setData(on ? 1 : 0);
-    m_item->setChecked(on);
-}
+bool SettingsBroadcast::isOn() const { return m_flag.isOn(); }
 
 void SettingsBroadcast::settingsBroadcastAction() {
-    setMode(!isOn());
+    m_flag.set(!isOn());
     m_discovery.scan();
 }
 
@@ -59,7 +51,7 @@ QString SettingsBroadcast::writeDestination(const ArtNetNode& node) {
                        "broadcast settings messages (update firmware)\r"
                        "or there is more than 1 network interface"),
         QStringLiteral("OK")));
-    setMode(false);
+    m_flag.set(false);
     return {};
 }
 

@@ -1,25 +1,31 @@
 #pragma once
 // Settings-broadcast mode: settings requests and writes go to the limited
 // broadcast address, so that a node outside the computer's subnet can still
-// be read and configured. The flag is the tag of the menu item
-// settingsBroadcast (its QAction data); the item's tick mirrors it.
+// be read and configured. The flag itself is the tag of the menu item
+// settingsBroadcast, kept by its owner; this class toggles it and decides
+// where a write may go.
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "discovery/Controls.h"
 #include "discovery/Discovery.h"
 #include "protocol/ArtNetNode.h"
-
-class QAction;
 
 namespace zeph::commands {
 
 class SettingsBroadcast : public QObject {
     Q_OBJECT
 public:
-    // Connects the menu item.
-    SettingsBroadcast(discovery::Controls& controls, discovery::Discovery& discovery,
+    // The mode flag: read it, and set it (tag and tick of the menu item).
+    struct Flag {
+        std::function<bool()> isOn;
+        std::function<void(bool)> set;
+    };
+
+    // Connects the menu item settingsBroadcast.
+    SettingsBroadcast(discovery::Controls& controls, discovery::Discovery& discovery, Flag flag,
                       QObject* parent = nullptr);
 
     bool isOn() const;
@@ -37,10 +43,8 @@ public:
     QString writeDestination(const protocol::ArtNetNode& node);
 
 private:
-    void setMode(bool on);
-
-    QAction* m_item;
     discovery::Discovery& m_discovery;
+    Flag m_flag;
 };
 
 }  // namespace zeph::commands
