@@ -10,7 +10,7 @@ namespace zeph::ui {
 AppDelegate::Platform AppDelegate::systemPlatform() {
     return {std::make_unique<discovery::SystemInterfaceLister>(),
             [] { return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort); },
-            nullptr, std::make_unique<discovery::PanelFills>()};
+            nullptr, nullptr};
 }
 
 const QSet<QString>& AppDelegate::pendingOutlets() {
@@ -27,11 +27,18 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
     m_window->setWindowTitle(QStringLiteral("zEPH Configuration"));
     m_controls.setPending(pendingOutlets());
     if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
-    if (!m_platform.fills) m_platform.fills = std::make_unique<discovery::PanelFills>();
+
+    // The panels the DMX nodes' settings replies fill (with the pixel copies
+    // that the same records fill), unless the platform brings its own fills.
+    m_panels = std::make_unique<panels::PanelBindings>(m_controls, [this] {
+        protocol::ArtNetNode* node = m_discovery ? m_discovery->selectedNode() : nullptr;
+        return node ? node->GetDeviceType() : std::string();
+    });
+    discovery::PanelFills& fills = m_platform.fills ? *m_platform.fills : *m_panels;
 
     m_discovery = std::make_unique<discovery::Discovery>(m_controls, *m_platform.lister,
                                                          m_platform.linkFactory,
-                                                         *m_platform.alerts, *m_platform.fills);
+                                                         *m_platform.alerts, fills);
     m_recorder = std::make_unique<recorder::RecorderRemote>(*m_discovery, m_controls);
     m_discovery->setHooks({
         [this] { return settingsBroadcast(); },
@@ -40,11 +47,19 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
         [this](protocol::ArtNetNode& trigger) { m_recorder->inputArtTrigger(trigger); },
     });
 
-    // Special menu: settings-broadcast mode, recovery. Their behaviour comes later.
+    // Settings-broadcast mode, apply, snapshots and the node-report refresh.
+    m_settingsBroadcast = std::make_unique<commands::SettingsBroadcast>(
+        m_controls, *m_discovery,
+        commands::SettingsBroadcast::Flag{[this] { return settingsBroadcast(); },
+                                          [this](bool on) { setSettingsBroadcastTag(on ? 1 : 0); }});
+    m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(m_controls, *m_discovery, *m_panels,
+                                                                *m_settingsBroadcast);
+    m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
+
+    // Special menu: recovery. Its behaviour comes later.
     if (QAction* broadcast = action("settingsBroadcast")) {
         broadcast->setCheckable(true);
         broadcast->setChecked(false);
-        broadcast->setEnabled(false);
     }
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
         if (QAction* a = action(name)) a->setEnabled(false);
@@ -52,8 +67,11 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
 
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
+    m_dmxCommands.reset();
+    m_settingsBroadcast.reset();
     m_recorder.reset();
     m_discovery.reset();
+    m_panels.reset();
 }
 
 QAction* AppDelegate::action(const char* name) const {

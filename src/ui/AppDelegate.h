@@ -7,11 +7,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "commands/DmxNodeCommands.h"
+#include "commands/SettingsBroadcast.h"
 #include "discovery/Alerts.h"
 #include "discovery/Controls.h"
 #include "discovery/Discovery.h"
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
+#include "panels/PanelBindings.h"
 #include "recorder/RecorderRemote.h"
 
 class QAction;
@@ -26,7 +29,7 @@ public:
         std::unique_ptr<discovery::InterfaceLister> lister;
         discovery::Discovery::LinkFactory linkFactory;
         std::unique_ptr<discovery::Alerts> alerts;  // nullptr: message boxes on the window
-        std::unique_ptr<discovery::PanelFills> fills;
+        std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
@@ -44,6 +47,9 @@ public:
     discovery::Controls& controls() { return m_controls; }
     discovery::Discovery& discovery() { return *m_discovery; }
     recorder::RecorderRemote& recorder() { return *m_recorder; }
+    panels::PanelBindings& panels() { return *m_panels; }
+    commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
+    commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -57,6 +63,10 @@ private:
     Platform m_platform;
     std::unique_ptr<discovery::Discovery> m_discovery;
     std::unique_ptr<recorder::RecorderRemote> m_recorder;
+    // DMX-node panels, their writes and the settings-broadcast mode.
+    std::unique_ptr<panels::PanelBindings> m_panels;
+    std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
+    std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
     int m_settingsBroadcastTag = 0;
 };
 

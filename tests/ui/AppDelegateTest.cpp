@@ -69,7 +69,8 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     EXPECT_EQ(opCodeOf(link->sent()[0].datagram), 0x2000);
     EXPECT_TRUE(action("settingsBroadcast")->isCheckable());
     EXPECT_FALSE(action("settingsBroadcast")->isChecked());
-    for (const char* name : {"settingsBroadcast", "fixMyDevice", "fixMyDeviceDHCP"})
+    EXPECT_TRUE(action("settingsBroadcast")->isEnabled());
+    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(app->settingsBroadcast());
 }
