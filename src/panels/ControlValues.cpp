@@ -16,7 +16,7 @@ constexpr int kUnknownItemRole = Qt::UserRole + 1;
 }
 
 int integerOf(const discovery::Controls& controls, const QString& name) {
-    if (auto* slider = controls.get<QSlider>(name)) return slider->value();
+    if (auto* slider = qobject_cast<QSlider*>(controls.get<QObject>(name))) return slider->value();
     return integerValue(controls.text(name));
 }
 

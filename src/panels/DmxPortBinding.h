@@ -23,8 +23,8 @@ public:
 
     // Slider ranges. The discovery maximum follows the port mode; every range
     // is widened at fill so that a stored value is never clamped.
-    static constexpr int kUpdateRateMin = 1, kUpdateRateMax = 44;
-    static constexpr int kPacketSpacingMin = 1, kPacketSpacingMax = 20;
+    static constexpr int kUpdateRateMin = 0, kUpdateRateMax = 44;
+    static constexpr int kPacketSpacingMin = 0, kPacketSpacingMax = 20;
     static constexpr int kThresholdMin = 0, kThresholdMax = 255;
     static constexpr int kDiscoveryMin = 0;
     static constexpr int kDiscoveryMaxPeriod = 600, kDiscoveryMaxPriority = 200;
