@@ -152,4 +152,29 @@ inline QByteArray pollReplyBytes(const PollReply& reply, int ports) {
     return b;
 }
 
+// Poll replies of the families.
+inline PollReply dmxNode(const QString& mac, int hi, int lo, std::uint16_t oem = 0) {
+    PollReply r;
+    r.mac = mac;
+    r.oem = oem;
+    r.firmwareHi = hi;
+    r.firmwareLo = lo;
+    return r;
+}
+inline PollReply zeph4(int hi, int lo) { return dmxNode("02:7C:4D:00:30:01", hi, lo); }
+inline PollReply zeph1(int hi, int lo) { return dmxNode("02:7C:4D:00:24:10", hi, lo); }
+inline PollReply zeph4Pro(int hi, int lo) {
+    return dmxNode("02:7C:4D:01:00:07", hi, lo, kOemZeph4Pro);
+}
+inline PollReply voxir4Pro(int hi, int lo) {
+    return dmxNode("02:7C:4D:01:00:08", hi, lo, kOemVoxir4Pro);
+}
+inline PollReply voxir(int hi, int lo) { return dmxNode("02:7C:4D:01:00:09", hi, lo, kOemVoxir); }
+
+// The same node at another address.
+inline PollReply at(PollReply reply, const QString& ip) {
+    reply.ip = ip;
+    return reply;
+}
+
 }  // namespace zeph::testing
