@@ -110,8 +110,8 @@ namespace merge {
 inline constexpr unsigned kLtp = 0x01;  // clear: HTP
 inline constexpr unsigned kTimeoutAll = 0x02;
 inline constexpr unsigned kRecallSnapshot = 0x04;
-inline constexpr unsigned kFullFrame = 0x08;   // extended record only
-inline constexpr unsigned kFailSafe = 0x30;    // extended record only
+inline constexpr unsigned kFullFrame = 0x08;  // extended record only
+inline constexpr unsigned kFailSafe = 0x30;   // extended record only
 inline constexpr unsigned kFailSafeHold = 0x00;
 inline constexpr unsigned kFailSafeZero = 0x10;
 inline constexpr unsigned kFailSafeFull = 0x20;
@@ -125,7 +125,8 @@ class RecordFields {
 public:
     static constexpr bool kWritable = !std::is_const_v<Byte>;
 
-    RecordFields(std::span<Byte> record, bool valid) : m_bytes(valid ? record : std::span<Byte>{}) {}
+    RecordFields(std::span<Byte> record, bool valid)
+        : m_bytes(valid ? record : std::span<Byte>{}) {}
 
     // Numeric field; `neutral` when it cannot be read.
     int number(Field f, int neutral = 0) const {
@@ -149,9 +150,7 @@ public:
     }
 
     // Replaces the bits under `mask`; the value is cut to the field width.
-    void assign(Field f, unsigned mask, unsigned value) const
-        requires kWritable
-    {
+    void assign(Field f, unsigned mask, unsigned value) const requires kWritable {
         if (!holds(f)) return;
         const unsigned word = (static_cast<unsigned>(number(f)) & ~mask) | (value & mask);
         if (f.width == 1) {
@@ -160,20 +159,14 @@ public:
             storeBe16(m_bytes, f.at, static_cast<std::uint16_t>(word));
         }
     }
-    void setNumber(Field f, int value) const
-        requires kWritable
-    {
+    void setNumber(Field f, int value) const requires kWritable {
         assign(f, kAllBits, static_cast<unsigned>(value));
     }
-    void setBit(Field f, unsigned bit, bool on) const
-        requires kWritable
-    {
+    void setBit(Field f, unsigned bit, bool on) const requires kWritable {
         assign(f, bit, on ? bit : 0);
     }
     // Text that does not parse leaves the field as it was.
-    void setAddress(Field f, std::string_view text) const
-        requires kWritable
-    {
+    void setAddress(Field f, std::string_view text) const requires kWritable {
         if (holds(f)) storeIpv4Text(m_bytes, f.at, text);
     }
 
