@@ -211,31 +211,19 @@ TEST_F(Builders, LegacyNetworkUpdateCopiesTheRecordWithTheNewAddresses) {
 }
 
 TEST_F(Builders, NetworkUpdatesReplaceUnparseableTextsByTheDefaults) {
+    const Bytes8 dmxAddress{0xC0, 0xA8, 0x00, 0x70};    // 192.168.0.112
+    const Bytes8 pixelAddress{0xC0, 0xA8, 0x00, 0x71};  // 192.168.0.113
+    const Bytes8 mask{0xFF, 0xFF, 0xFF, 0x00};          // 255.255.255.0
+    const Bytes8 gateway{0xC0, 0xA8, 0x00, 0xFE};       // 192.168.0.254
+    const Bytes8 tenOne{0x0A, 0x00, 0x00, 0x01};        // 10.1 is 10.0.0.1
+    const Bytes8 classB{0xFF, 0xFF, 0x00, 0x00};
     const struct {
         const char *address, *mask, *gateway;
         Bytes8 ip, netmask, gw, pixelIp;
     } cases[] = {
-        {"",
-         "",
-         "",
-         {0xC0, 0xA8, 0x00, 0x70},
-         {0xFF, 0xFF, 0xFF, 0x00},
-         {0xC0, 0xA8, 0x00, 0xFE},
-         {0xC0, 0xA8, 0x00, 0x71}},
-        {"300.1.1.1",
-         "abc",
-         "1.2.3.4.5",
-         {0xC0, 0xA8, 0x00, 0x70},
-         {0xFF, 0xFF, 0xFF, 0x00},
-         {0xC0, 0xA8, 0x00, 0xFE},
-         {0xC0, 0xA8, 0x00, 0x71}},
-        {"10.1",
-         "255.255.0.0",
-         "",
-         {0x0A, 0x00, 0x00, 0x01},
-         {0xFF, 0xFF, 0x00, 0x00},
-         {0xC0, 0xA8, 0x00, 0xFE},
-         {0x0A, 0x00, 0x00, 0x01}},
+        {"", "", "", dmxAddress, mask, gateway, pixelAddress},
+        {"300.1.1.1", "abc", "1.2.3.4.5", dmxAddress, mask, gateway, pixelAddress},
+        {"10.1", "255.255.0.0", "", tenOne, classB, gateway, tenOne},
     };
     ArtNetNode node = nodeHolding(Record::Legacy, patternedReply(Record::Legacy));
     node.inputKorvaneVoxirSettingsReply(patternedReply(Record::Voxir));
