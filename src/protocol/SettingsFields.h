@@ -31,11 +31,11 @@ constexpr Field byteField(std::size_t at) { return {at, 1}; }
 constexpr Field wordField(std::size_t at) { return {at, 2}; }
 constexpr Field addressField(std::size_t at) { return {at, 4}; }
 
-// Element `index` of `count` fields like `first`, `stride` bytes apart;
-// no field for an index outside 0 to count - 1.
-constexpr Field element(Field first, int index, int count, std::size_t stride) {
-    if (index < 0 || index >= count) return {};
-    return {first.at + static_cast<std::size_t>(index) * stride, first.width};
+// Element `index` of `count` fields like `first`, numbered from `base` and
+// `stride` bytes apart; no field for an index outside base to base + count - 1.
+constexpr Field element(Field first, int index, int base, int count, std::size_t stride) {
+    if (index < base || index - base >= count) return {};  // no overflow: index >= base >= 0
+    return {first.at + static_cast<std::size_t>(index - base) * stride, first.width};
 }
 
 // Common header fields.
@@ -48,17 +48,17 @@ inline constexpr int kPorts = 4;
 // Legacy record: `inFirstBlock` is the field of port 1; port p (1-4) lies
 // 10(p-1) bytes further.
 constexpr Field legacyPort(int port, Field inFirstBlock) {
-    return element(inFirstBlock, port - 1, kPorts, legacy::kPortStride);
+    return element(inFirstBlock, port, 1, kPorts, legacy::kPortStride);
 }
 
 // Extended record: per-port arrays of four fields, port p (1-4) at index p-1.
 constexpr Field perPort(int port, Field first) {
-    return element(first, port - 1, kPorts, first.width);
+    return element(first, port, 1, kPorts, first.width);
 }
 
 // Pixel record: per-entry arrays of sixteen fields, entry 0-15.
 constexpr Field perEntry(int entry, Field first) {
-    return element(first, entry, voxir::kEntries, first.width);
+    return element(first, entry, 0, voxir::kEntries, first.width);
 }
 
 // Copies the poll reply's MAC address into the header's `mac` field.
