@@ -75,8 +75,9 @@ bool stampForWrite(std::array<std::uint8_t, N>& record, bool recordValid,
     return true;
 }
 
-// Universe fix-ups that the firmware of older models needs in a legacy
-// write, by MAC byte 4 and firmware version; answers the length to send.
+// Changes of the legacy write for older models, by MAC byte 4 and firmware
+// version: the high bytes of port addresses cleared, and the one-port
+// length for a zEPH1 on firmware 1. Answers the length to send.
 std::size_t fixLegacyUniverses(LegacySettingsRecord& record, const PollReplyRecord& node) {
     const std::uint8_t model = node[pollreply::kMac + 4];
     const std::uint8_t major = node[pollreply::kVersInfoH];
@@ -85,7 +86,7 @@ std::size_t fixLegacyUniverses(LegacySettingsRecord& record, const PollReplyReco
     // The first byte of the big-endian port address: its high byte.
     const Field universeHigh = byteField(kLegacyLayout.dmxUniverse.at);
     if (!isOlderModel(node)) return kLegacySettingsSize;
-    if ((model >> 4) == 0x2 && major == 1) {  // one-port model, firmware 1
+    if ((model >> 4) == 0x2 && major == 1) {
         fields.setNumber(legacyPort(1, universeHigh), 0);
         return kLegacySettingsOnePortSize;
     }
