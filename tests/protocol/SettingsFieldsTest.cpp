@@ -82,10 +82,14 @@ struct Row {
 
 std::size_t widthOf(Order o) {
     switch (o) {
-        case Order::Byte: return 1;
-        case Order::Be16: return 2;
-        case Order::Address: return 4;
-        case Order::Mac: return 6;
+        case Order::Byte:
+            return 1;
+        case Order::Be16:
+            return 2;
+        case Order::Address:
+            return 4;
+        case Order::Mac:
+            return 6;
     }
     return 0;
 }
@@ -98,19 +102,27 @@ struct Sample {
 };
 Sample plantedSample(Order o) {
     switch (o) {
-        case Order::Byte: return {{0xC3}, "195"};
-        case Order::Be16: return {{0xAB, 0xCD}, "43981"};
-        case Order::Address: return {{0xC0, 0xA8, 0x01, 0x02}, "192.168.1.2"};
-        case Order::Mac: return {{0x02, 0x7C, 0x4D, 0x00, 0x3A, 0x0F}, "02:7C:4D:00:3A:0F"};
+        case Order::Byte:
+            return {{0xC3}, "195"};
+        case Order::Be16:
+            return {{0xAB, 0xCD}, "43981"};
+        case Order::Address:
+            return {{0xC0, 0xA8, 0x01, 0x02}, "192.168.1.2"};
+        case Order::Mac:
+            return {{0x02, 0x7C, 0x4D, 0x00, 0x3A, 0x0F}, "02:7C:4D:00:3A:0F"};
     }
     return {};
 }
 Sample storedSample(Order o) {
     switch (o) {
-        case Order::Byte: return {{0xA5}, "421"};             // 0x1A5 keeps 0xA5
-        case Order::Be16: return {{0x12, 0x34}, "70196"};     // 0x11234 keeps 0x1234
-        case Order::Address: return {{0x0A, 0x00, 0x00, 0x01}, "10.1"};  // parser's short form
-        case Order::Mac: return {};
+        case Order::Byte:
+            return {{0xA5}, "421"};  // 0x1A5 keeps 0xA5
+        case Order::Be16:
+            return {{0x12, 0x34}, "70196"};  // 0x11234 keeps 0x1234
+        case Order::Address:
+            return {{0x0A, 0x00, 0x00, 0x01}, "10.1"};  // parser's short form
+        case Order::Mac:
+            return {};
     }
     return {};
 }
@@ -190,7 +202,8 @@ std::vector<Row> rows() {
          set(&N::SetSettingsNewDSTBeginHour)},
         {"dstEndMonth", E, 145, B, get(&N::GetSettingsNewDSTEndMonth),
          set(&N::SetSettingsNewDSTEndMonth)},
-        {"dstEndDay", E, 146, B, get(&N::GetSettingsNewDSTEndDay), set(&N::SetSettingsNewDSTEndDay)},
+        {"dstEndDay", E, 146, B, get(&N::GetSettingsNewDSTEndDay),
+         set(&N::SetSettingsNewDSTEndDay)},
         {"dstEndWeekDay", E, 147, B, get(&N::GetSettingsNewDSTEndWeekDay),
          set(&N::SetSettingsNewDSTEndWeekDay)},
         {"dstEndWeek", E, 148, B, get(&N::GetSettingsNewDSTEndWeek),
@@ -344,61 +357,122 @@ std::vector<FlagRow> flagRows() {
     const Indexing P = kLegacyPorts, Q = newPorts(1);
     return {
         // Legacy networkMode, operationMode and mergeMode.
-        {"static", L, 48, 1, C, 0xFF, 0, is(&N::GetNetworkModeStatic), choose(&N::SetNetworkModeStatic)},
+        {"static", L, 48, 1, C, 0xFF, 0, is(&N::GetNetworkModeStatic),
+         choose(&N::SetNetworkModeStatic)},
         {"2.x", L, 48, 1, C, 0xFF, 1, is(&N::GetNetworkMode2Net), choose(&N::SetNetworkMode2Net)},
-        {"10.x", L, 48, 1, C, 0xFF, 2, is(&N::GetNetworkMode10Net), choose(&N::SetNetworkMode10Net)},
+        {"10.x", L, 48, 1, C, 0xFF, 2, is(&N::GetNetworkMode10Net),
+         choose(&N::SetNetworkMode10Net)},
         {"DHCP", L, 48, 1, C, 0xFF, 3, is(&N::GetNetworkModeDHCP), choose(&N::SetNetworkModeDHCP)},
-        {"Art-Net in", L, 50, 1, C, 0xFF, 0, is(&N::GetPortModeArtNetIn), choose(&N::SetPortModeArtNetIn), P},
+        {"Art-Net in", L, 50, 1, C, 0xFF, 0, is(&N::GetPortModeArtNetIn),
+         choose(&N::SetPortModeArtNetIn), P},
         {"DMX out", L, 50, 1, C, 0xFF, 1, is(&N::GetPortModeOut), choose(&N::SetPortModeOut), P},
-        {"sACN in", L, 50, 1, C, 0xFF, 2, is(&N::GetPortModeSACNIn), choose(&N::SetPortModeSACNIn), P},
+        {"sACN in", L, 50, 1, C, 0xFF, 2, is(&N::GetPortModeSACNIn), choose(&N::SetPortModeSACNIn),
+         P},
         {"HTP", L, 51, 1, C, 0x01, 0x00, is(&N::GetMergeModeHtp), choose(&N::SetMergeModeHtp), P},
         {"LTP", L, 51, 1, C, 0x01, 0x01, is(&N::GetMergeModeLtp), choose(&N::SetMergeModeLtp), P},
-        {"timeout all", L, 51, 1, B, 0x02, 0x02, is(&N::GetMergeModeTimeoutAll), flag(&N::SetMergeModeTimeoutAll), P},
-        {"recall snapshot", L, 51, 1, B, 0x04, 0x04, is(&N::GetRecallSnapshot), flag(&N::SetRecallSnapshot), P},
+        {"timeout all", L, 51, 1, B, 0x02, 0x02, is(&N::GetMergeModeTimeoutAll),
+         flag(&N::SetMergeModeTimeoutAll), P},
+        {"recall snapshot", L, 51, 1, B, 0x04, 0x04, is(&N::GetRecallSnapshot),
+         flag(&N::SetRecallSnapshot), P},
 
         // Extended networkMode, operationMode and mergeMode.
-        {"static", E, 50, 1, C, 0xFF, 0, is(&N::GetSettingsNewNetworkModeStatic), choose(&N::SetSettingsNewNetworkModeStatic)},
-        {"2.x", E, 50, 1, C, 0xFF, 1, is(&N::GetSettingsNewNetworkMode2Net), choose(&N::SetSettingsNewNetworkMode2Net)},
-        {"10.x", E, 50, 1, C, 0xFF, 2, is(&N::GetSettingsNewNetworkMode10Net), choose(&N::SetSettingsNewNetworkMode10Net)},
-        {"DHCP", E, 50, 1, C, 0xFF, 3, is(&N::GetSettingsNewNetworkModeDHCP), choose(&N::SetSettingsNewNetworkModeDHCP)},
-        {"Art-Net in", E, 52, 1, C, 0xFF, 0, is(&N::GetSettingsNewPortModeArtNetIn), choose(&N::SetSettingsNewPortModeArtNetIn), Q},
-        {"DMX out", E, 52, 1, C, 0xFF, 1, is(&N::GetSettingsNewPortModeOut), choose(&N::SetSettingsNewPortModeOut), Q},
-        {"sACN in", E, 52, 1, C, 0xFF, 2, is(&N::GetSettingsNewPortModeSACNIn), choose(&N::SetSettingsNewPortModeSACNIn), Q},
-        {"HTP", E, 56, 1, C, 0x01, 0x00, is(&N::GetSettingsNewMergeModeHtp), choose(&N::SetSettingsNewMergeModeHtp), Q},
-        {"LTP", E, 56, 1, C, 0x01, 0x01, is(&N::GetSettingsNewMergeModeLtp), choose(&N::SetSettingsNewMergeModeLtp), Q},
-        {"timeout all", E, 56, 1, B, 0x02, 0x02, is(&N::GetSettingsNewMergeModeTimeoutAll), flag(&N::SetSettingsNewMergeModeTimeoutAll), Q},
-        {"recall snapshot", E, 56, 1, B, 0x04, 0x04, is(&N::GetSettingsNewRecallSnapshot), flag(&N::SetSettingsNewRecallSnapshot), Q},
-        {"full frame", E, 56, 1, B, 0x08, 0x08, is(&N::GetSettingsNewFullFrame), flag(&N::SetSettingsNewFullFrame), Q},
-        {"fail-safe hold", E, 56, 1, C, 0x30, 0x00, is(&N::GetSettingsNewFailSafeHold), choose(&N::SetSettingsNewFailSafeHold), Q},
-        {"fail-safe zero", E, 56, 1, C, 0x30, 0x10, is(&N::GetSettingsNewFailSafeZero), choose(&N::SetSettingsNewFailSafeZero), Q},
-        {"fail-safe full", E, 56, 1, C, 0x30, 0x20, is(&N::GetSettingsNewFailSafeFull), choose(&N::SetSettingsNewFailSafeFull), Q},
-        {"fail-safe snapshot", E, 56, 1, C, 0x30, 0x30, is(&N::GetSettingsNewFailSafeSnapshot), choose(&N::SetSettingsNewFailSafeSnapshot), Q},
+        {"static", E, 50, 1, C, 0xFF, 0, is(&N::GetSettingsNewNetworkModeStatic),
+         choose(&N::SetSettingsNewNetworkModeStatic)},
+        {"2.x", E, 50, 1, C, 0xFF, 1, is(&N::GetSettingsNewNetworkMode2Net),
+         choose(&N::SetSettingsNewNetworkMode2Net)},
+        {"10.x", E, 50, 1, C, 0xFF, 2, is(&N::GetSettingsNewNetworkMode10Net),
+         choose(&N::SetSettingsNewNetworkMode10Net)},
+        {"DHCP", E, 50, 1, C, 0xFF, 3, is(&N::GetSettingsNewNetworkModeDHCP),
+         choose(&N::SetSettingsNewNetworkModeDHCP)},
+        {"Art-Net in", E, 52, 1, C, 0xFF, 0, is(&N::GetSettingsNewPortModeArtNetIn),
+         choose(&N::SetSettingsNewPortModeArtNetIn), Q},
+        {"DMX out", E, 52, 1, C, 0xFF, 1, is(&N::GetSettingsNewPortModeOut),
+         choose(&N::SetSettingsNewPortModeOut), Q},
+        {"sACN in", E, 52, 1, C, 0xFF, 2, is(&N::GetSettingsNewPortModeSACNIn),
+         choose(&N::SetSettingsNewPortModeSACNIn), Q},
+        {"HTP", E, 56, 1, C, 0x01, 0x00, is(&N::GetSettingsNewMergeModeHtp),
+         choose(&N::SetSettingsNewMergeModeHtp), Q},
+        {"LTP", E, 56, 1, C, 0x01, 0x01, is(&N::GetSettingsNewMergeModeLtp),
+         choose(&N::SetSettingsNewMergeModeLtp), Q},
+        {"timeout all", E, 56, 1, B, 0x02, 0x02, is(&N::GetSettingsNewMergeModeTimeoutAll),
+         flag(&N::SetSettingsNewMergeModeTimeoutAll), Q},
+        {"recall snapshot", E, 56, 1, B, 0x04, 0x04, is(&N::GetSettingsNewRecallSnapshot),
+         flag(&N::SetSettingsNewRecallSnapshot), Q},
+        {"full frame", E, 56, 1, B, 0x08, 0x08, is(&N::GetSettingsNewFullFrame),
+         flag(&N::SetSettingsNewFullFrame), Q},
+        {"fail-safe hold", E, 56, 1, C, 0x30, 0x00, is(&N::GetSettingsNewFailSafeHold),
+         choose(&N::SetSettingsNewFailSafeHold), Q},
+        {"fail-safe zero", E, 56, 1, C, 0x30, 0x10, is(&N::GetSettingsNewFailSafeZero),
+         choose(&N::SetSettingsNewFailSafeZero), Q},
+        {"fail-safe full", E, 56, 1, C, 0x30, 0x20, is(&N::GetSettingsNewFailSafeFull),
+         choose(&N::SetSettingsNewFailSafeFull), Q},
+        {"fail-safe snapshot", E, 56, 1, C, 0x30, 0x30, is(&N::GetSettingsNewFailSafeSnapshot),
+         choose(&N::SetSettingsNewFailSafeSnapshot), Q},
 
         // rpOptions, a big-endian word at 108.
-        {"playback enable", E, 108, 2, B, 0x0001, 0x0001, is(&N::GetSettingsNewRPOptionsPlaybackEnable), flag(&N::SetSettingsNewRPOptionsPlaybackEnable)},
-        {"record enable", E, 108, 2, B, 0x0002, 0x0002, is(&N::GetSettingsNewRPOptionsRecordEnable), flag(&N::SetSettingsNewRPOptionsRecordEnable)},
-        {"TFTP read", E, 108, 2, B, 0x0004, 0x0004, is(&N::GetSettingsNewRPOptionsTFTPRead), flag(&N::SetSettingsNewRPOptionsTFTPRead)},
-        {"TFTP write", E, 108, 2, B, 0x0008, 0x0008, is(&N::GetSettingsNewRPOptionsTFTPWrite), flag(&N::SetSettingsNewRPOptionsTFTPWrite)},
-        {"record trigger", E, 108, 2, B, 0x0010, 0x0010, is(&N::GetSettingsNewRPOptionsRecordTrigger), flag(&N::SetSettingsNewRPOptionsRecordTrigger)},
-        {"external trigger", E, 108, 2, B, 0x0020, 0x0020, is(&N::GetSettingsNewRPOptionsExternalTrigger), flag(&N::SetSettingsNewRPOptionsExternalTrigger)},
-        {"external trigger broadcast", E, 108, 2, B, 0x0040, 0x0040, is(&N::GetSettingsNewRPOptionsExternalTriggerBroadcast), flag(&N::SetSettingsNewRPOptionsExternalTriggerBroadcast)},
-        {"playback merge", E, 108, 2, B, 0x0080, 0x0080, is(&N::GetSettingsNewRPOptionsPlaybackMerge), flag(&N::SetSettingsNewRPOptionsPlaybackMerge)},
-        {"record monitor", E, 108, 2, B, 0x0100, 0x0100, is(&N::GetSettingsNewRPOptionsRecordMonitor), flag(&N::SetSettingsNewRPOptionsRecordMonitor)},
-        {"playback trigger universe", E, 108, 2, B, 0x0200, 0x0200, is(&N::GetSettingsNewRPOptionsPlaybackTriggerUniverse), flag(&N::SetSettingsNewRPOptionsPlaybackTriggerUniverse)},
-        {"hold last scene", E, 108, 2, B, 0x0400, 0x0400, is(&N::GetSettingsNewRPOptionsHoldLastScene), flag(&N::SetSettingsNewRPOptionsHoldLastScene)},
-        {"external trigger up/down", E, 108, 2, B, 0x0800, 0x0800, is(&N::GetSettingsNewRPOptionsExternalTriggerUpDown), flag(&N::SetSettingsNewRPOptionsExternalTriggerUpDown)},
-        {"recall last show", E, 108, 2, B, 0x1000, 0x1000, is(&N::GetSettingsNewRPOptionsRecallLastShow), flag(&N::SetSettingsNewRPOptionsRecallLastShow)},
-        {"playback universe master level", E, 108, 2, B, 0x2000, 0x2000, is(&N::GetSettingsNewRPOptionsPlaybackUniverseMasterLevel), flag(&N::SetSettingsNewRPOptionsPlaybackUniverseMasterLevel)},
-        {"multicast output", E, 108, 2, B, 0x4000, 0x4000, is(&N::GetSettingsNewRPOptionsMulticastOutput), flag(&N::SetSettingsNewRPOptionsMulticastOutput)},
-        {"blackout show after stop", E, 108, 2, B, 0x8000, 0x8000, is(&N::GetSettingsNewRPOptionsBlackoutShowAfterStop), flag(&N::SetSettingsNewRPOptionsBlackoutShowAfterStop)},
+        {"playback enable", E, 108, 2, B, 0x0001, 0x0001,
+         is(&N::GetSettingsNewRPOptionsPlaybackEnable),
+         flag(&N::SetSettingsNewRPOptionsPlaybackEnable)},
+        {"record enable", E, 108, 2, B, 0x0002, 0x0002, is(&N::GetSettingsNewRPOptionsRecordEnable),
+         flag(&N::SetSettingsNewRPOptionsRecordEnable)},
+        {"TFTP read", E, 108, 2, B, 0x0004, 0x0004, is(&N::GetSettingsNewRPOptionsTFTPRead),
+         flag(&N::SetSettingsNewRPOptionsTFTPRead)},
+        {"TFTP write", E, 108, 2, B, 0x0008, 0x0008, is(&N::GetSettingsNewRPOptionsTFTPWrite),
+         flag(&N::SetSettingsNewRPOptionsTFTPWrite)},
+        {"record trigger", E, 108, 2, B, 0x0010, 0x0010,
+         is(&N::GetSettingsNewRPOptionsRecordTrigger),
+         flag(&N::SetSettingsNewRPOptionsRecordTrigger)},
+        {"external trigger", E, 108, 2, B, 0x0020, 0x0020,
+         is(&N::GetSettingsNewRPOptionsExternalTrigger),
+         flag(&N::SetSettingsNewRPOptionsExternalTrigger)},
+        {"external trigger broadcast", E, 108, 2, B, 0x0040, 0x0040,
+         is(&N::GetSettingsNewRPOptionsExternalTriggerBroadcast),
+         flag(&N::SetSettingsNewRPOptionsExternalTriggerBroadcast)},
+        {"playback merge", E, 108, 2, B, 0x0080, 0x0080,
+         is(&N::GetSettingsNewRPOptionsPlaybackMerge),
+         flag(&N::SetSettingsNewRPOptionsPlaybackMerge)},
+        {"record monitor", E, 108, 2, B, 0x0100, 0x0100,
+         is(&N::GetSettingsNewRPOptionsRecordMonitor),
+         flag(&N::SetSettingsNewRPOptionsRecordMonitor)},
+        {"playback trigger universe", E, 108, 2, B, 0x0200, 0x0200,
+         is(&N::GetSettingsNewRPOptionsPlaybackTriggerUniverse),
+         flag(&N::SetSettingsNewRPOptionsPlaybackTriggerUniverse)},
+        {"hold last scene", E, 108, 2, B, 0x0400, 0x0400,
+         is(&N::GetSettingsNewRPOptionsHoldLastScene),
+         flag(&N::SetSettingsNewRPOptionsHoldLastScene)},
+        {"external trigger up/down", E, 108, 2, B, 0x0800, 0x0800,
+         is(&N::GetSettingsNewRPOptionsExternalTriggerUpDown),
+         flag(&N::SetSettingsNewRPOptionsExternalTriggerUpDown)},
+        {"recall last show", E, 108, 2, B, 0x1000, 0x1000,
+         is(&N::GetSettingsNewRPOptionsRecallLastShow),
+         flag(&N::SetSettingsNewRPOptionsRecallLastShow)},
+        {"playback universe master level", E, 108, 2, B, 0x2000, 0x2000,
+         is(&N::GetSettingsNewRPOptionsPlaybackUniverseMasterLevel),
+         flag(&N::SetSettingsNewRPOptionsPlaybackUniverseMasterLevel)},
+        {"multicast output", E, 108, 2, B, 0x4000, 0x4000,
+         is(&N::GetSettingsNewRPOptionsMulticastOutput),
+         flag(&N::SetSettingsNewRPOptionsMulticastOutput)},
+        {"blackout show after stop", E, 108, 2, B, 0x8000, 0x8000,
+         is(&N::GetSettingsNewRPOptionsBlackoutShowAfterStop),
+         flag(&N::SetSettingsNewRPOptionsBlackoutShowAfterStop)},
 
         // rpOptions2, a big-endian word at 124.
-        {"external trigger enable", E, 124, 2, B, 0x0001, 0x0001, is(&N::GetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable), flag(&N::SetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable)},
-        {"show complete", E, 124, 2, B, 0x0002, 0x0002, is(&N::GetSettingsNewRPOptions2ExternalTriggerShowComplete), flag(&N::SetSettingsNewRPOptions2ExternalTriggerShowComplete)},
-        {"skip script", E, 124, 2, B, 0x0004, 0x0004, is(&N::GetSettingsNewRPOptions2ExternalTriggerSkipScript), flag(&N::SetSettingsNewRPOptions2ExternalTriggerSkipScript)},
-        {"US date", E, 124, 2, B, 0x0008, 0x0008, is(&N::GetSettingsNewRPOptions2USDate), flag(&N::SetSettingsNewRPOptions2USDate)},
-        {"DST enable", E, 124, 2, B, 0x0010, 0x0010, is(&N::GetSettingsNewRPOptions2DSTEnable), flag(&N::SetSettingsNewRPOptions2DSTEnable)},
-        {"DST by month and day", E, 124, 2, B, 0x0020, 0x0020, is(&N::GetSettingsNewRPOptions2DSTSpecifiedMonthDay), flag(&N::SetSettingsNewRPOptions2DSTSpecifiedMonthDay)},
+        {"external trigger enable", E, 124, 2, B, 0x0001, 0x0001,
+         is(&N::GetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable),
+         flag(&N::SetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable)},
+        {"show complete", E, 124, 2, B, 0x0002, 0x0002,
+         is(&N::GetSettingsNewRPOptions2ExternalTriggerShowComplete),
+         flag(&N::SetSettingsNewRPOptions2ExternalTriggerShowComplete)},
+        {"skip script", E, 124, 2, B, 0x0004, 0x0004,
+         is(&N::GetSettingsNewRPOptions2ExternalTriggerSkipScript),
+         flag(&N::SetSettingsNewRPOptions2ExternalTriggerSkipScript)},
+        {"US date", E, 124, 2, B, 0x0008, 0x0008, is(&N::GetSettingsNewRPOptions2USDate),
+         flag(&N::SetSettingsNewRPOptions2USDate)},
+        {"DST enable", E, 124, 2, B, 0x0010, 0x0010, is(&N::GetSettingsNewRPOptions2DSTEnable),
+         flag(&N::SetSettingsNewRPOptions2DSTEnable)},
+        {"DST by month and day", E, 124, 2, B, 0x0020, 0x0020,
+         is(&N::GetSettingsNewRPOptions2DSTSpecifiedMonthDay),
+         flag(&N::SetSettingsNewRPOptions2DSTSpecifiedMonthDay)},
     };
 }
 
@@ -443,8 +517,8 @@ TEST(SettingsFields, EveryBitAndChoiceChangesOnlyItsBits) {
             }
 
             // Neutral and unwritable while the record is not valid.
-            ArtNetNode rejected = nodeHolding(r, withWord(rejectedReply(r), at, row.width,
-                                                          others | row.value));
+            ArtNetNode rejected =
+                nodeHolding(r, withWord(rejectedReply(r), at, row.width, others | row.value));
             const Datagram before = recordOf(rejected, r);
             EXPECT_FALSE(row.getter(rejected, index));
             EXPECT_FALSE(row.getter(ArtNetNode(), index));
@@ -471,6 +545,48 @@ TEST(SettingsFields, EveryBitAndChoiceChangesOnlyItsBits) {
             EXPECT_EQ(recordOf(node, r), allMade);
         }
     }
+}
+
+// ---- Worked examples ---------------------------------------------------------------------
+
+ArtNetNode extendedNode(std::size_t at, const std::vector<std::uint8_t>& bytes) {
+    return nodeHolding(Record::SettingsNew, with(patternedReply(Record::SettingsNew), at, bytes));
+}
+
+TEST(SettingsFields, OptionBitsBuildTheWordHighByteFirst) {
+    ArtNetNode node = extendedNode(108, {0x00, 0x00});
+    node.SetSettingsNewRPOptionsPlaybackEnable(true);
+    EXPECT_EQ(node.settingsNewRecord()[108], 0x00);
+    EXPECT_EQ(node.settingsNewRecord()[109], 0x01);
+    node.SetSettingsNewRPOptionsRecordMonitor(true);
+    EXPECT_EQ(node.settingsNewRecord()[108], 0x01);
+    EXPECT_EQ(node.settingsNewRecord()[109], 0x01);
+    EXPECT_EQ(node.GetSettingsNewRPOptionsValue(), 0x0101);
+
+    // The bits of rpOptions2 that have no accessor survive every setter.
+    ArtNetNode other = extendedNode(124, {0xFF, 0xC0});
+    other.SetSettingsNewRPOptions2DSTEnable(true);
+    other.SetSettingsNewRPOptions2USDate(false);
+    EXPECT_EQ(other.GetSettingsNewRPOptions2Value(), 0xFFD0);
+}
+
+TEST(SettingsFields, FailSafeChoicesShareTwoBitsOfTheMergeByte) {
+    ArtNetNode node = extendedNode(58, {0xCF});  // port 3: every other bit set
+    node.SetSettingsNewFailSafeZero(3);
+    node.SetSettingsNewFailSafeSnapshot(3);
+    EXPECT_EQ(node.settingsNewRecord()[58], 0xFF);
+    EXPECT_TRUE(node.GetSettingsNewFailSafeSnapshot(3));
+    EXPECT_FALSE(node.GetSettingsNewFailSafeZero(3));
+    node.SetSettingsNewFailSafeHold(3);
+    EXPECT_EQ(node.settingsNewRecord()[58], 0xCF);
+    EXPECT_TRUE(node.GetSettingsNewFailSafeHold(3));
+    EXPECT_EQ(node.settingsNewRecord()[57], patternedReply(Record::SettingsNew)[57]);
+}
+
+TEST(SettingsFields, UnsolicitedIgmpReportsFollowTheReportPeriod) {
+    EXPECT_FALSE(extendedNode(120, {0x00}).GetSettingsNewIGMPUnsolicitedReport());
+    EXPECT_TRUE(extendedNode(120, {0x01}).GetSettingsNewIGMPUnsolicitedReport());
+    EXPECT_FALSE(ArtNetNode().GetSettingsNewIGMPUnsolicitedReport());
 }
 
 }  // namespace

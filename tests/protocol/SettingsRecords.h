@@ -2,8 +2,10 @@
 // The three settings records in the tests: received replies with a byte
 // pattern after the header, and nodes that hold them (valid or rejected).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "TestPackets.h"
 #include "protocol/ArtNetNode.h"
@@ -15,27 +17,36 @@ enum class Record { Legacy, SettingsNew, Voxir };
 
 inline std::string recordName(Record r) {
     switch (r) {
-        case Record::Legacy: return "legacy";
-        case Record::SettingsNew: return "extended";
-        case Record::Voxir: return "pixel";
+        case Record::Legacy:
+            return "legacy";
+        case Record::SettingsNew:
+            return "extended";
+        case Record::Voxir:
+            return "pixel";
     }
     return "?";
 }
 
 inline std::size_t recordSize(Record r) {
     switch (r) {
-        case Record::Legacy: return kLegacySettingsSize;
-        case Record::SettingsNew: return kSettingsNewSize;
-        case Record::Voxir: return kVoxirSettingsSize;
+        case Record::Legacy:
+            return kLegacySettingsSize;
+        case Record::SettingsNew:
+            return kSettingsNewSize;
+        case Record::Voxir:
+            return kVoxirSettingsSize;
     }
     return 0;
 }
 
 inline std::uint16_t replyOpCode(Record r) {
     switch (r) {
-        case Record::Legacy: return 0xF9F0;
-        case Record::SettingsNew: return 0xF9F1;
-        case Record::Voxir: return 0xFBF0;
+        case Record::Legacy:
+            return 0xF9F0;
+        case Record::SettingsNew:
+            return 0xF9F1;
+        case Record::Voxir:
+            return 0xFBF0;
     }
     return 0;
 }
@@ -53,16 +64,20 @@ inline Datagram patternedReply(Record r) { return patternedReply(r, replyOpCode(
 
 inline bool input(ArtNetNode& node, Record r, const Datagram& reply) {
     switch (r) {
-        case Record::Legacy: return node.inputKorvaneSettingsReply(reply);
-        case Record::SettingsNew: return node.inputKorvaneSettingsNewReply(reply);
-        case Record::Voxir: return node.inputKorvaneVoxirSettingsReply(reply);
+        case Record::Legacy:
+            return node.inputKorvaneSettingsReply(reply);
+        case Record::SettingsNew:
+            return node.inputKorvaneSettingsNewReply(reply);
+        case Record::Voxir:
+            return node.inputKorvaneVoxirSettingsReply(reply);
     }
     return false;
 }
 
 inline Datagram recordOf(const ArtNetNode& node, Record r) {
     switch (r) {
-        case Record::Legacy: return {node.settingsRecord().begin(), node.settingsRecord().end()};
+        case Record::Legacy:
+            return {node.settingsRecord().begin(), node.settingsRecord().end()};
         case Record::SettingsNew:
             return {node.settingsNewRecord().begin(), node.settingsNewRecord().end()};
         case Record::Voxir:
@@ -83,5 +98,21 @@ inline ArtNetNode nodeHolding(Record r, const Datagram& reply, const PollReplyFi
 inline Datagram rejectedReply(Record r) {
     return patternedReply(r, static_cast<std::uint16_t>(replyOpCode(r) - 0x0100));
 }
+
+// Bytes placed over a record at an offset: expected packets are written as
+// a list of these, one per field.
+struct Span {
+    std::size_t at;
+    std::vector<std::uint8_t> bytes;
+};
+inline Datagram overlay(Datagram record, const std::vector<Span>& spans) {
+    for (const Span& s : spans) {
+        std::copy(s.bytes.begin(), s.bytes.end(),
+                  record.begin() + static_cast<std::ptrdiff_t>(s.at));
+    }
+    return record;
+}
+
+inline const std::vector<std::uint8_t> kPacketIdBytes{'A', 'r', 't', '-', 'N', 'e', 't', 0x00};
 
 }  // namespace zeph::protocol::test
