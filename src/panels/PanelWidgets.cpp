@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -150,6 +151,16 @@ QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value) {
     row->addWidget(slider, 1);
     row->addWidget(value);
     return row;
+}
+
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioSpec>& radios,
+                       int columns) {
+    auto* grid = new QGridLayout;
+    auto* group = makeGroup(parent, groupName);
+    for (int i = 0; i < radios.size(); ++i)
+        grid->addWidget(makeRadio(parent, radios[i].name, radios[i].text, group), i / columns, i % columns);
+    grid->setColumnStretch(columns, 1);
+    return grid;
 }
 
 QFormLayout* makeForm() {

@@ -2,6 +2,7 @@
 // Small builders for the panels' controls. Every control gets its outlet name
 // as objectName; behaviour is connected elsewhere, by name.
 
+#include <QList>
 #include <QString>
 
 class QButtonGroup;
@@ -52,6 +53,16 @@ QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
 
 // A slider with its read-only (or editable) value field to the right.
 QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value);
+
+// One radio button of a group: its outlet name and its text.
+struct RadioSpec {
+    QString name;
+    QString text;
+};
+// The buttons of an exclusive group named `groupName`, row by row in a grid of
+// `columns` columns.
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioSpec>& radios,
+                       int columns);
 
 // A form layout with the panels' spacing and right-aligned labels.
 QFormLayout* makeForm();
