@@ -55,13 +55,13 @@ QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
 QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value);
 
 // One radio button of a group: its outlet name and its text.
-struct RadioSpec {
+struct RadioItem {
     QString name;
     QString text;
 };
 // The buttons of an exclusive group named `groupName`, row by row in a grid of
 // `columns` columns.
-QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioSpec>& radios,
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioItem>& radios,
                        int columns);
 
 // A form layout with the panels' spacing and right-aligned labels.
