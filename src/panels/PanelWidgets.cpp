@@ -24,16 +24,16 @@ W* named(W* widget, const QString& name) {
     return widget;
 }
 
-}  // namespace
-
-namespace {
-
 void setSampleWidth(QLineEdit* field, const QString& sample) {
     const int text = field->fontMetrics().horizontalAdvance(sample);
     field->setFixedWidth(text + 14);  // frame and text margins
 }
 
 }  // namespace
+
+QString twinName(const QString& base, PanelCopy copy) {
+    return copy == PanelCopy::Voxir ? base + QStringLiteral("Voxir") : base;
+}
 
 void setCharWidth(QLineEdit* field, int chars) {
     if (chars > 0) setSampleWidth(field, QString(chars, QLatin1Char('0')));
@@ -203,14 +203,6 @@ void finishPanels(QWidget* root) {
             label->setBuddy(firstWidget(fieldItem->layout()));
         }
     }
-}
-
-}  // namespace zeph::panels
-
-namespace zeph::panels {
-
-QString twinName(const QString& base, PanelCopy copy) {
-    return copy == PanelCopy::Voxir ? base + QStringLiteral("Voxir") : base;
 }
 
 }  // namespace zeph::panels
