@@ -153,7 +153,7 @@ QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value) {
     return row;
 }
 
-QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioItem>& radios,
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
                        int columns) {
     auto* grid = new QGridLayout;
     auto* group = makeGroup(parent, groupName);

@@ -61,14 +61,14 @@ QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
 // A slider with its read-only (or editable) value field to the right.
 QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value);
 
-// One radio button of a group: its outlet name and its text.
-struct RadioItem {
+// A control to build: its outlet name and its text.
+struct NamedItem {
     QString name;
     QString text;
 };
 // The buttons of an exclusive group named `groupName`, row by row in a grid of
 // `columns` columns.
-QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<RadioItem>& radios,
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
                        int columns);
 
 // A form layout with the panels' spacing and right-aligned labels.

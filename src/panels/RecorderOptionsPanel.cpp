@@ -27,6 +27,13 @@ void valueRow(QGridLayout* grid, int row, QCheckBox* check, const QString& capti
     grid->addWidget(field, row, 2);
 }
 
+// Check boxes across the three columns of a grid, one per row from `row` on;
+// returns the next free row.
+int checkRows(QGridLayout* grid, int row, QWidget* box, const QList<NamedItem>& checks) {
+    for (const NamedItem& check : checks) grid->addWidget(makeCheck(box, check.name, check.text), row++, 0, 1, 3);
+    return row;
+}
+
 }  // namespace
 
 RecorderOptionsPanel::RecorderOptionsPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
@@ -35,37 +42,41 @@ RecorderOptionsPanel::RecorderOptionsPanel(PanelCopy copy, QWidget* parent) : QW
 
     auto* playbackBox = new QGroupBox(tr("Playback"), this);
     auto* playback = new QGridLayout(playbackBox);
-    playback->addWidget(makeCheck(playbackBox, n("playbackEnable"), tr("Playback enabled")), 0, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("playbackMerge"), tr("Merge playback with live input")), 1, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("networkPlayback"), tr("Play back to the network (multicast)")), 2, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("blackoutShowAfterStop"), tr("Blackout after a show stops")), 3, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("holdLastScene"), tr("Hold last scene")), 4, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("lastShowRecall"), tr("Recall last show at power-up")), 5, 0, 1, 3);
+    int row = checkRows(playback, 0, playbackBox,
+                        {{n("playbackEnable"), tr("Playback enabled")},
+                         {n("playbackMerge"), tr("Merge playback with live input")},
+                         {n("networkPlayback"), tr("Play back to the network (multicast)")},
+                         {n("blackoutShowAfterStop"), tr("Blackout after a show stops")},
+                         {n("holdLastScene"), tr("Hold last scene")},
+                         {n("lastShowRecall"), tr("Recall last show at power-up")}});
     auto* masterLevel = makeCheck(playbackBox, n("playbackMasterLevel"), tr("Master level from DMX"));
-    valueRow(playback, 6, masterLevel, tr("Channel:"), makeField(playbackBox, n("playbackMasterLevelChannelValue"), 4));
-    valueRow(playback, 7, nullptr, tr("Playback group:"), makeField(playbackBox, n("playbackGroupValue"), 4));
+    valueRow(playback, row++, masterLevel, tr("Channel:"), makeField(playbackBox, n("playbackMasterLevelChannelValue"), 4));
+    valueRow(playback, row, nullptr, tr("Playback group:"), makeField(playbackBox, n("playbackGroupValue"), 4));
     playback->setColumnStretch(0, 1);
 
     auto* recordBox = new QGroupBox(tr("Recording"), this);
     auto* record = new QGridLayout(recordBox);
-    record->addWidget(makeCheck(recordBox, n("recordEnable"), tr("Recording enabled")), 0, 0, 1, 3);
-    record->addWidget(makeCheck(recordBox, n("recordMonitor"), tr("Monitor while recording")), 1, 0, 1, 3);
+    row = checkRows(record, 0, recordBox,
+                    {{n("recordEnable"), tr("Recording enabled")},
+                     {n("recordMonitor"), tr("Monitor while recording")}});
     auto* recordTrigger = makeCheck(recordBox, n("recordTriggerUniverse"), tr("Record trigger"));
-    valueRow(record, 2, recordTrigger, tr("Universe:"), makeField(recordBox, n("recordTriggerUniverseValue"), 6));
-    valueRow(record, 3, nullptr, tr("Channel:"), makeField(recordBox, n("recordTriggerChannelValue"), 4));
+    valueRow(record, row++, recordTrigger, tr("Universe:"), makeField(recordBox, n("recordTriggerUniverseValue"), 6));
+    valueRow(record, row, nullptr, tr("Channel:"), makeField(recordBox, n("recordTriggerChannelValue"), 4));
     record->setColumnStretch(0, 1);
 
     // At most one of the three trigger sources is ticked by the user (behaviour elsewhere).
     auto* triggerBox = new QGroupBox(tr("External Trigger"), this);
     auto* trigger = new QGridLayout(triggerBox);
-    trigger->addWidget(makeCheck(triggerBox, n("zEPHTrigger"), tr("External trigger input")), 0, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("zEPHControl"), tr("Control by external trigger")), 1, 0, 1, 3);
+    row = checkRows(trigger, 0, triggerBox,
+                    {{n("zEPHTrigger"), tr("External trigger input")},
+                     {n("zEPHControl"), tr("Control by external trigger")}});
     auto* triggerUniverse = makeCheck(triggerBox, n("playbackTriggerUniverse"), tr("Trigger from DMX"));
-    valueRow(trigger, 2, triggerUniverse, tr("Universe:"), makeField(triggerBox, n("playbackTriggerUniverseValue"), 6));
-    trigger->addWidget(makeCheck(triggerBox, n("upDownGo"), tr("Trigger up / down")), 3, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("skipScript"), tr("Trigger skips the script")), 4, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("showRunUntilComplete"), tr("Triggered show runs to completion")), 5, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("broadcastTriggers"), tr("Broadcast triggers")), 6, 0, 1, 3);
+    valueRow(trigger, row++, triggerUniverse, tr("Universe:"), makeField(triggerBox, n("playbackTriggerUniverseValue"), 6));
+    checkRows(trigger, row, triggerBox,
+              {{n("upDownGo"), tr("Trigger up / down")},
+               {n("skipScript"), tr("Trigger skips the script")},
+               {n("showRunUntilComplete"), tr("Triggered show runs to completion")},
+               {n("broadcastTriggers"), tr("Broadcast triggers")}});
     trigger->setColumnStretch(0, 1);
 
     auto* tftpBox = new QGroupBox(tr("File Access (TFTP)"), this);
@@ -110,7 +121,7 @@ RecorderOptionsPanel::RecorderOptionsPanel(PanelCopy copy, QWidget* parent) : QW
         {"dstMonthDayLabel", "Day:", "dstBeginMonthDay", "dstEndMonthDay"},
         {nullptr, "Hour:", "dstBeginHour", "dstEndHour"},
     };
-    int row = 3;
+    row = 3;
     for (const auto& r : rows) {
         auto* begin = makeCombo(dstBox, n(r.begin));
         auto* end = makeCombo(dstBox, n(r.end));
