@@ -1,9 +1,12 @@
 // zeph-screenshot: renders every tab of both panel sets of the main window
 // into PNG files, with sample values and every view shown.
 //
-//   zeph-screenshot [--out DIR] [--empty] [--screen] [--dump FILE]
+//   zeph-screenshot [--out DIR] [--empty] [--screen] [--dump FILE] [SHOT...]
 //
-//   --out DIR   where the PNG files go (default: docs/screenshots)
+//   SHOT        the pictures to take, by file name without .png (default: all):
+//               dmx-network dmx-ports dmx-recorder pixel-network pixel-port-a
+//               pixel-outputs pixel-outputs-early pixel-recorder
+//   --out DIR   where the PNG files go (default: screenshots)
 //   --empty     no sample values: the window as laid out
 //   --screen    grab the whole screen instead of the window (real X servers)
 //   --dump FILE write every named object as "name<TAB>class<TAB>label" lines
@@ -258,8 +261,8 @@ struct Shot {
     int set;  // 0 deviceTabs, 1 voxirDeviceTabs
     int tab;
     const char* file;
-    QStringList shown;   // views shown for the picture (all are shown to begin with)
-    QStringList hidden;  // views hidden for the picture
+    QStringList shown = {};   // views shown for the picture (all are shown to begin with)
+    QStringList hidden = {};  // views hidden for the picture
 };
 
 }  // namespace
@@ -267,7 +270,8 @@ struct Shot {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = app.arguments();
-    QString out = QStringLiteral("docs/screenshots");
+    QString out = QStringLiteral("screenshots");
+    QStringList only;
     QString dumpPath;
     bool sample = true;
     bool screen = false;
@@ -276,8 +280,9 @@ int main(int argc, char** argv) {
         else if (args[i] == QLatin1String("--dump") && i + 1 < args.size()) dumpPath = args[++i];
         else if (args[i] == QLatin1String("--empty")) sample = false;
         else if (args[i] == QLatin1String("--screen")) screen = true;
+        else if (!args[i].startsWith(QLatin1Char('-'))) only << args[i] + QStringLiteral(".png");
         else {
-            QTextStream(stderr) << "usage: zeph-screenshot [--out DIR] [--empty] [--screen] [--dump FILE]\n";
+            QTextStream(stderr) << "usage: zeph-screenshot [--out DIR] [--empty] [--screen] [--dump FILE] [SHOT...]\n";
             return 2;
         }
     }
@@ -300,6 +305,7 @@ int main(int argc, char** argv) {
         {1, MainWindow::VoxirRecorderTab, "pixel-recorder.png"},
     };
     for (const Shot& shot : shots) {
+        if (!only.isEmpty() && !only.contains(QString::fromLatin1(shot.file))) continue;
         QTabWidget* tabs = shot.set == 0 ? window.deviceTabs() : window.voxirDeviceTabs();
         window.panelSets()->setCurrentWidget(tabs);
         if (sample) get<QTableView>(&window, QStringLiteral("deviceTable"))->selectRow(shot.set == 0 ? 0 : 3);
