@@ -75,8 +75,9 @@ bool stampForWrite(std::array<std::uint8_t, N>& record, bool recordValid,
     return true;
 }
 
-// Universe fix-ups that the firmware of older models needs in a legacy
-// write, by MAC byte 4 and firmware version; answers the length to send.
+// Changes of the legacy write for older models, by MAC byte 4 and firmware
+// version: the high bytes of port addresses cleared, and the one-port
+// length for a zEPH1 on firmware 1. Answers the length to send.
 std::size_t fixLegacyUniverses(LegacySettingsRecord& record, const PollReplyRecord& node) {
     const std::uint8_t model = node[pollreply::kMac + 4];
     const std::uint8_t major = node[pollreply::kVersInfoH];
@@ -85,7 +86,7 @@ std::size_t fixLegacyUniverses(LegacySettingsRecord& record, const PollReplyReco
     // The first byte of the big-endian port address: its high byte.
     const Field universeHigh = byteField(kLegacyLayout.dmxUniverse.at);
     if (!isOlderModel(node)) return kLegacySettingsSize;
-    if ((model >> 4) == 0x2 && major == 1) {  // one-port model, firmware 1
+    if ((model >> 4) == 0x2 && major == 1) {
         fields.setNumber(legacyPort(1, universeHigh), 0);
         return kLegacySettingsOnePortSize;
     }
@@ -117,9 +118,8 @@ void storeNetwork(std::span<std::uint8_t> record, const NetworkTexts& texts,
 
 // A network update from a copy of a whole record, valid or not; the MAC
 // address is the poll reply's when that is valid, else the record's own.
-Datagram networkUpdate(Bytes record, Code code, VendorCommand command,
-                       const PollReplyRecord& node, bool nodeValid, const NetworkTexts& texts,
-                       std::uint32_t defaultAddress) {
+Datagram networkUpdate(Bytes record, Code code, VendorCommand command, const PollReplyRecord& node,
+                       bool nodeValid, const NetworkTexts& texts, std::uint32_t defaultAddress) {
     Datagram packet(record.begin(), record.end());
     stampCommand(packet, code, command);
     if (nodeValid) copyPollReplyMac(node, packet);
@@ -135,8 +135,7 @@ Datagram bootLoaderCommand(std::size_t size, Code code) {
 
 // A zero request of `size` bytes, with the node's MAC address when its poll
 // reply is valid.
-Datagram settingsRequest(std::size_t size, Code code, const PollReplyRecord& node,
-                         bool nodeValid) {
+Datagram settingsRequest(std::size_t size, Code code, const PollReplyRecord& node, bool nodeValid) {
     Datagram packet = framed(size, code);
     if (nodeValid) copyPollReplyMac(node, packet);
     return packet;
@@ -195,8 +194,8 @@ Datagram ArtNetNode::CreateSettingsNetwork(std::string_view address, std::string
     const VendorCommand command = toNodeItself && isOlderModel(m_node)
                                       ? VendorCommand::WriteToNodeItself
                                       : VendorCommand::Network;
-    Datagram packet = networkUpdate(m_settings, Code::SettingsRequest, command, m_node,
-                                    m_nodeValid, {address, mask, gateway}, kDefaultDmxAddress);
+    Datagram packet = networkUpdate(m_settings, Code::SettingsRequest, command, m_node, m_nodeValid,
+                                    {address, mask, gateway}, kDefaultDmxAddress);
     packet[legacy::kNetworkMode] = static_cast<std::uint8_t>(networkMode);
     return packet;
 }
@@ -233,8 +232,7 @@ Datagram ArtNetNode::CreateArtAddressPacket(std::string_view shortName,
     bytes[address::kNetSwitch] = address::kNoChange;
     encodeTextField(bytes.subspan(address::kShortName, kShortNameSize), shortName,
                     kShortNameSize - 1);
-    encodeTextField(bytes.subspan(address::kLongName, kLongNameSize), longName,
-                    kLongNameSize - 1);
+    encodeTextField(bytes.subspan(address::kLongName, kLongNameSize), longName, kLongNameSize - 1);
     std::fill_n(bytes.begin() + address::kSwIn, kSwitchCount, address::kNoChange);
     std::fill_n(bytes.begin() + address::kSwOut, kSwitchCount, address::kNoChange);
     bytes[address::kSubSwitch] = address::kNoChange;

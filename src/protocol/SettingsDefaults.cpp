@@ -42,21 +42,26 @@ void giveSettingsNewDefaults(SettingsNewRecord& record, const PollReplyRecord& n
     record.fill(0);
     copyPollReplyMac(node, record);
     const Writer fields(record, true);
-    fields.setNumber(wordField(sn::kVersion), 0x0251);
     giveDmxDefaults(fields, kSettingsNewLayout);
-    fields.setNumber(wordField(sn::kTriggerChannel), 1);
-    fields.setNumber(wordField(sn::kMasterLevelChannel), 1);
-    // Daylight-saving rule, begin and end.
-    fields.setNumber(byteField(sn::kDstBeginMonth), 2);
-    fields.setNumber(byteField(sn::kDstBeginDay), 1);
-    fields.setNumber(byteField(sn::kDstBeginWeekDay), 0);
-    fields.setNumber(byteField(sn::kDstBeginWeek), 2);
-    fields.setNumber(byteField(sn::kDstBeginHour), 2);
-    fields.setNumber(byteField(sn::kDstEndMonth), 10);
-    fields.setNumber(byteField(sn::kDstEndDay), 1);
-    fields.setNumber(byteField(sn::kDstEndWeekDay), 0);
-    fields.setNumber(byteField(sn::kDstEndWeek), 1);
-    fields.setNumber(byteField(sn::kDstEndHour), 2);
+    // Every other field, the week days of the daylight-saving rule included, stays 0.
+    const struct {
+        Field field;
+        int value;
+    } nonZero[] = {
+        {wordField(sn::kVersion), 0x0251},
+        {wordField(sn::kTriggerChannel), 1},
+        {wordField(sn::kMasterLevelChannel), 1},
+        // Daylight-saving rule: begin, then end.
+        {byteField(sn::kDstBeginMonth), 2},
+        {byteField(sn::kDstBeginDay), 1},
+        {byteField(sn::kDstBeginWeek), 2},
+        {byteField(sn::kDstBeginHour), 2},
+        {byteField(sn::kDstEndMonth), 10},
+        {byteField(sn::kDstEndDay), 1},
+        {byteField(sn::kDstEndWeek), 1},
+        {byteField(sn::kDstEndHour), 2},
+    };
+    for (const auto& [field, value] : nonZero) fields.setNumber(field, value);
 }
 
 void giveVoxirDefaults(VoxirSettingsRecord& record, const PollReplyRecord& node) {

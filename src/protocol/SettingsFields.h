@@ -31,11 +31,11 @@ constexpr Field byteField(std::size_t at) { return {at, 1}; }
 constexpr Field wordField(std::size_t at) { return {at, 2}; }
 constexpr Field addressField(std::size_t at) { return {at, 4}; }
 
-// Element `index` of `count` fields like `first`, `stride` bytes apart;
-// no field for an index outside 0 to count - 1.
-constexpr Field element(Field first, int index, int count, std::size_t stride) {
-    if (index < 0 || index >= count) return {};
-    return {first.at + static_cast<std::size_t>(index) * stride, first.width};
+// Element `index` of `count` fields like `first`, numbered from `base` and
+// `stride` bytes apart; no field for an index outside base to base + count - 1.
+constexpr Field element(Field first, int index, int base, int count, std::size_t stride) {
+    if (index < base || index - base >= count) return {};  // no overflow: index >= base >= 0
+    return {first.at + static_cast<std::size_t>(index - base) * stride, first.width};
 }
 
 // Common header fields.
@@ -48,17 +48,17 @@ inline constexpr int kPorts = 4;
 // Legacy record: `inFirstBlock` is the field of port 1; port p (1-4) lies
 // 10(p-1) bytes further.
 constexpr Field legacyPort(int port, Field inFirstBlock) {
-    return element(inFirstBlock, port - 1, kPorts, legacy::kPortStride);
+    return element(inFirstBlock, port, 1, kPorts, legacy::kPortStride);
 }
 
 // Extended record: per-port arrays of four fields, port p (1-4) at index p-1.
 constexpr Field perPort(int port, Field first) {
-    return element(first, port - 1, kPorts, first.width);
+    return element(first, port, 1, kPorts, first.width);
 }
 
 // Pixel record: per-entry arrays of sixteen fields, entry 0-15.
 constexpr Field perEntry(int entry, Field first) {
-    return element(first, entry, voxir::kEntries, first.width);
+    return element(first, entry, 0, voxir::kEntries, first.width);
 }
 
 // Copies the poll reply's MAC address into the header's `mac` field.
@@ -110,8 +110,8 @@ namespace merge {
 inline constexpr unsigned kLtp = 0x01;  // clear: HTP
 inline constexpr unsigned kTimeoutAll = 0x02;
 inline constexpr unsigned kRecallSnapshot = 0x04;
-inline constexpr unsigned kFullFrame = 0x08;   // extended record only
-inline constexpr unsigned kFailSafe = 0x30;    // extended record only
+inline constexpr unsigned kFullFrame = 0x08;  // extended record only
+inline constexpr unsigned kFailSafe = 0x30;   // extended record only
 inline constexpr unsigned kFailSafeHold = 0x00;
 inline constexpr unsigned kFailSafeZero = 0x10;
 inline constexpr unsigned kFailSafeFull = 0x20;
@@ -125,7 +125,8 @@ class RecordFields {
 public:
     static constexpr bool kWritable = !std::is_const_v<Byte>;
 
-    RecordFields(std::span<Byte> record, bool valid) : m_bytes(valid ? record : std::span<Byte>{}) {}
+    RecordFields(std::span<Byte> record, bool valid)
+        : m_bytes(valid ? record : std::span<Byte>{}) {}
 
     // Numeric field; `neutral` when it cannot be read.
     int number(Field f, int neutral = 0) const {
@@ -149,9 +150,7 @@ public:
     }
 
     // Replaces the bits under `mask`; the value is cut to the field width.
-    void assign(Field f, unsigned mask, unsigned value) const
-        requires kWritable
-    {
+    void assign(Field f, unsigned mask, unsigned value) const requires kWritable {
         if (!holds(f)) return;
         const unsigned word = (static_cast<unsigned>(number(f)) & ~mask) | (value & mask);
         if (f.width == 1) {
@@ -160,20 +159,14 @@ public:
             storeBe16(m_bytes, f.at, static_cast<std::uint16_t>(word));
         }
     }
-    void setNumber(Field f, int value) const
-        requires kWritable
-    {
+    void setNumber(Field f, int value) const requires kWritable {
         assign(f, kAllBits, static_cast<unsigned>(value));
     }
-    void setBit(Field f, unsigned bit, bool on) const
-        requires kWritable
-    {
+    void setBit(Field f, unsigned bit, bool on) const requires kWritable {
         assign(f, bit, on ? bit : 0);
     }
     // Text that does not parse leaves the field as it was.
-    void setAddress(Field f, std::string_view text) const
-        requires kWritable
-    {
+    void setAddress(Field f, std::string_view text) const requires kWritable {
         if (holds(f)) storeIpv4Text(m_bytes, f.at, text);
     }
 

@@ -31,9 +31,9 @@ ZEPH_DMX_ACCESSORS(SettingsNew, settingsNewFields, kSettingsNewLayout)
 ZEPH_INDEXED_BIT_ACCESSORS(GetSettingsNewFullFrame, SetSettingsNewFullFrame, settingsNewFields,
                            perPort, kSettingsNewLayout.mergeMode, merge::kFullFrame)
 
-#define ZEPH_FAIL_SAFE_ACCESSORS(name, value)                                            \
+#define ZEPH_FAIL_SAFE_ACCESSORS(name, value)                                                 \
     ZEPH_INDEXED_CHOICE_ACCESSORS(GetSettingsNewFailSafe##name, SetSettingsNewFailSafe##name, \
-                                  settingsNewFields, perPort, kSettingsNewLayout.mergeMode,  \
+                                  settingsNewFields, perPort, kSettingsNewLayout.mergeMode,   \
                                   merge::kFailSafe, value)
 ZEPH_FAIL_SAFE_ACCESSORS(Hold, merge::kFailSafeHold)
 ZEPH_FAIL_SAFE_ACCESSORS(Zero, merge::kFailSafeZero)
@@ -82,7 +82,9 @@ ZEPH_NEW_NUMBER(DSTEndHour, byteField(sn::kDstEndHour))
 
 // ---- Option words (bits by the value of the big-endian word) ---------------------
 
-int ArtNetNode::GetSettingsNewRPOptionsValue() const { return settingsNewFields().number(kRpOptions); }
+int ArtNetNode::GetSettingsNewRPOptionsValue() const {
+    return settingsNewFields().number(kRpOptions);
+}
 int ArtNetNode::GetSettingsNewRPOptions2Value() const {
     return settingsNewFields().number(kRpOptions2);
 }

@@ -21,35 +21,27 @@ void ArtNetNode::SetVoxirUpdateRate(int value) {
     voxirFields().setNumber(byteField(voxir::kOutputRate), value);
 }
 
-ZEPH_NUMBER_ACCESSORS(GetSyncMode, SetVoxirSyncMode, voxirFields, byteField(voxir::kSyncMode))
-ZEPH_NUMBER_ACCESSORS(GetMappingMode, SetVoxirMappingMode, voxirFields,
-                      byteField(voxir::kMappingMode))
-ZEPH_NUMBER_ACCESSORS(GetMasterLevel, SetVoxirMasterLevel, voxirFields,
-                      byteField(voxir::kMasterLevel))
-ZEPH_NUMBER_ACCESSORS(GetAltMappingPriority, SetVoxirAltMappingPriority, voxirFields,
-                      byteField(voxir::kAltMappingPriority))
-ZEPH_NUMBER_ACCESSORS(GetAltMasterLevel, SetVoxirAltMasterLevel, voxirFields,
-                      byteField(voxir::kAltMasterLevel))
-
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetFilterUniverse, SetVoxirUniverseFilter, voxirFields, perEntry,
-                              wordField(voxir::kUniverse))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetPixelType, SetVoxirPixelType, voxirFields, perEntry,
-                              byteField(voxir::kOutputType))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetPixelCount, SetVoxirPixelCount, voxirFields, perEntry,
-                              wordField(voxir::kLengthPixels))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetPixelGroupSize, SetVoxirPixelGroupSize, voxirFields, perEntry,
-                              byteField(voxir::kGroupSize))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetColorOrder, SetVoxirColorOrder, voxirFields, perEntry,
-                              byteField(voxir::kColorOrder))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetStartUniverse, SetVoxirStartUniverse, voxirFields, perEntry,
-                              wordField(voxir::kStartUniverse))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetStartChannel, SetVoxirStartChannel, voxirFields, perEntry,
-                              wordField(voxir::kStartAddress))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetDirection, SetVoxirDirection, voxirFields, perEntry,
-                              byteField(voxir::kReverse))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetZigZag, SetVoxirZigZag, voxirFields, perEntry,
-                              byteField(voxir::kZigZag))
-ZEPH_INDEXED_NUMBER_ACCESSORS(GetNullPixels, SetVoxirNullPixels, voxirFields, perEntry,
-                              byteField(voxir::kNullPixels))
+// Controller-wide bytes and the 16-entry tables.
+#define ZEPH_PIXEL_NUMBER(get, set, field) ZEPH_NUMBER_ACCESSORS(get, set, voxirFields, field)
+#define ZEPH_PIXEL_ENTRY(get, set, first) \
+    ZEPH_INDEXED_NUMBER_ACCESSORS(get, set, voxirFields, perEntry, first)
+ZEPH_PIXEL_NUMBER(GetSyncMode, SetVoxirSyncMode, byteField(voxir::kSyncMode))
+ZEPH_PIXEL_NUMBER(GetMappingMode, SetVoxirMappingMode, byteField(voxir::kMappingMode))
+ZEPH_PIXEL_NUMBER(GetMasterLevel, SetVoxirMasterLevel, byteField(voxir::kMasterLevel))
+ZEPH_PIXEL_NUMBER(GetAltMappingPriority, SetVoxirAltMappingPriority,
+                  byteField(voxir::kAltMappingPriority))
+ZEPH_PIXEL_NUMBER(GetAltMasterLevel, SetVoxirAltMasterLevel, byteField(voxir::kAltMasterLevel))
+ZEPH_PIXEL_ENTRY(GetFilterUniverse, SetVoxirUniverseFilter, wordField(voxir::kUniverse))
+ZEPH_PIXEL_ENTRY(GetPixelType, SetVoxirPixelType, byteField(voxir::kOutputType))
+ZEPH_PIXEL_ENTRY(GetPixelCount, SetVoxirPixelCount, wordField(voxir::kLengthPixels))
+ZEPH_PIXEL_ENTRY(GetPixelGroupSize, SetVoxirPixelGroupSize, byteField(voxir::kGroupSize))
+ZEPH_PIXEL_ENTRY(GetColorOrder, SetVoxirColorOrder, byteField(voxir::kColorOrder))
+ZEPH_PIXEL_ENTRY(GetStartUniverse, SetVoxirStartUniverse, wordField(voxir::kStartUniverse))
+ZEPH_PIXEL_ENTRY(GetStartChannel, SetVoxirStartChannel, wordField(voxir::kStartAddress))
+ZEPH_PIXEL_ENTRY(GetDirection, SetVoxirDirection, byteField(voxir::kReverse))
+ZEPH_PIXEL_ENTRY(GetZigZag, SetVoxirZigZag, byteField(voxir::kZigZag))
+ZEPH_PIXEL_ENTRY(GetNullPixels, SetVoxirNullPixels, byteField(voxir::kNullPixels))
+#undef ZEPH_PIXEL_ENTRY
+#undef ZEPH_PIXEL_NUMBER
 
 }  // namespace zeph::protocol
