@@ -67,7 +67,10 @@ void AppDelegate::start() {
 
 void AppDelegate::setSettingsBroadcastTag(int tag) {
     m_settingsBroadcastTag = tag;
-    if (QAction* broadcast = action("settingsBroadcast")) broadcast->setChecked(tag != 0);
+    if (QAction* broadcast = action("settingsBroadcast")) {
+        broadcast->setData(tag);
+        broadcast->setChecked(tag != 0);
+    }
 }
 
 }  // namespace zeph::ui
