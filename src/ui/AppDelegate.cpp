@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "MainWindow.h"
 #include "MessageBoxAlerts.h"
 #include "discovery/UdpEndpoint.h"
 
@@ -48,6 +49,16 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
     }
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
         if (QAction* a = action(name)) a->setEnabled(false);
+
+    if (QAction* help = action("firmwareUpdateHelp"))
+        connect(help, &QAction::triggered, this, &AppDelegate::firmwareUpdateHelp);
+}
+
+void AppDelegate::firmwareUpdateHelp() {
+    const QString text = MainWindow::firmwareUpdateHelpText();
+    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
+    m_discovery->alerts().run({text.left(firstBreak), text.mid(firstBreak).trimmed(),
+                               {QStringLiteral("OK")}, discovery::AlertStyle::Informational});
 }
 
 AppDelegate::~AppDelegate() {

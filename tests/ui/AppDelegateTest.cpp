@@ -70,6 +70,12 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     for (const char* name : {"settingsBroadcast", "fixMyDevice", "fixMyDeviceDHCP"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(app->settingsBroadcast());
+
+    action("firmwareUpdateHelp")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0].message, "Firmware Update Procedure");
+    EXPECT_TRUE(alerts->shown()[0].informativeText.contains("TFTP"));
+    EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
 TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
