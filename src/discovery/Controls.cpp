@@ -7,38 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QtDebug>
 
 namespace zeph::discovery {
-
-namespace {
-
-struct TabPage {
-    QTabWidget* tabs = nullptr;
-    int index = -1;
-};
-
-// The tab that shows the widget as its page, directly or as the content of a
-// scroll area that is the page.
-TabPage tabPageOf(QWidget* w) {
-    for (int level = 0; w && level < 2; ++level) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
-        if (tabs && tabs->indexOf(w) >= 0) return {tabs, tabs->indexOf(w)};
-        // content -> viewport -> scroll area
-        QWidget* viewport = w->parentWidget();
-        auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
-        if (!area || area->widget() != w) return {};
-        w = area;
-    }
-    return {};
-}
-
-}  // namespace
 
 void Controls::reportMissing(const QString& name) const {
     if (m_reported.contains(name)) return;
@@ -105,20 +77,12 @@ void Controls::setChecked(const QString& name, bool on) {
 }
 
 void Controls::setShown(const QString& name, bool shown) {
-    QWidget* w = widget(name);
-    if (!w) return;
-    if (const TabPage page = tabPageOf(w); page.tabs) {
-        page.tabs->setTabVisible(page.index, shown);
-        return;
-    }
-    w->setVisible(shown);
+    if (QWidget* w = widget(name)) w->setVisible(shown);
 }
 
 bool Controls::isShown(const QString& name) const {
     QWidget* w = widget(name);
-    if (!w) return false;
-    if (const TabPage page = tabPageOf(w); page.tabs) return page.tabs->isTabVisible(page.index);
-    return !w->isHidden();
+    return w && !w->isHidden();
 }
 
 void Controls::setEnabled(const QString& name, bool enabled) {

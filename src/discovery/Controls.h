@@ -33,7 +33,7 @@ public:
     // Switching a button of an exclusive group off lifts the exclusivity for it.
     void setChecked(const QString& name, bool on);
 
-    // A tab page is shown and hidden as a tab; any other widget as itself.
+    // The window hides a tab while all its views are hidden.
     void setShown(const QString& name, bool shown);
     bool isShown(const QString& name) const;
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "MainWindow.h"
 #include "MessageBoxAlerts.h"
 #include "discovery/UdpEndpoint.h"
 
@@ -63,6 +64,16 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
     }
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
         if (QAction* a = action(name)) a->setEnabled(false);
+
+    if (QAction* help = action("firmwareUpdateHelp"))
+        connect(help, &QAction::triggered, this, &AppDelegate::firmwareUpdateHelp);
+}
+
+void AppDelegate::firmwareUpdateHelp() {
+    const QString text = MainWindow::firmwareUpdateHelpText();
+    const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
+    m_discovery->alerts().run({text.left(firstBreak), text.mid(firstBreak).trimmed(),
+                               {QStringLiteral("OK")}, discovery::AlertStyle::Informational});
 }
 
 AppDelegate::~AppDelegate() {
@@ -85,7 +96,10 @@ void AppDelegate::start() {
 
 void AppDelegate::setSettingsBroadcastTag(int tag) {
     m_settingsBroadcastTag = tag;
-    if (QAction* broadcast = action("settingsBroadcast")) broadcast->setChecked(tag != 0);
+    if (QAction* broadcast = action("settingsBroadcast")) {
+        broadcast->setData(tag);
+        broadcast->setChecked(tag != 0);
+    }
 }
 
 }  // namespace zeph::ui

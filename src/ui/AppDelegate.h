@@ -55,6 +55,9 @@ public:
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
     void setSettingsBroadcastTag(int tag);
 
+    // Help | Firmware Update Procedure.
+    void firmwareUpdateHelp();
+
 private:
     QAction* action(const char* name) const;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The discovery controller on a window with a fake endpoint, scripted alerts
+// The discovery controller on the main window with a fake endpoint, scripted alerts
 // and a fixed interface list.
 
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <QTableView>
 #include <memory>
 
-#include "StandInWindow.h"
 #include "TestPackets.h"
 #include "discovery/Discovery.h"
 #include "discovery/FakeDatagramLink.h"
 #include "discovery/ScriptedAlerts.h"
+#include "ui/MainWindow.h"
 
 namespace zeph::testing {
 
@@ -88,7 +88,7 @@ protected:
         select(discovery->nodes().indexOf(r.ip));
     }
 
-    StandInWindow window;
+    zeph::ui::MainWindow window;
     discovery::Controls controls{&window};
     std::unique_ptr<discovery::FixedInterfaceLister> lister;
     discovery::ScriptedAlerts alerts;

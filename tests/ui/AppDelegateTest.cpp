@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QTableView>
 
-#include "StandInWindow.h"
 #include "TestPackets.h"
 #include "discovery/FakeDatagramLink.h"
 #include "discovery/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
+#include "ui/MainWindow.h"
 
 using namespace zeph::testing;
 using zeph::discovery::FakeDatagramLink;
@@ -16,14 +17,10 @@ using zeph::ui::AppDelegate;
 
 namespace {
 
-std::unique_ptr<QWidget> windowWithMenus() {
-    auto window = std::make_unique<StandInWindow>();
-    for (const char* name : {"settingsBroadcast", "fixMyDevice", "fixMyDeviceDHCP",
-                             "firmwareUpdateHelp"}) {
-        auto* action = new QAction(name, window.get());
-        action->setObjectName(name);
-    }
-    return window;
+// Warnings of outlets the controller looks for but the window lacks.
+QStringList missingOutlets;
+void collectMissing(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains("missing outlet")) missingOutlets << message;
 }
 
 }  // namespace
@@ -47,7 +44,8 @@ protected:
         auto scripted = std::make_unique<ScriptedAlerts>();
         alerts = scripted.get();
         platform.alerts = std::move(scripted);
-        app = std::make_unique<AppDelegate>(windowWithMenus(), std::move(platform));
+        app = std::make_unique<AppDelegate>(std::make_unique<zeph::ui::MainWindow>(),
+                                            std::move(platform));
         app->start();
     }
     QAction* action(const char* name) { return app->window().findChild<QAction*>(name); }
@@ -73,6 +71,12 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(app->settingsBroadcast());
+
+    action("firmwareUpdateHelp")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0].message, "Firmware Update Procedure");
+    EXPECT_TRUE(alerts->shown()[0].informativeText.contains("TFTP"));
+    EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
 TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
@@ -95,8 +99,30 @@ TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
 TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
     app->setSettingsBroadcastTag(1);
     EXPECT_TRUE(action("settingsBroadcast")->isChecked());
+    EXPECT_EQ(action("settingsBroadcast")->data().toInt(), 1);
     select(zeph4("10.0.0.7", 2, 5));
     ASSERT_EQ(link->sent().size(), 1);
     EXPECT_EQ(link->sent()[0].host, "255.255.255.255");
     EXPECT_TRUE(alerts->shown().isEmpty());
+}
+
+TEST_F(AppDelegateTest, EveryOutletTheControllerUsesIsInTheWindow) {
+    missingOutlets.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMissing);
+    const QList<PollReply> nodes{zeph4("192.168.1.50", 2, 5), byOem("192.168.1.51", kOemZeph4Pro, 3, 6),
+                                 byOem("192.168.1.52", kOemVoxir4Pro, 4, 1),
+                                 byOem("192.168.1.53", kOemVoxir, 2, 0)};
+    for (const PollReply& node : nodes) {
+        select(node);
+        for (SettingsKind kind : {SettingsKind::Legacy, SettingsKind::New, SettingsKind::Voxir})
+            link->inject(settingsReply(kind, node.mac), node.ip);
+        for (int key : {4, 5, 6, 7}) link->inject(artTrigger(key, 0, "SIZE12"), node.ip);
+    }
+    for (const char* name : {"play", "stop", "updateShow", "freeSpace", "checkClock", "ntpUpdate",
+                             "playVoxir", "stopVoxir", "updateShowVoxir"})
+        app->window().findChild<QAbstractButton*>(name)->click();
+    app->discovery().scan();
+    app->discovery().finishedScan();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(missingOutlets.isEmpty()) << missingOutlets.join("\n").toStdString();
 }

@@ -1,0 +1,381 @@
+#include "Rig.h"
+
+#include "Wire.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QProcess>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace zeph::nodesim {
+
+using namespace wire;
+
+namespace {
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+constexpr int kIpCommandTimeoutMs = 5000;
+
+// Sends from `from`, which must be one of this host's addresses. The source
+// of the routing lookup is IP_PKTINFO's ipi_spec_dst (ip(7)); Qt's
+// QNetworkDatagram::setSender fills ipi_addr instead, which Linux ignores.
+bool sendFrom(int fd, const QByteArray& data, quint32 from, quint32 to, quint16 port, QString* error) {
+    sockaddr_in dest{};
+    dest.sin_family = AF_INET;
+    dest.sin_addr.s_addr = htonl(to);
+    dest.sin_port = htons(port);
+    iovec iov{const_cast<char*>(data.constData()), size_t(data.size())};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr msg{};
+    msg.msg_name = &dest;
+    msg.msg_namelen = sizeof dest;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = IPPROTO_IP;
+    c->cmsg_type = IP_PKTINFO;
+    c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = htonl(from);
+    std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    if (::sendmsg(fd, &msg, MSG_DONTWAIT) >= 0)
+        return true;
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+}  // namespace
+
+Rig::Rig(RigConfig config, QByteArray guard, RigOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_guard(std::move(guard)), m_random(m_options.seed) {
+    for (int i = 0; i < int(config.nodes.size()); ++i)
+        m_nodes.push_back(std::make_unique<Node>(i, std::move(config.nodes[i])));
+    m_epochs.assign(m_nodes.size(), 0);
+    m_indexedAt.assign(m_nodes.size(), 0);
+    for (auto& n : m_nodes)
+        index(*n);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Rig::sendDue);
+    connect(&m_socket, &QUdpSocket::readyRead, this, &Rig::readPending);
+    m_clock.start();
+}
+
+Rig::~Rig() = default;
+
+bool Rig::start(QString* error) {
+    if (!m_socket.bind(m_options.bindAddress, m_options.port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        *error = QStringLiteral("cannot bind %1:%2: %3")
+                     .arg(m_options.bindAddress.toString())
+                     .arg(m_options.port)
+                     .arg(m_socket.errorString());
+        return false;
+    }
+    // Ignored before bind; the kernel caps it at net.core.rmem_max / wmem_max.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSocketBufferBytes);
+    m_socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketBufferBytes);
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            m_localAddresses.insert(a.toIPv4Address());
+    return true;
+}
+
+NodeEnv Rig::env() const {
+    return NodeEnv{m_clock.elapsed(), QDateTime::currentSecsSinceEpoch(), m_guard};
+}
+
+void Rig::index(Node& node) {
+    const quint32 a = node.address();
+    m_indexedAt[node.index()] = a;
+    m_byAddress[a].push_back(&node);
+    m_byBroadcast[node.directedBroadcast()].push_back(&node);
+}
+
+void Rig::unindex(Node& node) {
+    const quint32 a = m_indexedAt[node.index()];
+    auto drop = [&](QHash<quint32, std::vector<Node*>>& map, quint32 key) {
+        auto& list = map[key];
+        list.erase(std::remove(list.begin(), list.end(), &node), list.end());
+        if (list.empty())
+            map.remove(key);
+    };
+    drop(m_byAddress, a);
+    for (auto it = m_byBroadcast.begin(); it != m_byBroadcast.end();) {
+        auto& list = it.value();
+        list.erase(std::remove(list.begin(), list.end(), &node), list.end());
+        it = list.empty() ? m_byBroadcast.erase(it) : std::next(it);
+    }
+}
+
+void Rig::readPending() {
+    while (m_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram d = m_socket.receiveDatagram();
+        if (d.isValid())
+            dispatch(d);
+    }
+}
+
+void Rig::dispatch(const QNetworkDatagram& datagram) {
+    ++m_counters.received;
+    const QByteArray data = datagram.data();
+    const auto opCode = opCodeOf(data);
+    if (!opCode) {
+        ++m_counters.notArtNet;
+        return;
+    }
+    Datagram d{data, datagram.senderAddress(), quint16(datagram.senderPort()), datagram.destinationAddress()};
+    const NodeEnv e = env();
+    bool isIpv4 = false;
+    const quint32 to = d.to.toIPv4Address(&isIpv4);
+    if (!isIpv4 || to == 0xFFFFFFFFu) {
+        for (auto& n : m_nodes)
+            deliver(*n, d, *opCode, e);
+        return;
+    }
+    // Copies: a node that moves while handling changes the index.
+    std::vector<Node*> targets = m_byAddress.value(to);
+    for (Node* n : m_byBroadcast.value(to))
+        if (std::find(targets.begin(), targets.end(), n) == targets.end())
+            targets.push_back(n);
+    if (targets.empty())
+        ++m_counters.unaddressed;
+    for (Node* n : targets)
+        deliver(*n, d, *opCode, e);
+}
+
+void Rig::deliver(Node& node, const Datagram& d, quint16 opCode, const NodeEnv& e) {
+    const quint32 before = node.address();
+    const quint32 maskBefore = node.mask();
+    std::vector<Outgoing> outs = node.handle(d, opCode, e);
+    if (node.address() != before || node.mask() != maskBefore) {
+        unindex(node);
+        index(node);
+        ensureLocalAddress(node);
+    }
+    schedule(node, std::move(outs));
+}
+
+int Rig::randomDelay(int min, int max) {
+    return max <= min ? min : std::uniform_int_distribution<int>(min, max)(m_random);
+}
+
+void Rig::schedule(Node& node, std::vector<Outgoing> outs) {
+    const Faults& f = node.faults();
+    const qint64 now = m_clock.elapsed();
+    const QHostAddress from(node.address());
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    for (Outgoing& o : outs) {
+        const qint64 due = now + (o.pollReply ? randomDelay(f.pollDelayMinMs, f.pollDelayMaxMs)
+                                              : randomDelay(f.replyDelayMinMs, f.replyDelayMaxMs));
+        const quint64 epoch = m_epochs[node.index()];
+        if (f.garbage) {
+            Outgoing bad = o;
+            bad.data = garbage(o.data);
+            ++m_counters.garbage;
+            m_pending.emplace(due, Pending{node.index(), epoch, from, std::move(bad)});
+        }
+        for (int copy = 0; copy <= f.duplicates; ++copy) {
+            if (f.loss > 0.0 && chance(m_random) < f.loss) {
+                ++m_counters.lost;
+                continue;
+            }
+            m_pending.emplace(due, Pending{node.index(), epoch, from, o});
+        }
+    }
+    armTimer();
+}
+
+QByteArray Rig::garbage(const QByteArray& reply) {
+    // Receivers do not check the packet ID of an ArtTrigger, so it gets no
+    // broken-ID variants: every variant must be one a sound receiver drops.
+    const bool idChecked = opCodeOf(reply) != kOpTrigger;
+    const int variants = idChecked ? 7 : 5;
+    QByteArray bad = reply;
+    switch (m_garbageTurn++ % variants) {
+    case 0: bad.chop(1); break;
+    case 1: bad.append(2, '\0'); break;
+    case 2: std::swap(bad[kOpCodeAt], bad[kOpCodeAt + 1]); break;  // OpCode high byte first
+    case 3: bad.clear(); break;
+    case 4: bad = QByteArray(1400, '\xFF'); break;
+    case 5: bad[6] = 'T'; break;   // "Art-NeT"
+    case 6: bad[7] = 'X'; break;   // no zero after "Art-Net"
+    }
+    return bad;
+}
+
+void Rig::armTimer() {
+    if (m_pending.empty()) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 wait = std::max<qint64>(0, m_pending.begin()->first - m_clock.elapsed());
+    m_timer.start(int(std::min<qint64>(wait, 60000)));
+}
+
+void Rig::sendDue() {
+    const qint64 now = m_clock.elapsed();
+    while (!m_pending.empty() && m_pending.begin()->first <= now) {
+        const Pending p = std::move(m_pending.begin()->second);
+        m_pending.erase(m_pending.begin());
+        if (p.epoch != m_epochs[p.node])
+            continue;
+        QString error;
+        if (!sendFrom(int(m_socket.socketDescriptor()), p.out.data, p.from.toIPv4Address(),
+                      p.out.to.toIPv4Address(), p.out.port, &error)) {
+            ++m_counters.sendErrors;
+            qWarning("nodesim: send from %s to %s failed: %s", qPrintable(p.from.toString()),
+                     qPrintable(p.out.to.toString()), qPrintable(error));
+        } else {
+            ++m_counters.sent;
+        }
+    }
+    armTimer();
+}
+
+void Rig::ensureLocalAddress(const Node& node) {
+    const quint32 a = node.address();
+    if (m_options.interfaceName.isEmpty() || m_localAddresses.contains(a))
+        return;
+    const int prefix = prefixLength(node.mask()).value_or(32);
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), {QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("add"),
+                                    QStringLiteral("%1/%2").arg(ipText(a)).arg(prefix),
+                                    QStringLiteral("dev"), m_options.interfaceName});
+    if (!ip.waitForFinished(kIpCommandTimeoutMs) || ip.exitCode() != 0) {
+        qWarning("nodesim: cannot add %s to %s: %s", qPrintable(ipText(a)), qPrintable(m_options.interfaceName),
+                 ip.readAllStandardError().trimmed().constData());
+        return;
+    }
+    m_localAddresses.insert(a);
+}
+
+std::vector<Node*> Rig::select(const QString& selector, QString* error) const {
+    std::vector<Node*> out;
+    if (selector.isEmpty() || selector == QLatin1String("*")) {
+        for (const auto& n : m_nodes)
+            out.push_back(n.get());
+        return out;
+    }
+    bool isIndex = false;
+    const int i = selector.toInt(&isIndex);
+    if (isIndex) {
+        if (i >= 0 && i < nodeCount())
+            out.push_back(m_nodes[i].get());
+    } else if (const auto ip = parseIp(selector)) {
+        out = m_byAddress.value(*ip);
+    } else if (const auto mac = parseMac(selector)) {
+        for (const auto& n : m_nodes)
+            if (n->spec().mac == *mac)
+                out.push_back(n.get());
+    }
+    if (out.empty())
+        *error = QStringLiteral("no node \"%1\"").arg(selector);
+    return out;
+}
+
+QJsonObject Rig::dump(const QString& selector, QString* error) const {
+    const auto nodes = select(selector, error);
+    if (nodes.empty())
+        return {};
+    const NodeEnv e = env();
+    QJsonArray list;
+    for (const Node* n : nodes)
+        list.append(n->dump(e));
+    const Counters& c = m_counters;
+    return QJsonObject{
+        {"nodes", list},
+        {"writeGuard", hex(m_guard)},
+        {"uptimeMs", m_clock.elapsed()},
+        {"pending", qint64(m_pending.size())},
+        {"counters", QJsonObject{{"received", c.received},
+                                 {"notArtNet", c.notArtNet},
+                                 {"unaddressed", c.unaddressed},
+                                 {"sent", c.sent},
+                                 {"lost", c.lost},
+                                 {"garbage", c.garbage},
+                                 {"sendErrors", c.sendErrors}}},
+    };
+}
+
+bool Rig::reset(const QString& selector, QString* error) {
+    const auto nodes = select(selector, error);
+    for (Node* n : nodes) {
+        ++m_epochs[n->index()];
+        n->reset();
+        unindex(*n);
+        index(*n);
+    }
+    if (nodes.size() == m_nodes.size()) {
+        m_pending.clear();
+        m_counters = Counters{};
+        armTimer();
+    }
+    return !nodes.empty();
+}
+
+bool Rig::set(const QString& selector, const QString& key, const QStringList& values, QString* error) {
+    const auto nodes = select(selector, error);
+    if (nodes.empty())
+        return false;
+    auto number = [&](int i, double min, double max) -> std::optional<double> {
+        bool ok = false;
+        const double v = i < values.size() ? values[i].toDouble(&ok) : 0.0;
+        if (!ok || v < min || v > max) {
+            *error = QStringLiteral("%1 takes a number from %2 to %3").arg(key).arg(min).arg(max);
+            return std::nullopt;
+        }
+        return v;
+    };
+    auto onOff = [&]() -> std::optional<bool> {
+        const QString v = values.value(0);
+        if (v == QLatin1String("on") || v == QLatin1String("true") || v == QLatin1String("1"))
+            return true;
+        if (v == QLatin1String("off") || v == QLatin1String("false") || v == QLatin1String("0"))
+            return false;
+        *error = QStringLiteral("%1 takes on or off").arg(key);
+        return std::nullopt;
+    };
+    for (Node* n : nodes) {
+        Faults& f = n->faults();
+        if (key == QLatin1String("pollDelay") || key == QLatin1String("replyDelay")) {
+            const auto lo = number(0, 0, 600000);
+            const auto hi = lo ? number(1, *lo, 600000) : std::nullopt;
+            if (!hi)
+                return false;
+            (key == QLatin1String("pollDelay") ? f.pollDelayMinMs : f.replyDelayMinMs) = int(*lo);
+            (key == QLatin1String("pollDelay") ? f.pollDelayMaxMs : f.replyDelayMaxMs) = int(*hi);
+        } else if (key == QLatin1String("loss")) {
+            const auto v = number(0, 0, 1);
+            if (!v)
+                return false;
+            f.loss = *v;
+        } else if (key == QLatin1String("duplicates")) {
+            const auto v = number(0, 0, 100);
+            if (!v)
+                return false;
+            f.duplicates = int(*v);
+        } else if (key == QLatin1String("garbage")) {
+            const auto v = onOff();
+            if (!v)
+                return false;
+            f.garbage = *v;
+        } else {
+            auto outs = n->setIdentityText(key, values.join(QLatin1Char(' ')).toUtf8(), error);
+            if (!error->isEmpty())
+                return false;
+            schedule(*n, std::move(outs));
+        }
+    }
+    return true;
+}
+
+}  // namespace zeph::nodesim

@@ -1,0 +1,101 @@
+#pragma once
+// The rig: one UDP socket on port 6454 for every node. It hands each
+// datagram to the nodes it is addressed to, sends their answers from each
+// node's own address after the node's delay, and applies the node's faults.
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Node.h"
+#include "RigConfig.h"
+
+class QNetworkDatagram;
+
+namespace zeph::nodesim {
+
+struct RigOptions {
+    QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
+    quint16 port = 6454;
+    // Interface that takes the new address of a node moved by a network
+    // update (the rig side of the private network); empty: none.
+    QString interfaceName;
+    quint32 seed = 0;
+};
+
+class Rig : public QObject {
+    Q_OBJECT
+public:
+    Rig(RigConfig config, QByteArray guard, RigOptions options, QObject* parent = nullptr);
+    ~Rig() override;
+
+    bool start(QString* error);
+    int nodeCount() const { return int(m_nodes.size()); }
+    const QByteArray& guard() const { return m_guard; }
+
+    // Control operations. A selector is "*" (every node), a node index, an
+    // IPv4 address (the nodes answering from it) or a MAC address.
+    QJsonObject dump(const QString& selector, QString* error) const;
+    bool reset(const QString& selector, QString* error);
+    bool set(const QString& selector, const QString& key, const QStringList& values, QString* error);
+
+private:
+    struct Pending {
+        int node;
+        quint64 epoch;
+        QHostAddress from;
+        Outgoing out;
+    };
+
+    void readPending();
+    void dispatch(const QNetworkDatagram& datagram);
+    void deliver(Node& node, const Datagram& d, quint16 opCode, const NodeEnv& env);
+    void schedule(Node& node, std::vector<Outgoing> outs);
+    void sendDue();
+    void armTimer();
+    void index(Node& node);
+    void unindex(Node& node);
+    void ensureLocalAddress(const Node& node);
+    std::vector<Node*> select(const QString& selector, QString* error) const;
+    NodeEnv env() const;
+    QByteArray garbage(const QByteArray& reply);
+    int randomDelay(int min, int max);
+
+    RigOptions m_options;
+    QByteArray m_guard;
+    std::vector<std::unique_ptr<Node>> m_nodes;
+    std::vector<quint64> m_epochs;        // per node; a reset drops its pending answers
+    std::vector<quint32> m_indexedAt;     // address each node is indexed under
+    QHash<quint32, std::vector<Node*>> m_byAddress;
+    QHash<quint32, std::vector<Node*>> m_byBroadcast;
+    QSet<quint32> m_localAddresses;
+
+    QUdpSocket m_socket;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    std::multimap<qint64, Pending> m_pending;
+    std::mt19937 m_random;
+    int m_garbageTurn = 0;
+
+    struct Counters {
+        qint64 received = 0;
+        qint64 notArtNet = 0;
+        qint64 unaddressed = 0;
+        qint64 sent = 0;
+        qint64 lost = 0;
+        qint64 garbage = 0;
+        qint64 sendErrors = 0;
+    } m_counters;
+};
+
+}  // namespace zeph::nodesim
