@@ -113,7 +113,9 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     rdm->addWidget(makeLabelField(rdmBox, name("rdmDiscoveryPeriod%1Label"), tr("Discovery Period:")),
                    0, 0, 1, 3, Qt::AlignLeft);
     rdm->addWidget(makeDisplay(rdmBox, name("rdmDiscoveryPeriod%1Value"), 4), 0, 3);
+    // Created in reading order, which is the Tab order: minus, slider, plus.
     auto* minus = makeButton(rdmBox, name("rdmDiscoveryPeriod%1Minus"), QStringLiteral("−"));
+    auto* discovery = makeSlider(rdmBox, name("rdmDiscoveryPeriod%1"), 0, kDiscoveryPeriodMax);
     auto* plus = makeButton(rdmBox, name("rdmDiscoveryPeriod%1Plus"), QStringLiteral("+"));
     for (QPushButton* step : {minus, plus}) {
         step->setAutoRepeat(true);
@@ -122,7 +124,7 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     minus->setToolTip(tr("One less"));
     plus->setToolTip(tr("One more"));
     rdm->addWidget(minus, 1, 0);
-    rdm->addWidget(makeSlider(rdmBox, name("rdmDiscoveryPeriod%1"), 0, kDiscoveryPeriodMax), 1, 1, 1, 2);
+    rdm->addWidget(discovery, 1, 1, 1, 2);
     rdm->addWidget(plus, 1, 3, Qt::AlignLeft);
     auto* spacingLabel = makeLabelField(rdmBox, name("rdmPacketSpacing%1Label"), tr("Spacing:"));
     spacingLabel->setFixedWidth(spacingLabel->fontMetrics().horizontalAdvance(spacingLabel->text()) + 8);
@@ -134,14 +136,14 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     boxes << rdmBox;
 
     auto* failBox = new QGroupBox(tr("Fail-safe"), this);
-    auto* fail = new QGridLayout(failBox);
-    auto* failGroup = makeGroup(failBox, name("failsafeMode%1"));
-    fail->addWidget(makeRadio(failBox, name("holdLast%1"), tr("Hold last"), failGroup), 0, 0);
-    fail->addWidget(makeRadio(failBox, name("outputsZero%1"), tr("All zero"), failGroup), 0, 1);
-    fail->addWidget(makeRadio(failBox, name("outputsFull%1"), tr("All full"), failGroup), 1, 0);
-    fail->addWidget(makeRadio(failBox, name("snapshotScene%1"), tr("Snapshot"), failGroup), 1, 1);
+    QGridLayout* fail = radioGrid(failBox, name("failsafeMode%1"),
+                                  {{name("holdLast%1"), tr("Hold last")},
+                                   {name("outputsZero%1"), tr("All zero")},
+                                   {name("outputsFull%1"), tr("All full")},
+                                   {name("snapshotScene%1"), tr("Snapshot")}},
+                                  2);
+    failBox->setLayout(fail);
     fail->addWidget(makeCheck(failBox, name("recallSnapshot%1"), tr("Recall snapshot")), 2, 0, 1, 2);
-    fail->setColumnStretch(2, 1);
     boxes << failBox;
 
     // Node-wide setting, shown with port 1 (and port A).
@@ -149,10 +151,10 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
         auto* thresholdBox = new QGroupBox(tr("Art-Net Broadcast Threshold"), this);
         thresholdBox->setToolTip(tr("Node-wide: applies to every port of the node"));
         auto* threshold = new QVBoxLayout(thresholdBox);
+        auto* slider = makeSlider(thresholdBox, name("artnetBroadcastThreshold%1"), 0, kThresholdMax);
         auto* value = portA ? makeDisplay(thresholdBox, name("artnetBroadcastThreshold%1Value"), 4)
                             : makeField(thresholdBox, name("artnetBroadcastThreshold%1Value"), 4);
-        threshold->addLayout(
-            sliderRow(makeSlider(thresholdBox, name("artnetBroadcastThreshold%1"), 0, kThresholdMax), value));
+        threshold->addLayout(sliderRow(slider, value));
         boxes << thresholdBox;
     }
 

@@ -73,12 +73,12 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
     settings->addRow(updateRow);
 
     auto* modeBox = makeBox(this, n("networkModeBox"), tr("Network Mode"));
-    auto* modeLayout = new QGridLayout(modeBox);
-    auto* modeGroup = makeGroup(modeBox, n("networkMode"));
-    modeLayout->addWidget(makeRadio(modeBox, n("networkModeStatic"), tr("Static IP"), modeGroup), 0, 0);
-    modeLayout->addWidget(makeRadio(modeBox, n("networkModeDHCP"), tr("DHCP"), modeGroup), 0, 1);
-    modeLayout->addWidget(makeRadio(modeBox, n("networkMode2Net"), tr("Art-Net 2.x.x.x"), modeGroup), 1, 0);
-    modeLayout->addWidget(makeRadio(modeBox, n("networkMode10Net"), tr("Art-Net 10.x.x.x"), modeGroup), 1, 1);
+    modeBox->setLayout(radioGrid(modeBox, n("networkMode"),
+                                 {{n("networkModeStatic"), tr("Static IP")},
+                                  {n("networkModeDHCP"), tr("DHCP")},
+                                  {n("networkMode2Net"), tr("Art-Net 2.x.x.x")},
+                                  {n("networkMode10Net"), tr("Art-Net 10.x.x.x")}},
+                                 2));
 
     auto* igmpBox = makeBox(this, n("igmp2Box"), tr("IGMP"));
     auto* igmp = makeForm();

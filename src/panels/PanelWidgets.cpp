@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -23,16 +24,16 @@ W* named(W* widget, const QString& name) {
     return widget;
 }
 
-}  // namespace
-
-namespace {
-
 void setSampleWidth(QLineEdit* field, const QString& sample) {
     const int text = field->fontMetrics().horizontalAdvance(sample);
     field->setFixedWidth(text + 14);  // frame and text margins
 }
 
 }  // namespace
+
+QString twinName(const QString& base, PanelCopy copy) {
+    return copy == PanelCopy::Voxir ? base + QStringLiteral("Voxir") : base;
+}
 
 void setCharWidth(QLineEdit* field, int chars) {
     if (chars > 0) setSampleWidth(field, QString(chars, QLatin1Char('0')));
@@ -152,6 +153,16 @@ QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value) {
     return row;
 }
 
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
+                       int columns) {
+    auto* grid = new QGridLayout;
+    auto* group = makeGroup(parent, groupName);
+    for (int i = 0; i < radios.size(); ++i)
+        grid->addWidget(makeRadio(parent, radios[i].name, radios[i].text, group), i / columns, i % columns);
+    grid->setColumnStretch(columns, 1);
+    return grid;
+}
+
 QFormLayout* makeForm() {
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -192,14 +203,6 @@ void finishPanels(QWidget* root) {
             label->setBuddy(firstWidget(fieldItem->layout()));
         }
     }
-}
-
-}  // namespace zeph::panels
-
-namespace zeph::panels {
-
-QString twinName(const QString& base, PanelCopy copy) {
-    return copy == PanelCopy::Voxir ? base + QStringLiteral("Voxir") : base;
 }
 
 }  // namespace zeph::panels

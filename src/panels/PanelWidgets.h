@@ -2,6 +2,7 @@
 // Small builders for the panels' controls. Every control gets its outlet name
 // as objectName; behaviour is connected elsewhere, by name.
 
+#include <QList>
 #include <QString>
 
 class QButtonGroup;
@@ -19,6 +20,13 @@ class QSlider;
 class QWidget;
 
 namespace zeph::panels {
+
+// The two copies of a repeated panel: the DMX-node panel set and the
+// pixel-controller panel set, whose outlets carry "Voxir".
+enum class PanelCopy { Dmx, Voxir };
+
+// `base` with "Voxir" appended for the pixel-controller copy.
+QString twinName(const QString& base, PanelCopy copy);
 
 // Editable text field, about `chars` characters wide (0: as wide as the layout gives).
 QLineEdit* makeField(QWidget* parent, const QString& name, int chars = 0);
@@ -45,13 +53,23 @@ void setAddressWidth(QLineEdit* field);
 // Editable text field for a dotted IPv4 address.
 QLineEdit* makeAddressField(QWidget* parent, const QString& name);
 
-// A row "Net [..] Sub-Net [.] Universe [.]" of three read-only fields showing
+// A row "Net [..] Sub-Net [.] Uni [.]" of three read-only fields showing
 // an Art-Net port address.
 QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
                             const QString& subNetName, const QString& uniName);
 
 // A slider with its read-only (or editable) value field to the right.
 QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value);
+
+// A control to build: its outlet name and its text.
+struct NamedItem {
+    QString name;
+    QString text;
+};
+// The buttons of an exclusive group named `groupName`, row by row in a grid of
+// `columns` columns.
+QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
+                       int columns);
 
 // A form layout with the panels' spacing and right-aligned labels.
 QFormLayout* makeForm();
@@ -60,16 +78,5 @@ QFormLayout* makeForm();
 // group box, so that the panels fit a 1366x768 screen, and makes each form
 // label whose field is a row of widgets the buddy of the row's first widget.
 void finishPanels(QWidget* root);
-
-}  // namespace zeph::panels
-
-namespace zeph::panels {
-
-// The two copies of a repeated panel: the DMX-node panel set and the
-// pixel-controller panel set, whose outlets carry "Voxir".
-enum class PanelCopy { Dmx, Voxir };
-
-// `base` with "Voxir" appended for the pixel-controller copy.
-QString twinName(const QString& base, PanelCopy copy);
 
 }  // namespace zeph::panels

@@ -16,15 +16,22 @@ namespace zeph::panels {
 
 namespace {
 
-// A check box with the value field it enables on the same row of a grid,
-// the field preceded by its caption.
-void checkWithField(QGridLayout* grid, int row, QCheckBox* check, const QString& caption,
-                    QLineEdit* field) {
-    grid->addWidget(check, row, 0);
-    auto* label = new QLabel(caption, check->parentWidget());
+// A value field in column 2 of a grid row, its caption right-aligned before it;
+// the row starts with `check` (the option the value belongs to) when there is one.
+// The check box is created before the field, so that Tab reaches it first.
+void valueRow(QGridLayout* grid, int row, QCheckBox* check, const QString& caption, QLineEdit* field) {
+    if (check) grid->addWidget(check, row, 0);
+    auto* label = new QLabel(caption, field->parentWidget());
     label->setBuddy(field);
-    grid->addWidget(label, row, 1, Qt::AlignRight);
+    grid->addWidget(label, row, check ? 1 : 0, 1, check ? 1 : 2, Qt::AlignRight);
     grid->addWidget(field, row, 2);
+}
+
+// Check boxes across the three columns of a grid, one per row from `row` on;
+// returns the next free row.
+int checkRows(QGridLayout* grid, int row, QWidget* box, const QList<NamedItem>& checks) {
+    for (const NamedItem& check : checks) grid->addWidget(makeCheck(box, check.name, check.text), row++, 0, 1, 3);
+    return row;
 }
 
 }  // namespace
@@ -35,45 +42,41 @@ RecorderOptionsPanel::RecorderOptionsPanel(PanelCopy copy, QWidget* parent) : QW
 
     auto* playbackBox = new QGroupBox(tr("Playback"), this);
     auto* playback = new QGridLayout(playbackBox);
-    playback->addWidget(makeCheck(playbackBox, n("playbackEnable"), tr("Playback enabled")), 0, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("playbackMerge"), tr("Merge playback with live input")), 1, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("networkPlayback"), tr("Play back to the network (multicast)")), 2, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("blackoutShowAfterStop"), tr("Blackout after a show stops")), 3, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("holdLastScene"), tr("Hold last scene")), 4, 0, 1, 3);
-    playback->addWidget(makeCheck(playbackBox, n("lastShowRecall"), tr("Recall last show at power-up")), 5, 0, 1, 3);
-    checkWithField(playback, 6, makeCheck(playbackBox, n("playbackMasterLevel"), tr("Master level from DMX")),
-                   tr("Channel:"), makeField(playbackBox, n("playbackMasterLevelChannelValue"), 4));
-    auto* groupLabel = new QLabel(tr("Playback group:"), playbackBox);
-    auto* group = makeField(playbackBox, n("playbackGroupValue"), 4);
-    groupLabel->setBuddy(group);
-    playback->addWidget(groupLabel, 7, 0, 1, 2, Qt::AlignRight);
-    playback->addWidget(group, 7, 2);
+    int row = checkRows(playback, 0, playbackBox,
+                        {{n("playbackEnable"), tr("Playback enabled")},
+                         {n("playbackMerge"), tr("Merge playback with live input")},
+                         {n("networkPlayback"), tr("Play back to the network (multicast)")},
+                         {n("blackoutShowAfterStop"), tr("Blackout after a show stops")},
+                         {n("holdLastScene"), tr("Hold last scene")},
+                         {n("lastShowRecall"), tr("Recall last show at power-up")}});
+    auto* masterLevel = makeCheck(playbackBox, n("playbackMasterLevel"), tr("Master level from DMX"));
+    valueRow(playback, row++, masterLevel, tr("Channel:"), makeField(playbackBox, n("playbackMasterLevelChannelValue"), 4));
+    valueRow(playback, row, nullptr, tr("Playback group:"), makeField(playbackBox, n("playbackGroupValue"), 4));
     playback->setColumnStretch(0, 1);
 
     auto* recordBox = new QGroupBox(tr("Recording"), this);
     auto* record = new QGridLayout(recordBox);
-    record->addWidget(makeCheck(recordBox, n("recordEnable"), tr("Recording enabled")), 0, 0, 1, 3);
-    record->addWidget(makeCheck(recordBox, n("recordMonitor"), tr("Monitor while recording")), 1, 0, 1, 3);
-    checkWithField(record, 2, makeCheck(recordBox, n("recordTriggerUniverse"), tr("Record trigger")),
-                   tr("Universe:"), makeField(recordBox, n("recordTriggerUniverseValue"), 6));
-    auto* channelLabel = new QLabel(tr("Channel:"), recordBox);
-    auto* channel = makeField(recordBox, n("recordTriggerChannelValue"), 4);
-    channelLabel->setBuddy(channel);
-    record->addWidget(channelLabel, 3, 1, Qt::AlignRight);
-    record->addWidget(channel, 3, 2);
+    row = checkRows(record, 0, recordBox,
+                    {{n("recordEnable"), tr("Recording enabled")},
+                     {n("recordMonitor"), tr("Monitor while recording")}});
+    auto* recordTrigger = makeCheck(recordBox, n("recordTriggerUniverse"), tr("Record trigger"));
+    valueRow(record, row++, recordTrigger, tr("Universe:"), makeField(recordBox, n("recordTriggerUniverseValue"), 6));
+    valueRow(record, row, nullptr, tr("Channel:"), makeField(recordBox, n("recordTriggerChannelValue"), 4));
     record->setColumnStretch(0, 1);
 
     // At most one of the three trigger sources is ticked by the user (behaviour elsewhere).
     auto* triggerBox = new QGroupBox(tr("External Trigger"), this);
     auto* trigger = new QGridLayout(triggerBox);
-    trigger->addWidget(makeCheck(triggerBox, n("zEPHTrigger"), tr("External trigger input")), 0, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("zEPHControl"), tr("Control by external trigger")), 1, 0, 1, 3);
-    checkWithField(trigger, 2, makeCheck(triggerBox, n("playbackTriggerUniverse"), tr("Trigger from DMX")),
-                   tr("Universe:"), makeField(triggerBox, n("playbackTriggerUniverseValue"), 6));
-    trigger->addWidget(makeCheck(triggerBox, n("upDownGo"), tr("Trigger up / down")), 3, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("skipScript"), tr("Trigger skips the script")), 4, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("showRunUntilComplete"), tr("Triggered show runs to completion")), 5, 0, 1, 3);
-    trigger->addWidget(makeCheck(triggerBox, n("broadcastTriggers"), tr("Broadcast triggers")), 6, 0, 1, 3);
+    row = checkRows(trigger, 0, triggerBox,
+                    {{n("zEPHTrigger"), tr("External trigger input")},
+                     {n("zEPHControl"), tr("Control by external trigger")}});
+    auto* triggerUniverse = makeCheck(triggerBox, n("playbackTriggerUniverse"), tr("Trigger from DMX"));
+    valueRow(trigger, row++, triggerUniverse, tr("Universe:"), makeField(triggerBox, n("playbackTriggerUniverseValue"), 6));
+    checkRows(trigger, row, triggerBox,
+              {{n("upDownGo"), tr("Trigger up / down")},
+               {n("skipScript"), tr("Trigger skips the script")},
+               {n("showRunUntilComplete"), tr("Triggered show runs to completion")},
+               {n("broadcastTriggers"), tr("Broadcast triggers")}});
     trigger->setColumnStretch(0, 1);
 
     auto* tftpBox = new QGroupBox(tr("File Access (TFTP)"), this);
@@ -118,7 +121,7 @@ RecorderOptionsPanel::RecorderOptionsPanel(PanelCopy copy, QWidget* parent) : QW
         {"dstMonthDayLabel", "Day:", "dstBeginMonthDay", "dstEndMonthDay"},
         {nullptr, "Hour:", "dstBeginHour", "dstEndHour"},
     };
-    int row = 3;
+    row = 3;
     for (const auto& r : rows) {
         auto* begin = makeCombo(dstBox, n(r.begin));
         auto* end = makeCombo(dstBox, n(r.end));

@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -131,6 +133,14 @@ TEST_F(MainWindowTest, KeyboardReachesScanTheTableAndEachTabsFields) {
     const QSet<QString> column = walk(ipSelect, 6);
     for (const char* name : {"scan", "deviceTable", "nodeReport", "nodeReportRefresh"})
         EXPECT_TRUE(column.contains(QLatin1String(name))) << name;
+
+    // Scan from anywhere: its mnemonic and F5.
+    QSignalSpy scanned(window.findChild<QPushButton*>(QStringLiteral("scan")), &QPushButton::clicked);
+    for (const QKeyCombination key : {QKeyCombination(Qt::AltModifier, Qt::Key_S), QKeyCombination(Qt::Key_F5)}) {
+        const qsizetype before = scanned.count();
+        QTest::keyClick(ipSelect, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(scanned.count() > before || scanned.wait(1000));
+    }
 
     const struct {
         QTabWidget* tabs;
