@@ -18,7 +18,7 @@ namespace {
 struct Snapshot {
     QString file;
     double quitAfterSeconds = 0;
-    int selectRow = -1;
+    QString select;  // a node's IP address or a table row
 };
 
 Snapshot parseOptions(const QApplication& app) {
@@ -33,15 +33,16 @@ Snapshot parseOptions(const QApplication& app) {
         QStringLiteral("Quit after <seconds> (taking the screenshot first)."),
         QStringLiteral("seconds"));
     const QCommandLineOption select(QStringLiteral("select"),
-                                    QStringLiteral("Open the node of table row <row> once the "
-                                                   "scan window has ended."),
-                                    QStringLiteral("row"));
+                                    QStringLiteral("Open the node with this IP address (or in "
+                                                   "this table row) once the scan window has "
+                                                   "ended."),
+                                    QStringLiteral("node"));
     parser.addOptions({screenshot, quitAfter, select});
     parser.process(app);
     Snapshot s;
     s.file = parser.value(screenshot);
     s.quitAfterSeconds = parser.value(quitAfter).toDouble();
-    if (parser.isSet(select)) s.selectRow = parser.value(select).toInt();
+    s.select = parser.value(select);
     return s;
 }
 
@@ -67,10 +68,14 @@ int main(int argc, char** argv) {
     window.show();
     delegate.start();
 
-    if (snapshot.selectRow >= 0) {
+    if (!snapshot.select.isEmpty()) {
         QTimer::singleShot(zeph::discovery::Discovery::kScanWindowMs + 300, &app, [&] {
+            const auto& nodes = delegate.discovery().nodes();
+            const int row = snapshot.select.contains(QLatin1Char('.'))
+                                ? nodes.indexOf(snapshot.select)
+                                : snapshot.select.toInt();
             if (auto* table = window.findChild<QTableView*>(QStringLiteral("deviceTable")))
-                table->selectRow(snapshot.selectRow);
+                table->selectRow(row);
         });
     }
     if (snapshot.quitAfterSeconds > 0) {

@@ -143,13 +143,15 @@ TriggerReply decodeTriggerReply(int key, int subKey, std::string_view data) {
             break;
         }
         r.enableDisableControls = subKey;
-        if (data.starts_with(kShowPrefix)) {
+        if (subKey == 0) {
+            // Number 0 has no follow-on show: its text is the master script,
+            // also when the script itself begins with "show".
+            r.masterScript = std::string(data);
+            r.captureFileSize = "";
+        } else if (data.starts_with(kShowPrefix)) {
             // Three digits follow; a number beyond the last show selects nothing.
             const std::int64_t n = leadingNumber(data.substr(kShowPrefix.size(), 3));
             if (n >= 0 && n <= kHighestShow) r.nextShowIndex = static_cast<int>(n);
-        } else if (subKey == 0) {
-            r.masterScript = std::string(data);
-            r.captureFileSize = "";
         }
         break;
     case kDescription:

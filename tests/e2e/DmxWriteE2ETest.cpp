@@ -14,14 +14,13 @@ namespace {
 class DmxWriteE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!RigControl::available()) GTEST_SKIP() << "runs inside scripts/privnet";
-        rig.reset();
+        if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
+        ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
         live = std::make_unique<LiveApp>();
     }
     // Bytes from 30 on: the header is the write's own.
     static QByteArray body(const QByteArray& record) { return record.mid(30); }
 
-    RigControl rig;
     std::unique_ptr<LiveApp> live;
 };
 
@@ -31,7 +30,7 @@ const QString kLegacyNode = "0", kCurrentNode = "1", kOnePortNode = "2", kOutsid
 
 TEST_F(DmxWriteE2ETest, LegacyNode) {
     ASSERT_TRUE(live->open("10.77.0.10"));
-    const QByteArray before = rig.record(kLegacyNode, "legacy");
+    const QByteArray before = rigRecord(kLegacyNode, "legacy");
     ASSERT_EQ(before.size(), 90);
 
     live->click("networkMode10Net");
@@ -51,14 +50,14 @@ TEST_F(DmxWriteE2ETest, LegacyNode) {
     putBe16(expected, 66, 30);                 // updateRate2
     expected[70] = 2;                          // operationMode3: sACN input
     expected[81] = char(expected[81] | 0x01);  // mergeMode4: LTP
-    EXPECT_EQ(body(changedRecord(rig, kLegacyNode, "legacy", before)).toHex(),
+    EXPECT_EQ(body(changedRecord(kLegacyNode, "legacy", before)).toHex(),
               body(expected).toHex());
     EXPECT_TRUE(live->alerts->shown().isEmpty());
 }
 
 TEST_F(DmxWriteE2ETest, CurrentNode) {
     ASSERT_TRUE(live->open("10.77.0.11"));
-    const QByteArray before = rig.record(kCurrentNode, "extended");
+    const QByteArray before = rigRecord(kCurrentNode, "extended");
     ASSERT_EQ(before.size(), 176);
 
     live->click("networkModeDHCP");
@@ -84,13 +83,13 @@ TEST_F(DmxWriteE2ETest, CurrentNode) {
     expected[139] = 2;                                     // timeZoneOffset
     putBe16(expected, 116, 100);                           // triggerChannel
     expected[125] = char(expected[125] | 0x20);            // rpOptions2: DST by month day
-    EXPECT_EQ(body(changedRecord(rig, kCurrentNode, "extended", before)).toHex(),
+    EXPECT_EQ(body(changedRecord(kCurrentNode, "extended", before)).toHex(),
               body(expected).toHex());
 }
 
 TEST_F(DmxWriteE2ETest, OnePortNode) {
     ASSERT_TRUE(live->open("10.77.0.30"));
-    const QByteArray before = rig.record(kOnePortNode, "legacy");
+    const QByteArray before = rigRecord(kOnePortNode, "legacy");
 
     live->click("networkMode2Net");
     live->type("universe1Text", "200");
@@ -103,9 +102,9 @@ TEST_F(DmxWriteE2ETest, OnePortNode) {
     putBe16(expected, 58, 199);  // dmxUniverse1
     putBe16(expected, 56, 20);   // updateRate1
     expected[50] = 0;           // operationMode1: Art-Net input
-    const QByteArray after = changedRecord(rig, kOnePortNode, "legacy", before);
+    const QByteArray after = changedRecord(kOnePortNode, "legacy", before);
     EXPECT_EQ(body(after).toHex(), body(expected).toHex());
-    const QJsonArray writes = eventsOf(rig.events(kOnePortNode), "write");
+    const QJsonArray writes = eventsOf(rigEvents(kOnePortNode), "write");
     ASSERT_FALSE(writes.isEmpty());
     EXPECT_EQ(writes.last().toObject().value("result").toString(), "applied");
 }
@@ -115,12 +114,12 @@ TEST_F(DmxWriteE2ETest, SnapshotReachesTheNodeInsideTheSubnetOnly) {
     live->click("snapshot3");
     const bool recorded = QTest::qWaitFor(
         [&] {
-            const QJsonObject snapshots = rig.node(kCurrentNode).value("snapshots").toObject();
+            const QJsonObject snapshots = rigNode(kCurrentNode).value("snapshots").toObject();
             return !snapshots.value("log").toArray().isEmpty();
         },
         3000);
     ASSERT_TRUE(recorded);
-    const QJsonObject snapshots = rig.node(kCurrentNode).value("snapshots").toObject();
+    const QJsonObject snapshots = rigNode(kCurrentNode).value("snapshots").toObject();
     EXPECT_EQ(snapshots.value("counts").toArray(), (QJsonArray{0, 0, 1, 0}));
 
     const QString outside = "192.168.0.50";
@@ -132,7 +131,7 @@ TEST_F(DmxWriteE2ETest, SnapshotReachesTheNodeInsideTheSubnetOnly) {
     EXPECT_EQ(live->alerts->shown()[0].message, "Device Is Outside Network Subnet Range");
     EXPECT_EQ(live->alerts->shown()[0].buttons, QStringList{"Close"});
     QTest::qWait(300);
-    EXPECT_TRUE(eventsOf(rig.events(kOutsideNode), "snapshot").isEmpty());
+    EXPECT_TRUE(eventsOf(rigEvents(kOutsideNode), "snapshot").isEmpty());
 }
 
 }  // namespace

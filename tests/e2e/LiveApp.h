@@ -11,48 +11,32 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
 
+#include "RigControl.h"
 #include "discovery/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
 
-// The rig's control socket ($NODESIM_CONTROL): one command, one JSON answer.
-class RigControl {
-public:
-    static bool available() { return !qEnvironmentVariableIsEmpty("NODESIM_CONTROL"); }
-
-    QJsonObject query(const QString& command) const {
-        QLocalSocket socket;
-        socket.connectToServer(qEnvironmentVariable("NODESIM_CONTROL"));
-        if (!socket.waitForConnected(5000)) return {};
-        socket.write(command.toUtf8() + '\n');
-        QByteArray answer;
-        while (!answer.endsWith('\n') && socket.waitForReadyRead(5000)) answer += socket.readAll();
-        return QJsonDocument::fromJson(answer).object();
-    }
-    // A node by rig index, address or MAC address.
-    QJsonObject node(const QString& selector) const {
-        return query("dump " + selector).value("nodes").toArray().first().toObject();
-    }
-    // The node's record of a generation ("legacy", "extended") as bytes.
-    QByteArray record(const QString& selector, const char* generation) const {
-        const QJsonObject records = node(selector).value("records").toObject();
-        return QByteArray::fromHex(
-            records.value(generation).toObject().value("hex").toString().toLatin1());
-    }
-    QJsonArray events(const QString& selector) const {
-        return node(selector).value("events").toArray();
-    }
-    void reset() const { query("reset"); }
-};
+// A rig node (by rig index, address or MAC address) and its parts.
+inline QJsonObject rigNode(const QString& selector) {
+    const QJsonArray nodes = RigControl::query("dump " + selector).value("nodes").toArray();
+    return nodes.isEmpty() ? QJsonObject{} : nodes.first().toObject();
+}
+// The node's record of a generation ("legacy", "extended") as bytes.
+inline QByteArray rigRecord(const QString& selector, const char* generation) {
+    const QJsonObject records = rigNode(selector).value("records").toObject();
+    return QByteArray::fromHex(records.value(generation).toObject().value("hex").toString().toLatin1());
+}
+inline QJsonArray rigEvents(const QString& selector) {
+    return rigNode(selector).value("events").toArray();
+}
 
 // The events of a node whose description starts with what.
 inline QJsonArray eventsOf(const QJsonArray& events, const QString& what) {
@@ -112,13 +96,12 @@ public:
 };
 
 // Waits (bounded) until the rig's record differs from before; answers it.
-inline QByteArray changedRecord(const RigControl& rig, const QString& selector,
-                                const char* generation, const QByteArray& before,
-                                int timeoutMs = 3000) {
-    QByteArray now = rig.record(selector, generation);
+inline QByteArray changedRecord(const QString& selector, const char* generation,
+                                const QByteArray& before, int timeoutMs = 3000) {
+    QByteArray now = rigRecord(selector, generation);
     QTest::qWaitFor(
         [&] {
-            now = rig.record(selector, generation);
+            now = rigRecord(selector, generation);
             return now != before;
         },
         timeoutMs);

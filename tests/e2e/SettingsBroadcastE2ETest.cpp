@@ -27,10 +27,9 @@ private:
 class SettingsBroadcastE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!RigControl::available()) GTEST_SKIP() << "runs inside scripts/privnet";
-        rig.reset();
+        if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
+        ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
     }
-    RigControl rig;
 };
 
 TEST_F(SettingsBroadcastE2ETest, ANodeOutsideTheSubnetIsReadAndWrittenByBroadcast) {
@@ -40,18 +39,18 @@ TEST_F(SettingsBroadcastE2ETest, ANodeOutsideTheSubnetIsReadAndWrittenByBroadcas
     ASSERT_TRUE(live.app->settingsBroadcast());
     ASSERT_TRUE(live.open(outside));
     EXPECT_TRUE(live.alerts->shown().isEmpty());  // no subnet warning in this mode
-    const QJsonArray requests = eventsOf(rig.events(outside), "request");
+    const QJsonArray requests = eventsOf(rigEvents(outside), "request");
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests.last().toObject().value("to").toString(), "255.255.255.255");
 
-    const QByteArray before = rig.record(outside, "extended");
+    const QByteArray before = rigRecord(outside, "extended");
     live.type("channelOffset1", "9");
     live.click("apply1");
     QByteArray expected = before;
     putBe16(expected, 126, 9);  // channelOffset1
-    EXPECT_EQ(changedRecord(rig, outside, "extended", before).mid(30).toHex(),
+    EXPECT_EQ(changedRecord(outside, "extended", before).mid(30).toHex(),
               expected.mid(30).toHex());
-    const QJsonArray writes = eventsOf(rig.events(outside), "write");
+    const QJsonArray writes = eventsOf(rigEvents(outside), "write");
     ASSERT_FALSE(writes.isEmpty());
     EXPECT_EQ(writes.last().toObject().value("to").toString(), "255.255.255.255");
     EXPECT_TRUE(live.alerts->shown().isEmpty());
@@ -71,7 +70,7 @@ TEST_F(SettingsBroadcastE2ETest, TwoInterfacesRefuseTheModeAndTheNextApplyIsUnic
     live.app->window().findChild<QAction*>("settingsBroadcast")->trigger();
     const QString ip = "10.77.0.11";
     ASSERT_TRUE(live.open(ip));
-    const QByteArray before = rig.record(ip, "extended");
+    const QByteArray before = rigRecord(ip, "extended");
     live.type("channelOffset2", "6");
     live.alerts->clear();
     live.click("apply1");
@@ -80,13 +79,13 @@ TEST_F(SettingsBroadcastE2ETest, TwoInterfacesRefuseTheModeAndTheNextApplyIsUnic
     EXPECT_FALSE(live.app->settingsBroadcast());
     EXPECT_FALSE(live.app->window().findChild<QAction*>("settingsBroadcast")->isChecked());
     QTest::qWait(300);
-    EXPECT_EQ(rig.record(ip, "extended"), before);  // nothing was sent
+    EXPECT_EQ(rigRecord(ip, "extended"), before);  // nothing was sent
 
     live.click("apply1");
     QByteArray expected = before;
     putBe16(expected, 128, 6);  // channelOffset2
-    EXPECT_EQ(changedRecord(rig, ip, "extended", before).mid(30).toHex(), expected.mid(30).toHex());
-    const QJsonArray writes = eventsOf(rig.events(ip), "write");
+    EXPECT_EQ(changedRecord(ip, "extended", before).mid(30).toHex(), expected.mid(30).toHex());
+    const QJsonArray writes = eventsOf(rigEvents(ip), "write");
     ASSERT_FALSE(writes.isEmpty());
     EXPECT_EQ(writes.last().toObject().value("to").toString(), ip);
 }

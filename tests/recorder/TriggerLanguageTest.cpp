@@ -108,6 +108,12 @@ TEST(TriggerReplies, DecodeAsTheReplyTableSays) {
              r.masterScript = "go 1\nwait 5";
              r.captureFileSize = "";
          })},
+        // A master script that begins with "show" is still the script.
+        {6, 0, "show 1\nwait 30", reply([](auto& r) {
+             r.enableDisableControls = 0;
+             r.masterScript = "show 1\nwait 30";
+             r.captureFileSize = "";
+         })},
         {6, 12, "garbage", reply([](auto& r) { r.enableDisableControls = 12; })},
         {6, 12, "", reply([](auto& r) {
              r.nextShowIndex = 0;
