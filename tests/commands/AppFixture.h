@@ -27,6 +27,18 @@ inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QStri
     return e;
 }
 
+// The application on the main window with scripted alerts, started.
+inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
+                                                 discovery::ScriptedAlerts*& alerts) {
+    auto scripted = std::make_unique<discovery::ScriptedAlerts>();
+    alerts = scripted.get();
+    platform.alerts = std::move(scripted);
+    auto app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
+                                                 std::move(platform));
+    app->start();
+    return app;
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     void start(QList<discovery::InterfaceEntry> interfaces = {interfaceEntry("eth0", "192.168.1.20")}) {
@@ -37,12 +49,7 @@ protected:
             link = fake.get();
             return fake;
         };
-        auto scripted = std::make_unique<discovery::ScriptedAlerts>();
-        alerts = scripted.get();
-        platform.alerts = std::move(scripted);
-        app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
-                                                std::move(platform));
-        app->start();
+        app = startApp(std::move(platform), alerts);
     }
 
     // Lists the node and selects it; its settings reply (if any) arrives.

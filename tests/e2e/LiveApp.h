@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "RigControl.h"
+#include "commands/AppFixture.h"
 #include "discovery/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
@@ -49,15 +50,7 @@ inline QJsonArray eventsOf(const QJsonArray& events, const QString& what) {
 
 class LiveApp {
 public:
-    LiveApp() {
-        ui::AppDelegate::Platform platform = ui::AppDelegate::systemPlatform();
-        auto scripted = std::make_unique<discovery::ScriptedAlerts>();
-        alerts = scripted.get();
-        platform.alerts = std::move(scripted);
-        app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
-                                                std::move(platform));
-        app->start();
-    }
+    LiveApp() { app = startApp(ui::AppDelegate::systemPlatform(), alerts); }
 
     template <typename T = QWidget>
     T* w(const char* name) {
@@ -98,13 +91,14 @@ public:
 // Waits (bounded) until the rig's record differs from before; answers it.
 inline QByteArray changedRecord(const QString& selector, const char* generation,
                                 const QByteArray& before, int timeoutMs = 3000) {
-    QByteArray now = rigRecord(selector, generation);
-    QTest::qWaitFor(
+    QByteArray now;
+    const bool changed = QTest::qWaitFor(
         [&] {
             now = rigRecord(selector, generation);
             return now != before;
         },
         timeoutMs);
+    EXPECT_TRUE(changed) << "the rig's record stayed as it was";
     return now;
 }
 

@@ -22,15 +22,21 @@ inline int be16(const QByteArray& b, int at) {
 }
 
 // Header and network part common to the settings replies.
-inline void putSettingsHeader(QByteArray& b, std::uint16_t opCode, const QString& mac,
-                              const QString& ip, const QString& mask, const QString& gateway) {
-    putHeader(b, opCode);
-    b[11] = 14;                // protVerLo
-    putMac(b, 30, mac);        // mac
-    putIpv4(b, 36, ip);        // ipAddress
-    putIpv4(b, 40, mask);      // subnetMask
-    putIpv4(b, 44, gateway);   // gateway
-}
+struct SettingsHeader {
+    QString mac = "02:7C:4D:00:30:01";
+    QString ip = "192.168.1.50";
+    QString mask = "255.255.255.0";
+    QString gateway = "192.168.1.1";
+
+    void put(QByteArray& b, std::uint16_t opCode) const {
+        putHeader(b, opCode);
+        b[11] = 14;               // protVerLo
+        putMac(b, 30, mac);       // mac
+        putIpv4(b, 36, ip);       // ipAddress
+        putIpv4(b, 40, mask);     // subnetMask
+        putIpv4(b, 44, gateway);  // gateway
+    }
+};
 
 struct LegacyPort {
     int mode = 1;  // 0 Art-Net in, 1 out, 2 sACN in
@@ -41,11 +47,7 @@ struct LegacyPort {
     int universe = 0;
 };
 
-struct LegacySettings {
-    QString mac = "02:7C:4D:00:30:01";
-    QString ip = "192.168.1.50";
-    QString mask = "255.255.255.0";
-    QString gateway = "192.168.1.1";
+struct LegacySettings : SettingsHeader {
     int networkMode = 0;
     int threshold = 10;
     std::array<LegacyPort, 4> ports{};
@@ -53,7 +55,7 @@ struct LegacySettings {
     // 90 bytes, or 60 for a one-port node.
     QByteArray bytes(int size = 90) const {
         QByteArray b(90, '\0');
-        putSettingsHeader(b, 0xF9F0, mac, ip, mask, gateway);
+        put(b, 0xF9F0);
         b[48] = static_cast<char>(networkMode);  // networkMode
         b[49] = static_cast<char>(threshold);    // artNetBroadcastThreshold
         for (int p = 0; p < 4; ++p) {
@@ -70,22 +72,13 @@ struct LegacySettings {
     }
 };
 
-struct ExtendedPort {
-    int mode = 1;
-    int merge = 0;  // legacy bits plus 0x08 full frame, 0x30 fail-safe
-    int spacing = 1;
-    int discovery = 0;
-    int rate = 40;
-    int universe = 0;
+// The merge byte adds 0x08 full frame and 0x30 fail-safe.
+struct ExtendedPort : LegacyPort {
     QString singleIp = "0.0.0.0";
     int channelOffset = 0;
 };
 
-struct ExtendedSettings {
-    QString mac = "02:7C:4D:00:30:01";
-    QString ip = "192.168.1.50";
-    QString mask = "255.255.255.0";
-    QString gateway = "192.168.1.1";
+struct ExtendedSettings : SettingsHeader {
     int version = 0x0251;
     int networkMode = 0;
     int threshold = 10;
@@ -109,7 +102,7 @@ struct ExtendedSettings {
 
     QByteArray bytes() const {
         QByteArray b(176, '\0');
-        putSettingsHeader(b, 0xF9F1, mac, ip, mask, gateway);
+        put(b, 0xF9F1);
         putBe16(b, 48, version);                    // version
         b[50] = static_cast<char>(networkMode);     // networkMode
         b[51] = static_cast<char>(threshold);       // artNetBroadcastThreshold
