@@ -386,7 +386,7 @@ TEST_F(DefaultRig, RecorderDialogue) {
     EXPECT_TRUE(rig.exchange(pkt::trigger(7, 1, "", 0xFFFF), kZephPro, 0).empty());
 }
 
-TEST_F(DefaultRig, SnapshotIsRecordedPerPortAndArtAddressRenames) {
+TEST_F(DefaultRig, SnapshotsAreRecordedPerPortAndNamesChange) {
     QByteArray snapshot = pkt::header(pkt::kSnapshot, 14);
     snapshot[12] = 1;
     snapshot[13] = 0x05;  // ports 1 and 3
@@ -417,6 +417,13 @@ TEST_F(DefaultRig, SnapshotIsRecordedPerPortAndArtAddressRenames) {
     got = rig.exchange(address("", "A new long name"), kVoxir);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(names(got[0]), (std::pair<QByteArray, QByteArray>{"Renamed", "A new long name"}));
+
+    // The poll asked for change reports: a new node report arrives unasked.
+    ASSERT_EQ(poll(kVoxir, 1).size(), 1u);
+    ASSERT_TRUE(control(QStringLiteral("set %1 nodeReport #0001 [0001] Output 3 short").arg(kVoxir)));
+    const auto report = pollRepliesIn(rig.collect(1000, [](const auto& g) { return !g.empty(); }));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0].data.mid(108, 64).split('\0').first(), QByteArray("#0001 [0001] Output 3 short"));
 }
 
 TEST_F(DefaultRig, MalformedDatagramsAreIgnored) {

@@ -246,6 +246,18 @@ TEST_F(Recorder, WithoutASelectedNodeOnlyBroadcastTransportIsSent) {
 }
 
 TEST_F(Recorder, RepliesOfTheSelectedNodeUpdateBothCopies) {
+    // Both copies: texts, follow-on index, and which editor is shown.
+    const auto expectBoth = [this](const QList<std::pair<const char*, QString>>& texts,
+                                   int followOn, bool scriptShown) {
+        for (const char* s : {"", "Voxir"}) {
+            const QString suffix(s);
+            for (const auto& [name, want] : texts)
+                EXPECT_EQ(controls.text(name + suffix), want) << name << s;
+            EXPECT_EQ(controls.currentIndex("nextShowSelector" + suffix), followOn) << s;
+            EXPECT_EQ(controls.isShown("masterScript" + suffix), scriptShown) << s;
+            EXPECT_EQ(controls.isShown("nextShowSelector" + suffix), !scriptShown) << s;
+        }
+    };
     selectCurrentNode();
     nodeSays(4, 'C', "Tue 10:11:12");
     nodeSays(4, 'S', "1536");
@@ -253,36 +265,20 @@ TEST_F(Recorder, RepliesOfTheSelectedNodeUpdateBothCopies) {
     nodeSays(7, 12, "Finale");
     nodeSays(5, 12, "SIZE2048");
     nodeSays(6, 12, "show042");
-    for (const char* s : {"", "Voxir"}) {
-        const QString suffix(s);
-        EXPECT_EQ(controls.text("clockValue" + suffix), "Tue 10:11:12");
-        EXPECT_EQ(controls.text("freeSpaceValue" + suffix), "1.50 KB");
-        EXPECT_EQ(controls.text("volumeValue" + suffix), "SD card");
-        EXPECT_EQ(controls.text("showDescription" + suffix), "Finale");
-        EXPECT_EQ(controls.text("captureFileSize" + suffix), "2.00 KB");
-        EXPECT_EQ(controls.currentIndex("nextShowSelector" + suffix), 42);
-        EXPECT_TRUE(controls.isShown("nextShowSelector" + suffix));
-        EXPECT_FALSE(controls.isShown("masterScript" + suffix));
-    }
+    expectBoth({{"clockValue", "Tue 10:11:12"},
+                {"freeSpaceValue", "1.50 KB"},
+                {"volumeValue", "SD card"},
+                {"showDescription", "Finale"},
+                {"captureFileSize", "2.00 KB"}},
+               42, false);
 
     nodeSays(6, 0, "wait 5");
     nodeSays(5, 0, "ERROR");
-    for (const char* s : {"", "Voxir"}) {
-        const QString suffix(s);
-        EXPECT_EQ(controls.text("masterScript" + suffix), "wait 5");
-        EXPECT_EQ(controls.text("captureFileSize" + suffix), "");
-        EXPECT_TRUE(controls.isShown("masterScript" + suffix));
-        EXPECT_FALSE(controls.isShown("nextShowSelector" + suffix));
-    }
+    expectBoth({{"masterScript", "wait 5"}, {"captureFileSize", ""}}, 42, true);
 
     nodeSays(5, 12, "DELETE OK");
-    for (const char* s : {"", "Voxir"}) {
-        const QString suffix(s);
-        EXPECT_EQ(controls.text("showDescription" + suffix), "");
-        EXPECT_EQ(controls.text("masterScript" + suffix), "");
-        EXPECT_EQ(controls.currentIndex("nextShowSelector" + suffix), 0);
-        EXPECT_EQ(controls.text("captureFileSize" + suffix), "   0 bytes");
-    }
+    expectBoth({{"showDescription", ""}, {"masterScript", ""}, {"captureFileSize", "   0 bytes"}},
+               0, true);
 }
 
 TEST_F(Recorder, RepliesFromAnyOtherAddressChangeNothing) {
