@@ -444,6 +444,30 @@ void Node::log(const NodeEnv& env, const Datagram& d, const QString& what, const
         m_events.removeFirst();
 }
 
+QJsonObject identityToJson(const NodeSpec& s) {
+    return QJsonObject{
+        {"mac", macText(s.mac)},
+        {"oem", QStringLiteral("%1").arg(s.oem, 4, 16, QLatin1Char('0')).toUpper()},
+        {"firmware", QStringLiteral("%1.%2").arg(s.firmwareMajor).arg(s.firmwareMinor)},
+        {"ports", s.ports},
+        {"bindIndex", s.bindIndex},
+        {"extraBinds", s.extraBinds},
+    };
+}
+
+QJsonObject faultsToJson(const Faults& f) {
+    return QJsonObject{{"pollDelay", QJsonArray{f.pollDelayMinMs, f.pollDelayMaxMs}},
+                       {"replyDelay", QJsonArray{f.replyDelayMinMs, f.replyDelayMaxMs}},
+                       {"loss", f.loss},
+                       {"duplicates", f.duplicates},
+                       {"garbage", f.garbage}};
+}
+
+void mergeJson(QJsonObject& to, const QJsonObject& from) {
+    for (auto it = from.begin(); it != from.end(); ++it)
+        to.insert(it.key(), it.value());
+}
+
 QJsonObject Node::dump(const NodeEnv& env) const {
     QJsonObject records;
     for (auto it = m_records.begin(); it != m_records.end(); ++it) {
@@ -456,16 +480,10 @@ QJsonObject Node::dump(const NodeEnv& env) const {
     QJsonArray counts;
     for (int p = 0; p < std::min(m_spec.ports, 4); ++p)
         counts.append(m_snapshotCounts[p]);
-    const Faults& f = m_faults;
-    return QJsonObject{
+    QJsonObject o = identityToJson(m_spec);
+    const QJsonObject state{
         {"index", m_index},
         {"model", m_model},
-        {"mac", macText(m_spec.mac)},
-        {"oem", QStringLiteral("%1").arg(m_spec.oem, 4, 16, QLatin1Char('0')).toUpper()},
-        {"firmware", QStringLiteral("%1.%2").arg(m_spec.firmwareMajor).arg(m_spec.firmwareMinor)},
-        {"ports", m_spec.ports},
-        {"bindIndex", m_spec.bindIndex},
-        {"extraBinds", m_spec.extraBinds},
         {"ip", ipText(address())},
         {"mask", ipText(mask())},
         {"gateway", ipText(m_gateway)},
@@ -474,17 +492,15 @@ QJsonObject Node::dump(const NodeEnv& env) const {
         {"longName", QString::fromUtf8(m_longName)},
         {"nodeReport", QString::fromUtf8(text(pollReply(m_spec.bindIndex), kReplyReportAt, kReportSize))},
         {"firmwareMode", m_firmwareMode},
-        {"faults", QJsonObject{{"pollDelay", QJsonArray{f.pollDelayMinMs, f.pollDelayMaxMs}},
-                               {"replyDelay", QJsonArray{f.replyDelayMinMs, f.replyDelayMaxMs}},
-                               {"loss", f.loss},
-                               {"duplicates", f.duplicates},
-                               {"garbage", f.garbage}}},
+        {"faults", faultsToJson(m_faults)},
         {"pollReply", hex(pollReply(m_spec.bindIndex))},
         {"records", records},
         {"snapshots", QJsonObject{{"counts", counts}, {"log", m_snapshotLog}}},
         {"recorder", m_recorder.dump(recorderContext(env))},
         {"events", m_events},
     };
+    mergeJson(o, state);
+    return o;
 }
 
 }  // namespace zeph::nodesim

@@ -71,6 +71,14 @@ struct NodeEnv {
     QByteArray guard;  // 16 bytes
 };
 
+// Entries shared by rig files and dumps: mac, oem, firmware, ports,
+// bindIndex, extraBinds; and the faults as pollDelay, replyDelay, loss,
+// duplicates, garbage.
+QJsonObject identityToJson(const NodeSpec& spec);
+QJsonObject faultsToJson(const Faults& faults);
+// Copies every entry of `from` into `to`.
+void mergeJson(QJsonObject& to, const QJsonObject& from);
+
 class Node {
 public:
     Node(int index, NodeSpec spec);

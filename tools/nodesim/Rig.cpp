@@ -59,7 +59,7 @@ Rig::Rig(RigConfig config, QByteArray guard, RigOptions options, QObject* parent
     for (int i = 0; i < int(config.nodes.size()); ++i)
         m_nodes.push_back(std::make_unique<Node>(i, std::move(config.nodes[i])));
     m_epochs.assign(m_nodes.size(), 0);
-    m_indexedAt.assign(m_nodes.size(), 0);
+    m_indexedAt.assign(m_nodes.size(), IndexKeys{});
     for (auto& n : m_nodes)
         index(*n);
     m_timer.setSingleShot(true);
@@ -94,26 +94,22 @@ NodeEnv Rig::env() const {
 }
 
 void Rig::index(Node& node) {
-    const quint32 a = node.address();
-    m_indexedAt[node.index()] = a;
-    m_byAddress[a].push_back(&node);
-    m_byBroadcast[node.directedBroadcast()].push_back(&node);
+    const IndexKeys keys{node.address(), node.directedBroadcast()};
+    m_indexedAt[node.index()] = keys;
+    m_byAddress[keys.address].push_back(&node);
+    m_byBroadcast[keys.broadcast].push_back(&node);
 }
 
 void Rig::unindex(Node& node) {
-    const quint32 a = m_indexedAt[node.index()];
+    const IndexKeys keys = m_indexedAt[node.index()];
     auto drop = [&](QHash<quint32, std::vector<Node*>>& map, quint32 key) {
         auto& list = map[key];
         list.erase(std::remove(list.begin(), list.end(), &node), list.end());
         if (list.empty())
             map.remove(key);
     };
-    drop(m_byAddress, a);
-    for (auto it = m_byBroadcast.begin(); it != m_byBroadcast.end();) {
-        auto& list = it.value();
-        list.erase(std::remove(list.begin(), list.end(), &node), list.end());
-        it = list.empty() ? m_byBroadcast.erase(it) : std::next(it);
-    }
+    drop(m_byAddress, keys.address);
+    drop(m_byBroadcast, keys.broadcast);
 }
 
 void Rig::readPending() {

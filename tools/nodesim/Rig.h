@@ -75,7 +75,11 @@ private:
     QByteArray m_guard;
     std::vector<std::unique_ptr<Node>> m_nodes;
     std::vector<quint64> m_epochs;        // per node; a reset drops its pending answers
-    std::vector<quint32> m_indexedAt;     // address each node is indexed under
+    struct IndexKeys {
+        quint32 address = 0;
+        quint32 broadcast = 0;
+    };
+    std::vector<IndexKeys> m_indexedAt;  // where each node is indexed
     QHash<quint32, std::vector<Node*>> m_byAddress;
     QHash<quint32, std::vector<Node*>> m_byBroadcast;
     QSet<quint32> m_localAddresses;

@@ -315,9 +315,7 @@ std::optional<RigConfig> parseRig(const QByteArray& json, QString* error) {
     QSet<QByteArray> macs;
     for (int i = 0; i < nodes.size(); ++i) {
         QJsonObject o = defaults;
-        const QJsonObject own = nodes.at(i).toObject();
-        for (auto it = own.begin(); it != own.end(); ++it)
-            o.insert(it.key(), it.value());
+        mergeJson(o, nodes.at(i).toObject());
         auto spec = readNode(o, i, error);
         if (!spec)
             return std::nullopt;
@@ -381,31 +379,21 @@ RigConfig generateRig(int count) {
 QByteArray rigToJson(const RigConfig& rig) {
     QJsonArray nodes;
     for (const NodeSpec& s : rig.nodes) {
-        const Faults& f = s.faults;
         QJsonObject records;
         for (auto it = s.records.begin(); it != s.records.end(); ++it)
             records.insert(generationName(it.key()), QJsonObject{{"hex", hex(it.value())}});
         QJsonObject o{
             {"model", identifyModel(s.mac, s.oem)},
             {"serial", s.serial},
-            {"mac", macText(s.mac)},
-            {"oem", QStringLiteral("%1").arg(s.oem, 4, 16, QLatin1Char('0')).toUpper()},
-            {"firmware", QStringLiteral("%1.%2").arg(s.firmwareMajor).arg(s.firmwareMinor)},
-            {"ports", s.ports},
-            {"bindIndex", s.bindIndex},
-            {"extraBinds", s.extraBinds},
             {"ip", ipText(s.ip)},
             {"mask", ipText(s.mask)},
             {"gateway", ipText(s.gateway)},
             {"networkMode", s.networkMode},
             {"shortName", QString::fromUtf8(s.shortName)},
             {"longName", QString::fromUtf8(s.longName)},
-            {"pollDelay", QJsonArray{f.pollDelayMinMs, f.pollDelayMaxMs}},
-            {"replyDelay", QJsonArray{f.replyDelayMinMs, f.replyDelayMaxMs}},
-            {"loss", f.loss},
-            {"duplicates", f.duplicates},
-            {"garbage", f.garbage},
         };
+        mergeJson(o, identityToJson(s));
+        mergeJson(o, faultsToJson(s.faults));
         const RecorderSetup& r = s.recorder;
         o.insert(QStringLiteral("recorder"),
                  QJsonObject{{"freeSpace", r.capacity - recordedBytes(r.shows)},
