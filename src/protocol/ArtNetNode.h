@@ -18,6 +18,9 @@ namespace zeph::protocol {
 using Datagram = std::vector<std::uint8_t>;
 using Bytes = std::span<const std::uint8_t>;
 
+template <class Byte>
+class RecordFields;  // SettingsFields.h
+
 class ArtNetNode {
 public:
     ArtNetNode() = default;
@@ -330,6 +333,15 @@ public:
     bool artTriggerValid() const { return m_artTriggerValid; }
 
 private:
+    // The settings records as their accessors see them: empty while the
+    // record's flag is clear, so reads are neutral and writes do nothing.
+    RecordFields<const std::uint8_t> settingsFields() const;
+    RecordFields<std::uint8_t> settingsFields();
+    RecordFields<const std::uint8_t> settingsNewFields() const;
+    RecordFields<std::uint8_t> settingsNewFields();
+    RecordFields<const std::uint8_t> voxirFields() const;
+    RecordFields<std::uint8_t> voxirFields();
+
     PollReplyRecord m_node{};
     LegacySettingsRecord m_settings{};
     SettingsNewRecord m_settingsNew{};

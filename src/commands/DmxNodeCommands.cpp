@@ -1,0 +1,65 @@
+#include "commands/DmxNodeCommands.h"
+
+#include <QAbstractButton>
+
+namespace zeph::commands {
+
+using protocol::ArtNetNode;
+
+DmxNodeCommands::DmxNodeCommands(discovery::Controls& controls, discovery::Discovery& discovery,
+                                 panels::PanelBindings& panels, SettingsBroadcast& broadcast,
+                                 QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_panels(panels), m_broadcast(broadcast) {
+    auto onClick = [&](const QString& name, auto action) {
+        if (auto* button = controls.get<QAbstractButton>(name)) {
+            connect(button, &QAbstractButton::clicked, this, action);
+        }
+    };
+    onClick(QStringLiteral("apply1"), [this] { apply1(); });
+    for (int port = 1; port <= 4; ++port) {
+        onClick(QStringLiteral("snapshot%1").arg(port), [this, port] { snapshot(1 << (port - 1)); });
+    }
+    onClick(QStringLiteral("voxirSnapshot1"), [this] { snapshot(0x01); });
+    onClick(QStringLiteral("nodeReportRefresh"), [this] { nodeReportRefresh(); });
+}
+
+void DmxNodeCommands::apply1() {
+    ArtNetNode* node = m_discovery.selectedNode();
+    if (!node) return;
+    const bool legacy = node->GetFirmwareVersionHi() < 3;
+    // The node's record takes the panel's values, also when nothing is sent.
+    if (legacy) {
+        m_panels.updateNodeObject(node);
+    } else {
+        m_panels.updateNodeObjectNew(node);
+    }
+    const QString destination = m_broadcast.writeDestination(*node);
+    if (destination.isEmpty()) return;
+    const auto packet = legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false);
+    if (packet) m_discovery.send(*packet, destination);
+}
+
+void DmxNodeCommands::snapshot(int portMask) {
+    ArtNetNode* node = m_discovery.selectedNode();
+    if (!node) return;
+    const std::string address = m_discovery.ownAddress().toStdString();
+    const std::string mask = m_discovery.selectedSubnet().toStdString();
+    if (!node->CheckSubnetRange(address, mask)) {
+        m_discovery.alerts().run(
+            discovery::Alert::refusal(QStringLiteral("Device Is Outside Network Subnet Range"),
+                                      QStringLiteral("Change your network settings to match the device.")));
+        return;
+    }
+    m_discovery.send(node->CreateSnapshotPacket(portMask),
+                     QString::fromStdString(node->GetIPAddress()));
+}
+
+void DmxNodeCommands::nodeReportRefresh() {
+    ArtNetNode* node = m_discovery.selectedNode();
+    if (!node) return;
+    const QString destination = m_controlsDestination ? m_controlsDestination()
+                                                      : QString::fromStdString(node->GetIPAddress());
+    m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
+}
+
+}  // namespace zeph::commands

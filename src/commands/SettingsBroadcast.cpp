@@ -1,0 +1,58 @@
+#include "commands/SettingsBroadcast.h"
+
+#include <QAction>
+
+namespace zeph::commands {
+
+using protocol::ArtNetNode;
+
+SettingsBroadcast::SettingsBroadcast(discovery::Controls& controls,
+                                     discovery::Discovery& discovery, Flag flag, QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_flag(std::move(flag)) {
+    if (auto* item = controls.get<QAction>(QStringLiteral("settingsBroadcast"))) {
+        connect(item, &QAction::triggered, this, &SettingsBroadcast::settingsBroadcastAction);
+    }
+}
+
+bool SettingsBroadcast::isOn() const { return m_flag.isOn(); }
+
+void SettingsBroadcast::settingsBroadcastAction() {
+    m_flag.set(!isOn());
+    m_discovery.scan();
+}
+
+bool SettingsBroadcast::broadcastSettingsCapable(const ArtNetNode& node) {
+    const std::string model = node.GetDeviceType();
+    const int major = node.GetFirmwareVersionHi();
+    const int minor = node.GetFirmwareVersionLo();
+    auto contains = [&](const char* text) { return model.find(text) != std::string::npos; };
+    if (contains("VoXIR")) return major >= 3 || (major == 2 && minor >= 5);
+    if (contains("zEPH") || contains("kappaBUS2")) return major >= 3 || (major == 2 && minor >= 12);
+    return false;
+}
+
+bool SettingsBroadcast::allNodesBroadcastSettingsCapable() const {
+    const discovery::NodeList& nodes = m_discovery.nodes();
+    int capable = 0;
+    for (int row = 0; row < nodes.size(); ++row) {
+        if (broadcastSettingsCapable(*nodes.at(row))) ++capable;
+    }
+    return capable >= nodes.size();
+}
+
+QString SettingsBroadcast::writeDestination(const ArtNetNode& node) {
+    if (!isOn()) return QString::fromStdString(node.GetIPAddress());
+    if (allNodesBroadcastSettingsCapable() && m_discovery.interfaces().size() == 1) {
+        return discovery::kLimitedBroadcast;
+    }
+    m_discovery.alerts().run(discovery::Alert::refusal(
+        QStringLiteral("Can't Use Settings Broadcast Mode"),
+        QStringLiteral("One or more nodes is not capable of accepting\r"
+                       "broadcast settings messages (update firmware)\r"
+                       "or there is more than 1 network interface"),
+        QStringLiteral("OK")));
+    m_flag.set(false);
+    return {};
+}
+
+}  // namespace zeph::commands

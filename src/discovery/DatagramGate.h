@@ -1,0 +1,55 @@
+#pragma once
+// Between the endpoint and the reply dispatch: while held (an alert is open)
+// datagrams are queued in arrival order and handed on after the release, from
+// the event loop, so that the code that opened the alert finishes first.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+
+#include "Alerts.h"
+
+namespace zeph::discovery {
+
+class DatagramGate : public QObject {
+    Q_OBJECT
+public:
+    using Sink = std::function<void(const QByteArray&, const QString&)>;
+
+    explicit DatagramGate(Sink sink, QObject* parent = nullptr);
+
+    void offer(const QByteArray& datagram, const QString& sourceHost);
+    void hold();
+    void release();
+
+    bool isHeld() const { return m_holds > 0; }
+    std::size_t queued() const { return m_queue.size(); }
+
+private:
+    void scheduleFlush();
+    void flush();
+
+    struct Held {
+        QByteArray datagram;
+        QString sourceHost;
+    };
+    Sink m_sink;
+    std::deque<Held> m_queue;
+    int m_holds = 0;
+    bool m_flushPending = false;
+};
+
+// Holds the gate for as long as the wrapped alert is open.
+class HoldingAlerts : public Alerts {
+public:
+    HoldingAlerts(Alerts& inner, DatagramGate& gate) : m_inner(inner), m_gate(gate) {}
+    int run(const Alert& alert) override;
+
+private:
+    Alerts& m_inner;
+    DatagramGate& m_gate;
+};
+
+}  // namespace zeph::discovery

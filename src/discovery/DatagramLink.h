@@ -1,0 +1,25 @@
+#pragma once
+// The application's one datagram endpoint, as the rest of the system sees it.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace zeph::discovery {
+
+class DatagramLink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~DatagramLink() override = default;
+
+    // One datagram to host (dotted decimal, "255.255.255.255" included) and
+    // port; no timeout, failures are not reported.
+    virtual void send(const QByteArray& datagram, const QString& host, quint16 port) = 0;
+
+signals:
+    // Delivered on the main thread; sourceHost is dotted decimal.
+    void received(const QByteArray& datagram, const QString& sourceHost);
+};
+
+}  // namespace zeph::discovery

@@ -1,0 +1,123 @@
+#pragma once
+// Start-up, the UDP endpoint, scanning, the reply dispatch, the node list and
+// the selection of a node with the switching of the two panel sets.
+
+#include <QByteArray>
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "Alerts.h"
+#include "Controls.h"
+#include "DatagramGate.h"
+#include "DatagramLink.h"
+#include "Interfaces.h"
+#include "NodeList.h"
+#include "PanelFills.h"
+#include "protocol/ArtNetNode.h"
+
+class QPropertyAnimation;
+
+namespace zeph::discovery {
+
+inline const QString kLimitedBroadcast = QStringLiteral("255.255.255.255");
+
+class Discovery : public QObject {
+    Q_OBJECT
+public:
+    using LinkFactory = std::function<std::unique_ptr<DatagramLink>()>;
+
+    // Calls out to the subsystems that build on this one.
+    struct Hooks {
+        std::function<bool()> settingsBroadcast;  // settings-broadcast mode is on
+        std::function<void()> showSelectorAction;
+        std::function<void()> showSelectorVoxirAction;
+        std::function<void(protocol::ArtNetNode&)> artTriggerReply;
+    };
+
+    static constexpr int kScanWindowMs = 3000;
+
+    // Connects the scan button, the interface pop-up and the device table.
+    Discovery(Controls& controls, const InterfaceLister& lister, LinkFactory linkFactory,
+              Alerts& alerts, PanelFills& fills, QObject* parent = nullptr);
+    ~Discovery() override;
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+
+    // ---- Start-up. ------------------------------------------------------------
+    void awakeFromNib();
+    void applicationDidFinishLaunching();
+    // A fresh endpoint, then a scan.
+    void interfaceIPSelector();
+
+    // ---- Scan and reply dispatch. ---------------------------------------------
+    void scan();
+    void finishedScan();
+    void didReceiveData(const QByteArray& datagram, const QString& sourceHost);
+    void PollSelectedNode();
+
+    // ---- Selection. -----------------------------------------------------------
+    void tableViewSelectionDidChange();
+    void clearUserInterface();
+    void EnableDisableControls(int flag);
+
+    // ---- State read by the other subsystems. ----------------------------------
+    NodeList& nodes() { return m_nodes; }
+    const InterfaceLists& interfaces() const { return m_interfaces; }
+    int selectedInterface() const;
+    // The selected interface's entries; empty when none is listed.
+    QString ownAddress() const;
+    QString selectedSubnet() const;
+    QString selectedBroadcast() const;
+    int selectedRow() const;
+    protocol::ArtNetNode* selectedNode() const;
+    bool settingsBroadcast() const;
+    // Where a settings request or write for the node goes.
+    QString settingsDestination(const protocol::ArtNetNode& node) const;
+    bool pixelSetShown() const;
+    QColor DefaultBackgroundColorTextBox() const { return m_defaultBackground; }
+
+    // One datagram to host, port 6454; nothing for an empty datagram or host.
+    void send(const protocol::Datagram& datagram, const QString& host);
+    // Alerts during which received datagrams wait (see DatagramGate).
+    Alerts& alerts() { return m_holdingAlerts; }
+    DatagramLink* link() const { return m_link.get(); }
+    DatagramGate& gate() { return m_gate; }
+    const QTimer& scanTimer() const { return m_scanTimer; }
+
+private:
+    void showPanelSet(bool pixel);
+    void fillShowMenus();
+    void readInterfaces();
+    void updateNodeCount();
+    void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
+                        const protocol::Datagram& bytes);
+    void selectPixelController(protocol::ArtNetNode& node);
+    void selectDmxNode(protocol::ArtNetNode& node, bool current);
+    void sendSettingsRequest(const protocol::ArtNetNode& node, const protocol::Datagram& request);
+    void fillIdentity(protocol::ArtNetNode& node, const QString& suffix);
+
+    Controls& m_controls;
+    const InterfaceLister& m_lister;
+    LinkFactory m_linkFactory;
+    PanelFills& m_fills;
+    Hooks m_hooks;
+
+    InterfaceLists m_interfaces;
+    NodeList m_nodes;
+    std::unique_ptr<DatagramLink> m_link;
+    DatagramGate m_gate;
+    HoldingAlerts m_holdingAlerts;
+    QTimer m_scanTimer;
+    QPointer<QPropertyAnimation> m_progress;
+    QColor m_defaultBackground;
+};
+
+// QByteArray <-> protocol datagram.
+protocol::Datagram toDatagram(const QByteArray& bytes);
+QByteArray toByteArray(const protocol::Datagram& datagram);
+
+}  // namespace zeph::discovery

@@ -1,0 +1,91 @@
+#include "NodeList.h"
+
+namespace zeph::discovery {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+const QStringList& NodeList::columnIdentifiers() {
+    static const QStringList ids{QStringLiteral("ipAddress"), QStringLiteral("deviceName")};
+    return ids;
+}
+
+const QStringList& NodeList::columnTitles() {
+    static const QStringList titles{QStringLiteral("IP Address"), QStringLiteral("Device Name")};
+    return titles;
+}
+
+int NodeList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : size();
+}
+
+int NodeList::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columnIdentifiers().size());
+}
+
+QString NodeList::cellText(protocol::ArtNetNode& node, const QString& identifier) {
+    if (identifier == QLatin1String("ipAddress")) return qs(node.GetIPAddress());
+    if (identifier == QLatin1String("deviceName")) return qs(node.GetShortName());
+    return {};
+}
+
+QVariant NodeList::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    return cellText(*m_nodes[static_cast<std::size_t>(index.row())],
+                    columnIdentifiers().value(index.column()));
+}
+
+QVariant NodeList::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return columnTitles().value(section);
+    if (role == kColumnIdentifierRole) return columnIdentifiers().value(section);
+    return {};
+}
+
+protocol::ArtNetNode* NodeList::at(int row) const {
+    if (row < 0 || row >= size()) return nullptr;
+    return m_nodes[static_cast<std::size_t>(row)].get();
+}
+
+void NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
+    const QString ip = qs(node->GetIPAddress());
+    if (m_rows.contains(ip)) return;
+    const int row = size();
+    beginInsertRows({}, row, row);
+    m_nodes.push_back(std::move(node));
+    m_rows.insert(ip, row);
+    endInsertRows();
+}
+
+void NodeList::rowUpdated(int row) {
+    if (row < 0 || row >= size()) return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void NodeList::removeAt(int row) {
+    if (row < 0 || row >= size()) return;
+    beginRemoveRows({}, row, row);
+    m_nodes.erase(m_nodes.begin() + row);
+    reindex();
+    endRemoveRows();
+}
+
+void NodeList::clear() {
+    beginResetModel();
+    m_nodes.clear();
+    m_rows.clear();
+    endResetModel();
+}
+
+void NodeList::reindex() {
+    m_rows.clear();
+    for (int row = 0; row < size(); ++row)
+        m_rows.insert(qs(m_nodes[static_cast<std::size_t>(row)]->GetIPAddress()), row);
+}
+
+}  // namespace zeph::discovery

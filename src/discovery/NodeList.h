@@ -1,0 +1,56 @@
+#pragma once
+// The node list: one ArtNetNode per answering node, in order of first reply,
+// unique by IP address text; and the device table's model over it (row i is
+// entry i).
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "protocol/ArtNetNode.h"
+
+namespace zeph::discovery {
+
+class NodeList : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Column identifiers, in column order, and their headings.
+    static const QStringList& columnIdentifiers();
+    static const QStringList& columnTitles();
+    // headerData() of this role gives a column's identifier.
+    static constexpr int kColumnIdentifierRole = Qt::UserRole;
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The text of the cell in the column with that identifier (empty for any other).
+    static QString cellText(protocol::ArtNetNode& node, const QString& identifier);
+
+    int size() const { return static_cast<int>(m_nodes.size()); }
+    bool isEmpty() const { return m_nodes.empty(); }
+    protocol::ArtNetNode* at(int row) const;
+    // Row of the node with that IP address text, or -1. Constant time.
+    int indexOf(const QString& ipAddress) const { return m_rows.value(ipAddress, -1); }
+
+    // Appends a node whose address is not listed yet (inserts one row).
+    void append(std::unique_ptr<protocol::ArtNetNode> node);
+    // The node at row was updated in place.
+    void rowUpdated(int row);
+    void removeAt(int row);
+    void clear();
+
+private:
+    void reindex();
+
+    std::vector<std::unique_ptr<protocol::ArtNetNode>> m_nodes;
+    QHash<QString, int> m_rows;
+};
+
+}  // namespace zeph::discovery

@@ -1,0 +1,20 @@
+#pragma once
+// The panel fills the reply dispatch calls once a settings record of the
+// selected node is stored. This default fills nothing.
+
+#include "protocol/ArtNetNode.h"
+
+namespace zeph::discovery {
+
+class PanelFills {
+public:
+    virtual ~PanelFills() = default;
+    virtual void fillNetworkTab(protocol::ArtNetNode&) {}
+    virtual void fillNetworkTabSettingsNew(protocol::ArtNetNode&) {}
+    virtual void fillVoxirNetworkTab(protocol::ArtNetNode&) {}
+    virtual void fillPortTabs(protocol::ArtNetNode&) {}
+    virtual void fillPortTabsNew(protocol::ArtNetNode&) {}
+    virtual void fillVoxirTabs(protocol::ArtNetNode&) {}
+};
+
+}  // namespace zeph::discovery

@@ -1,0 +1,31 @@
+#pragma once
+// The real endpoint: one IPv4 UDP socket bound to 0.0.0.0 on the Art-Net port.
+
+#include <QUdpSocket>
+
+#include "DatagramLink.h"
+
+namespace zeph::discovery {
+
+class UdpEndpoint : public DatagramLink {
+    Q_OBJECT
+public:
+    // Requested after bind (the option is ignored before); the kernel may cap it.
+    static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+
+    explicit UdpEndpoint(quint16 port, QObject* parent = nullptr);
+
+    void send(const QByteArray& datagram, const QString& host, quint16 port) override;
+
+    bool isBound() const;
+    quint16 localPort() const;
+    int receiveBufferBytes() const;
+
+private:
+    void drain();
+    void enableBroadcast();
+
+    mutable QUdpSocket m_socket;  // socketOption() is not const
+};
+
+}  // namespace zeph::discovery

@@ -1,0 +1,64 @@
+#pragma once
+// The panels filled from a DMX node's settings records, with the pixel
+// controller's copies that the same records fill: the two network panels,
+// ports 1 to 4, port A, the two recorder option panels, and the field
+// validation. Provides the fills the reply dispatch calls and the collect
+// steps of a settings write.
+
+#include <QObject>
+#include <array>
+#include <memory>
+
+#include "discovery/Controls.h"
+#include "discovery/PanelFills.h"
+#include "panels/DmxPortBinding.h"
+#include "panels/FieldValidation.h"
+#include "panels/NetworkPanelBinding.h"
+#include "panels/RecorderOptionsBinding.h"
+#include "protocol/ArtNetNode.h"
+
+namespace zeph::panels {
+
+class PanelBindings : public QObject, public discovery::PanelFills {
+    Q_OBJECT
+public:
+    // Captures the neutral text-field background from universe1Text as laid out.
+    PanelBindings(discovery::Controls& controls, FieldValidation::SelectedModel selectedModel,
+                  QObject* parent = nullptr);
+    ~PanelBindings() override;
+
+    // Fills, called after a settings reply for the selected node was stored.
+    void fillNetworkTab(protocol::ArtNetNode& node) override;
+    void fillNetworkTabSettingsNew(protocol::ArtNetNode& node) override;
+    void fillVoxirNetworkTab(protocol::ArtNetNode& node) override;
+    void fillPortTabs(protocol::ArtNetNode& node) override;
+    void fillPortTabsNew(protocol::ArtNetNode& node) override;
+
+    // Collect steps of the DMX-node panel set, before a write or an address
+    // change. A null node does nothing.
+    void updateNodeObject(protocol::ArtNetNode* node);
+    void updateNodeObjectNew(protocol::ArtNetNode* node);
+
+    // The parts that the pixel-controller panel set collects on its own.
+    NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }
+    DmxPortBinding& portA() { return *m_portA; }
+    RecorderOptionsBinding& recorderVoxir() { return *m_recorderVoxir; }
+    NetworkPanelBinding& network() { return *m_network; }
+    DmxPortBinding& port(int port) { return *m_ports.at(port - 1); }
+    RecorderOptionsBinding& recorder() { return *m_recorder; }
+    FieldValidation& validation() { return *m_validation; }
+
+private:
+    void showPortViews(protocol::ArtNetNode& node);
+
+    discovery::Controls& m_controls;
+    std::unique_ptr<NetworkPanelBinding> m_network;
+    std::unique_ptr<NetworkPanelBinding> m_networkVoxir;
+    std::array<std::unique_ptr<DmxPortBinding>, 4> m_ports;
+    std::unique_ptr<DmxPortBinding> m_portA;
+    std::unique_ptr<RecorderOptionsBinding> m_recorder;
+    std::unique_ptr<RecorderOptionsBinding> m_recorderVoxir;
+    std::unique_ptr<FieldValidation> m_validation;
+};
+
+}  // namespace zeph::panels

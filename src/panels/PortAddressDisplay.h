@@ -1,0 +1,18 @@
+#pragma once
+// Three read-only fields that show a 15-bit Art-Net port address as Net
+// ("%02X" of bits 14-8), Sub-Net ("%1X" of bits 7-4) and Universe ("%1X" of
+// bits 3-0).
+
+#include <QString>
+
+#include "discovery/Controls.h"
+
+namespace zeph::panels {
+
+struct PortAddressDisplay {
+    QString net, subNet, uni;  // outlet names
+
+    void show(discovery::Controls& controls, int portAddress) const;
+};
+
+}  // namespace zeph::panels

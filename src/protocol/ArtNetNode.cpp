@@ -1,0 +1,166 @@
+// Input operations, OpCodes, the ArtPoll and the poll-reply and trigger
+// accessors of ArtNetNode.
+
+#include "ArtNetNode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+
+#include "ByteOrder.h"
+#include "Framing.h"
+#include "TextField.h"
+
+namespace zeph::protocol {
+
+namespace {
+
+// Inside the class, OpCode names the accessor.
+using Code = OpCode;
+
+// ArtPoll fields after the header.
+constexpr std::size_t kPollFlags = 12;
+constexpr std::size_t kPollDiagPriority = 13;
+// Reply on change (bit 1), send diagnostics (bit 2), diagnostics by unicast (bit 3).
+constexpr std::uint8_t kPollFlagsValue = 0x0E;
+
+// Copies a datagram of one of the accepted lengths over the start of the
+// record (a datagram longer than the record has its tail dropped). False,
+// with the record untouched, for any other length.
+template <std::size_t N>
+bool copyIn(std::array<std::uint8_t, N>& record, Bytes datagram,
+            std::initializer_list<std::size_t> acceptedLengths) {
+    if (std::find(acceptedLengths.begin(), acceptedLengths.end(), datagram.size()) ==
+        acceptedLengths.end()) {
+        return false;
+    }
+    std::copy_n(datagram.begin(), std::min(datagram.size(), N), record.begin());
+    return true;
+}
+
+// The record's OpCode, 0 unless the record starts with the packet ID.
+std::uint16_t recordOpCode(Bytes record) {
+    return hasPacketId(record) ? loadLe16(record, frame::kOpCode) : 0;
+}
+
+}  // namespace
+
+// ---- Input operations ---------------------------------------------------------
+
+bool ArtNetNode::inputArtPollReply(Bytes datagram) {
+    m_nodeValid = copyIn(m_node, datagram, {kPollReplySize, kPollReplySizeLong}) &&
+                  OpCode() == opCodeValue(Code::PollReply);
+    return m_nodeValid;
+}
+
+bool ArtNetNode::inputKorvaneSettingsReply(Bytes datagram) {
+    m_settingsValid =
+        copyIn(m_settings, datagram, {kLegacySettingsSize, kLegacySettingsOnePortSize}) &&
+        SettingsOpCode() == opCodeValue(Code::SettingsReply);
+    return m_settingsValid;
+}
+
+bool ArtNetNode::inputKorvaneSettingsNewReply(Bytes datagram) {
+    m_settingsNewValid = copyIn(m_settingsNew, datagram, {kSettingsNewSize}) &&
+                         SettingsNewOpCode() == opCodeValue(Code::SettingsNewReply);
+    return m_settingsNewValid;
+}
+
+bool ArtNetNode::inputKorvaneVoxirSettingsReply(Bytes datagram) {
+    m_voxirSettingsValid = copyIn(m_voxirSettings, datagram, {kVoxirSettingsSize}) &&
+                           VoxirSettingsOpCode() == opCodeValue(Code::VoxirSettingsReply);
+    return m_voxirSettingsValid;
+}
+
+bool ArtNetNode::inputArtTrigger(Bytes datagram) {
+    // Only the OpCode counts: the packet ID of a trigger is not examined.
+    m_artTriggerValid = copyIn(m_artTrigger, datagram, {kArtTriggerSize}) &&
+                        loadLe16(m_artTrigger, frame::kOpCode) == opCodeValue(Code::Trigger);
+    return m_artTriggerValid;
+}
+
+// ---- OpCodes -------------------------------------------------------------------
+
+std::uint16_t ArtNetNode::OpCode() const { return recordOpCode(m_node); }
+std::uint16_t ArtNetNode::SettingsOpCode() const { return recordOpCode(m_settings); }
+std::uint16_t ArtNetNode::SettingsNewOpCode() const { return recordOpCode(m_settingsNew); }
+std::uint16_t ArtNetNode::VoxirSettingsOpCode() const { return recordOpCode(m_voxirSettings); }
+
+// ---- Poll and identity -----------------------------------------------------------
+
+Datagram ArtNetNode::CreateArtPoll() const {
+    Datagram poll(kArtPollSize, 0);
+    writeHeader(poll, Code::Poll);
+    poll[kPollFlags] = kPollFlagsValue;
+    poll[kPollDiagPriority] = 0;
+    return poll;
+}
+
+std::string ArtNetNode::GetIPAddress() const {
+    return m_nodeValid ? loadIpv4Text(m_node, pollreply::kIpAddress) : std::string();
+}
+
+std::string ArtNetNode::GetMACAddress() const {
+    return m_nodeValid ? formatMac(m_node, pollreply::kMac) : std::string();
+}
+
+std::string ArtNetNode::GetShortName() {
+    if (!m_nodeValid) return {};
+    return decodeTextField(
+        std::span(m_node).subspan(pollreply::kShortName, pollreply::kShortNameSize));
+}
+
+std::string ArtNetNode::GetLongName() {
+    if (!m_nodeValid) return {};
+    return decodeTextField(
+        std::span(m_node).subspan(pollreply::kLongName, pollreply::kLongNameSize));
+}
+
+std::string ArtNetNode::GetNodeReport() {
+    if (!m_nodeValid) return {};
+    return decodeTextField(
+        std::span(m_node).subspan(pollreply::kNodeReport, pollreply::kNodeReportSize));
+}
+
+std::string ArtNetNode::GetOEMCode() const {
+    if (!m_nodeValid) return {};
+    char text[5];
+    std::snprintf(text, sizeof text, "%04X",
+                  (unsigned{m_node[pollreply::kOemHi]} << 8) | m_node[pollreply::kOem]);
+    return text;
+}
+
+int ArtNetNode::GetNumPorts() const { return m_nodeValid ? m_node[pollreply::kNumPortsLo] : 0; }
+
+int ArtNetNode::GetBindIndex() const { return m_nodeValid ? m_node[pollreply::kBindIndex] : 0; }
+
+std::string ArtNetNode::GetFirmwareVersion() const {
+    if (!m_nodeValid) return {};
+    return "v" + std::to_string(m_node[pollreply::kVersInfoH]) + "." +
+           std::to_string(m_node[pollreply::kVersInfoL]);
+}
+
+int ArtNetNode::GetFirmwareVersionHi() const {
+    return m_nodeValid ? m_node[pollreply::kVersInfoH] : 0;
+}
+
+int ArtNetNode::GetFirmwareVersionLo() const {
+    return m_nodeValid ? m_node[pollreply::kVersInfoL] : 0;
+}
+
+// ---- Received ArtTrigger -------------------------------------------------------------
+
+int ArtNetNode::GetArtTriggerKey() const {
+    return m_artTriggerValid ? m_artTrigger[trigger::kKey] : -1;
+}
+
+int ArtNetNode::GetArtTriggerSubkey() const {
+    return m_artTriggerValid ? m_artTrigger[trigger::kSubKey] : -1;
+}
+
+std::string ArtNetNode::GetArtTriggerData() {
+    if (!m_artTriggerValid) return {};
+    return decodeTextField(std::span(m_artTrigger).subspan(trigger::kData, trigger::kDataSize));
+}
+
+}  // namespace zeph::protocol

@@ -1,0 +1,76 @@
+#pragma once
+// The composition root: owns the running system's state (endpoint, interface
+// lists, node list, settings-broadcast flag, the window) and wires the
+// subsystems and the window's actions together.
+
+#include <QObject>
+#include <QWidget>
+#include <memory>
+
+#include "commands/DmxNodeCommands.h"
+#include "commands/SettingsBroadcast.h"
+#include "discovery/Alerts.h"
+#include "discovery/Controls.h"
+#include "discovery/Discovery.h"
+#include "discovery/Interfaces.h"
+#include "discovery/PanelFills.h"
+#include "panels/PanelBindings.h"
+#include "recorder/RecorderRemote.h"
+
+class QAction;
+
+namespace zeph::ui {
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // What the system uses of the computer; tests replace parts of it.
+    struct Platform {
+        std::unique_ptr<discovery::InterfaceLister> lister;
+        discovery::Discovery::LinkFactory linkFactory;
+        std::unique_ptr<discovery::Alerts> alerts;  // nullptr: message boxes on the window
+        std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
+    };
+    // The operating system's interfaces, UDP port 6454 and message boxes.
+    static Platform systemPlatform();
+
+    // Outlets whose behaviour later work gives them; they stay disabled.
+    static const QSet<QString>& pendingOutlets();
+
+    AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // awakeFromNib, then applicationDidFinishLaunching (first endpoint and scan).
+    void start();
+
+    QWidget& window() { return *m_window; }
+    discovery::Controls& controls() { return m_controls; }
+    discovery::Discovery& discovery() { return *m_discovery; }
+    recorder::RecorderRemote& recorder() { return *m_recorder; }
+    panels::PanelBindings& panels() { return *m_panels; }
+    commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
+    commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
+
+    // Settings-broadcast mode: on while the menu item's tag is non-zero.
+    bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
+    void setSettingsBroadcastTag(int tag);
+
+    // Help | Firmware Update Procedure.
+    void firmwareUpdateHelp();
+
+private:
+    QAction* action(const char* name) const;
+
+    std::unique_ptr<QWidget> m_window;
+    discovery::Controls m_controls;
+    Platform m_platform;
+    std::unique_ptr<discovery::Discovery> m_discovery;
+    std::unique_ptr<recorder::RecorderRemote> m_recorder;
+    // DMX-node panels, their writes and the settings-broadcast mode.
+    std::unique_ptr<panels::PanelBindings> m_panels;
+    std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
+    std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
+    int m_settingsBroadcastTag = 0;
+};
+
+}  // namespace zeph::ui

@@ -1,0 +1,285 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "panels/DmxPortPanel.h"
+#include "panels/NetworkPanel.h"
+#include "panels/PanelWidgets.h"
+#include "panels/PixelOutputPanel.h"
+#include "panels/RecorderControlsPanel.h"
+#include "panels/RecorderOptionsPanel.h"
+#include "ui/TabAutoHide.h"
+
+namespace zeph::ui {
+
+using panels::PanelCopy;
+
+namespace {
+
+constexpr int kDmxPorts = 4;
+constexpr int kScanWindowMs = 3000;  // the scan window the progress bar spans
+constexpr int kNodeColumnWidth = 250;
+
+// A tab page that scrolls when its panels are taller or wider than the window.
+QScrollArea* scrollPage(QWidget* content) {
+    auto* page = new QScrollArea;
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setFocusPolicy(Qt::NoFocus);
+    content->setContentsMargins(6, 6, 6, 6);
+    page->setWidget(content);
+    return page;
+}
+
+// A page of views side by side, each given its stretch.
+QScrollArea* rowPage(const QList<QWidget*>& views, const QList<int>& stretches) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    for (int i = 0; i < views.size(); ++i) row->addWidget(views[i], stretches.value(i, 1), Qt::AlignTop);
+    return scrollPage(content);
+}
+
+QWidget* cornerButtons(QTabWidget* tabs, const QList<QPushButton*>& buttons) {
+    auto* corner = new QWidget(tabs);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 4, 2);
+    for (QPushButton* button : buttons) {
+        button->setParent(corner);
+        row->addWidget(button);
+    }
+    return corner;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("zEPH Configuration"));
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(buildNodeColumn());
+    buildPanelSets();
+    splitter->addWidget(m_panelSets);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kNodeColumnWidth, 1280 - kNodeColumnWidth});
+    setCentralWidget(splitter);
+    buildMenus();
+    panels::finishPanels(this);
+
+    resize(1280, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
+}
+
+QWidget* MainWindow::buildNodeColumn() {
+    using namespace panels;
+    auto* column = new QWidget(this);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(8, 8, 4, 8);
+
+    auto* ipSelect = makeCombo(column, QStringLiteral("ipSelect"));
+    ipSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* ipLabel = new QLabel(tr("&Interface:"), column);
+    ipLabel->setBuddy(ipSelect);
+    layout->addWidget(ipLabel);
+    layout->addWidget(ipSelect);
+
+    auto* scan = makeButton(column, QStringLiteral("scan"), tr("&Scan"));
+    scan->setToolTip(tr("Poll the network for nodes (F5)"));
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(refresh, &QShortcut::activated, scan, [scan] { scan->animateClick(); });
+
+    auto* progress = new QProgressBar(column);
+    progress->setObjectName(QStringLiteral("scanProgress"));
+    progress->setRange(0, kScanWindowMs);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->setMaximumHeight(scan->sizeHint().height() / 2);
+    auto* count = makeLabel(column, QStringLiteral("nodeCount"), tr("0 nodes"));
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("0000 nodes")));
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* scanRow = new QHBoxLayout;
+    scanRow->addWidget(scan);
+    scanRow->addWidget(progress, 1);
+    scanRow->addWidget(count);
+    layout->addLayout(scanRow);
+
+    auto* table = new QTableView(column);
+    table->setObjectName(QStringLiteral("deviceTable"));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move the selection
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setMinimumSectionSize(40);
+    table->horizontalHeader()->setDefaultSectionSize(
+        table->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000.000")) + 10);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the name column takes what is left
+    auto* tableLabel = new QLabel(tr("No&des:"), column);
+    tableLabel->setBuddy(table);
+    layout->addWidget(tableLabel);
+    layout->addWidget(table, 1);
+
+    auto* report = makeDisplay(column, QStringLiteral("nodeReport"));
+    report->setFocusPolicy(Qt::StrongFocus);  // long reports are read by scrolling the field
+    auto* reportLabel = new QLabel(tr("Node report:"), column);
+    reportLabel->setBuddy(report);
+    auto* reportRefresh = makeButton(column, QStringLiteral("nodeReportRefresh"), tr("R&efresh"));
+    reportRefresh->setToolTip(tr("Poll the selected node for a new report"));
+    auto* reportRow = new QHBoxLayout;
+    reportRow->addWidget(reportLabel, 1);
+    reportRow->addWidget(reportRefresh);
+    layout->addLayout(reportRow);
+    layout->addWidget(report);
+
+    column->setMinimumWidth(kNodeColumnWidth);
+    return column;
+}
+
+void MainWindow::buildPanelSets() {
+    using namespace panels;
+    m_panelSets = new QStackedWidget(this);
+    m_panelSets->setObjectName(QStringLiteral("panelSets"));
+
+    // DMX nodes.
+    m_deviceTabs = new QTabWidget(m_panelSets);
+    m_deviceTabs->setObjectName(QStringLiteral("deviceTabs"));
+    auto* network = new NetworkPanel(PanelCopy::Dmx);
+    QList<QWidget*> ports;
+    for (int port = 1; port <= kDmxPorts; ++port) ports << new DmxPortPanel(port);
+    auto* recorder = new RecorderOptionsPanel(PanelCopy::Dmx);
+    auto* controls = new RecorderControlsPanel(PanelCopy::Dmx);
+    QWidget* networkPage = rowPage({network}, {1});
+    QWidget* portsPage = rowPage(ports, {});
+    QWidget* recorderPage = rowPage({recorder, controls}, {2, 1});
+    m_deviceTabs->addTab(networkPage, tr("&Network"));
+    m_deviceTabs->addTab(portsPage, tr("DMX P&orts"));
+    m_deviceTabs->addTab(recorderPage, tr("&Recorder"));
+    auto* apply = makeButton(nullptr, QStringLiteral("apply1"), tr("&Apply Settings"));
+    apply->setToolTip(tr("Write the network mode, IGMP, port and recorder settings to the node"));
+    m_deviceTabs->setCornerWidget(cornerButtons(m_deviceTabs, {apply}));
+    auto* deviceHide = new TabAutoHide(m_deviceTabs);
+    deviceHide->watch(networkPage, {network});
+    deviceHide->watch(portsPage, ports);
+    deviceHide->watch(recorderPage, {recorder, controls});
+
+    // Pixel controllers.
+    m_voxirDeviceTabs = new QTabWidget(m_panelSets);
+    m_voxirDeviceTabs->setObjectName(QStringLiteral("voxirDeviceTabs"));
+    auto* voxirNetwork = new NetworkPanel(PanelCopy::Voxir);
+    auto* portA = DmxPortPanel::portA(3);
+    auto* pixels = new PixelOutputPanel;
+    auto* voxirRecorder = new RecorderOptionsPanel(PanelCopy::Voxir);
+    auto* voxirControls = new RecorderControlsPanel(PanelCopy::Voxir);
+    QWidget* voxirNetworkPage = rowPage({voxirNetwork}, {1});
+    QWidget* portAPage = rowPage({portA}, {1});
+    QWidget* pixelsPage = scrollPage(pixels);
+    QWidget* voxirRecorderPage = rowPage({voxirRecorder, voxirControls}, {2, 1});
+    m_voxirDeviceTabs->addTab(voxirNetworkPage, tr("&Network"));
+    m_voxirDeviceTabs->addTab(portAPage, tr("P&ort A"));
+    m_voxirDeviceTabs->addTab(pixelsPage, tr("Pixel O&utputs"));
+    m_voxirDeviceTabs->addTab(voxirRecorderPage, tr("&Recorder"));
+    auto* portAApply = makeButton(nullptr, QStringLiteral("voxirPortAApply"), tr("&Apply Settings"));
+    portAApply->setToolTip(tr("Write port A, the network mode, IGMP and recorder settings to the controller"));
+    auto* voxirApply = makeButton(nullptr, QStringLiteral("voxirApply"), tr("Apply Pi&xel Settings"));
+    voxirApply->setToolTip(tr("Write the pixel settings and outputs to the controller"));
+    m_voxirDeviceTabs->setCornerWidget(cornerButtons(m_voxirDeviceTabs, {portAApply, voxirApply}));
+    portAApply->setEnabled(false);  // its action arrives with later work
+    voxirApply->setEnabled(false);
+    QList<QWidget*> pixelViews{pixels->findChild<QWidget*>(QStringLiteral("voxirModeTabView"))};
+    for (int output = 1; output <= PixelOutputPanel::kOutputs; ++output)
+        pixelViews << pixels->findChild<QWidget*>(QStringLiteral("out%1View").arg(output));
+    auto* voxirHide = new TabAutoHide(m_voxirDeviceTabs);
+    voxirHide->watch(voxirNetworkPage, {voxirNetwork});
+    voxirHide->watch(portAPage, {portA});
+    voxirHide->watch(pixelsPage, pixelViews);
+    voxirHide->watch(voxirRecorderPage, {voxirRecorder, voxirControls});
+
+    m_panelSets->addWidget(m_deviceTabs);
+    m_panelSets->addWidget(m_voxirDeviceTabs);
+    m_panelSets->setCurrentWidget(m_deviceTabs);
+}
+
+void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* quit = file->addAction(tr("&Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* special = menuBar()->addMenu(tr("S&pecial"));
+    QAction* broadcast = special->addAction(tr("Settings &Broadcast"));
+    broadcast->setObjectName(QStringLiteral("settingsBroadcast"));
+    broadcast->setCheckable(true);
+    broadcast->setChecked(false);
+    broadcast->setData(0);  // the tag: non-zero while settings-broadcast mode is on
+    special->addSeparator();
+    QAction* fix = special->addAction(tr("&Fix My Device…"));
+    fix->setObjectName(QStringLiteral("fixMyDevice"));
+    QAction* fixDhcp = special->addAction(tr("Fix My Device &DHCP…"));
+    fixDhcp->setObjectName(QStringLiteral("fixMyDeviceDHCP"));
+    fix->setEnabled(false);  // their actions arrive with later work
+    fixDhcp->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* firmware = help->addAction(tr("&Firmware Update Procedure…"));
+    firmware->setObjectName(QStringLiteral("firmwareUpdateHelp"));
+}
+
+QString MainWindow::firmwareUpdateHelpText() {
+    return tr(
+        "Firmware Update Procedure\n"
+        "\n"
+        "A firmware update puts the node into its boot loader; the firmware file is then\n"
+        "uploaded with a TFTP client from a Terminal. This program does not send the file.\n"
+        "\n"
+        "1. Select the node in the node list. It must lie inside the subnet of the\n"
+        "   selected interface. If it does not, change the computer's network settings to\n"
+        "   match the node, or first try Special | Settings Broadcast and then\n"
+        "   Special | Fix My Device.\n"
+        "\n"
+        "2. On the node's Network tab click Update Firmware and confirm with OK.\n"
+        "   The node leaves normal operation and waits in its boot loader.\n"
+        "   Products purchased before 2017 might not support DHCP in the boot loader:\n"
+        "   a node configured for DHCP may then answer at its static IP settings\n"
+        "   rather than at its DHCP-assigned address.\n"
+        "\n"
+        "3. In a Terminal, upload the firmware file to the node's IP address with a\n"
+        "   TFTP client in binary mode, for example:\n"
+        "\n"
+        "       tftp 192.168.1.50\n"
+        "       tftp> binary\n"
+        "       tftp> put firmware.bin\n"
+        "       tftp> quit\n"
+        "\n"
+        "   Use the node's own IP address and the firmware file for its model.\n"
+        "\n"
+        "4. To leave the boot loader, either upload the firmware or cycle the node's\n"
+        "   power.\n"
+        "\n"
+        "5. Scan again and select the node to check its firmware version.\n");
+}
+
+}  // namespace zeph::ui

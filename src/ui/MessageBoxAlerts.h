@@ -1,0 +1,27 @@
+#pragma once
+// The real alerts: an application-modal QMessageBox in plain text.
+
+#include <QMessageBox>
+#include <memory>
+
+#include "discovery/Alerts.h"
+
+namespace zeph::ui {
+
+class MessageBoxAlerts : public discovery::Alerts {
+public:
+    explicit MessageBoxAlerts(QWidget* parent = nullptr) : m_parent(parent) {}
+
+    int run(const discovery::Alert& alert) override;
+
+    // The box for an alert, ready to run: plain text ("\r" as a line break),
+    // the buttons in the alert's order, the first one the default.
+    static std::unique_ptr<QMessageBox> build(const discovery::Alert& alert, QWidget* parent);
+
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+private:
+    QWidget* m_parent;
+};
+
+}  // namespace zeph::ui

@@ -1,0 +1,80 @@
+#pragma once
+// The application on the real main window with a fake endpoint, scripted
+// alerts and a fixed interface list; nodes answer through the fake endpoint.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTableView>
+#include <memory>
+
+#include "discovery/FakeDatagramLink.h"
+#include "discovery/ScriptedAlerts.h"
+#include "discovery/TestPackets.h"
+#include "panels/SettingsRecords.h"  // tests/panels
+#include "ui/AppDelegate.h"
+#include "ui/MainWindow.h"
+
+namespace zeph::testing {
+
+inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QString& address) {
+    discovery::InterfaceEntry e;
+    e.name = name;
+    e.address = address;
+    e.netmask = "255.255.255.0";
+    e.broadcast = address.section('.', 0, 2) + ".255";
+    return e;
+}
+
+// The application on the main window with scripted alerts, started.
+inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
+                                                 discovery::ScriptedAlerts*& alerts) {
+    auto scripted = std::make_unique<discovery::ScriptedAlerts>();
+    alerts = scripted.get();
+    platform.alerts = std::move(scripted);
+    auto app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
+                                                 std::move(platform));
+    app->start();
+    return app;
+}
+
+class AppFixture : public ::testing::Test {
+protected:
+    void start(QList<discovery::InterfaceEntry> interfaces = {interfaceEntry("eth0", "192.168.1.20")}) {
+        ui::AppDelegate::Platform platform;
+        platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
+        platform.linkFactory = [this] {
+            auto fake = std::make_unique<discovery::FakeDatagramLink>();
+            link = fake.get();
+            return fake;
+        };
+        app = startApp(std::move(platform), alerts);
+    }
+
+    // Lists the node and selects it; its settings reply (if any) arrives.
+    // Sends and alerts start afresh afterwards.
+    void open(const PollReply& reply, const QByteArray& settings = {}) {
+        list(reply);
+        auto* table = app->window().findChild<QTableView*>("deviceTable");
+        table->selectRow(app->discovery().nodes().indexOf(reply.ip));
+        if (!settings.isEmpty()) link->inject(settings, reply.ip);
+        link->clearSent();
+        alerts->clear();
+    }
+    void list(const PollReply& reply) { link->inject(reply.bytes(), reply.ip); }
+
+    void click(const char* name) {
+        auto* button = app->window().findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+    QAction* broadcastItem() { return app->window().findChild<QAction*>("settingsBroadcast"); }
+    const QList<discovery::FakeDatagramLink::Sent>& sent() { return link->sent(); }
+
+    discovery::FakeDatagramLink* link = nullptr;
+    discovery::ScriptedAlerts* alerts = nullptr;
+    std::unique_ptr<ui::AppDelegate> app;
+};
+
+}  // namespace zeph::testing

@@ -1,0 +1,158 @@
+// Apply, snapshot and the node-report refresh of the DMX-node panel set.
+
+#include <QRadioButton>
+
+#include "AppFixture.h"
+
+namespace zeph::testing {
+namespace {
+
+const QString kCantUse = "Can't Use Settings Broadcast Mode";
+const QString kCantUseInfo =
+    "One or more nodes is not capable of accepting\rbroadcast settings messages (update "
+    "firmware)\ror there is more than 1 network interface";
+
+class SettingsWriteTest : public AppFixture {
+protected:
+    void SetUp() override { start(); }
+    // The settings reply of a node, with its MAC address.
+    static QByteArray legacyReply(const PollReply& r) {
+        LegacySettings s;
+        s.mac = r.mac;
+        s.ports[1] = {0, 0x01, 2, 30, 25, 9};
+        return s.bytes();
+    }
+    static QByteArray extendedReply(const PollReply& r) {
+        ExtendedSettings s;
+        s.mac = r.mac;
+        s.rpOptions = 0x1234;
+        s.igmpReportPeriod = 60;
+        return s.bytes();
+    }
+};
+
+TEST_F(SettingsWriteTest, ApplySendsTheRecordOfTheNodesGenerationToTheNodeItself) {
+    struct Case {
+        PollReply node;
+        QByteArray reply;
+        std::uint16_t opCode;
+    };
+    const PollReply legacy = zeph4(2, 9);
+    const PollReply current = at(zeph4Pro(3, 7), "192.168.1.51");
+    for (const Case& c : {Case{legacy, legacyReply(legacy), 0xF8F0},
+                          Case{current, extendedReply(current), 0xF8F1}}) {
+        open(c.node, c.reply);
+        click("apply1");
+        ASSERT_EQ(sent().size(), 1);
+        const QByteArray write = sent()[0].datagram;
+        EXPECT_EQ(sent()[0].host, c.node.ip);
+        EXPECT_EQ(sent()[0].port, 6454);
+        EXPECT_EQ(opCodeOf(write), c.opCode);
+        EXPECT_EQ(std::uint8_t(write[12]), 0x84);  // take all settings (the NO variant)
+        EXPECT_EQ(write.mid(30), c.reply.mid(30));
+        EXPECT_TRUE(alerts->shown().isEmpty());
+    }
+}
+
+TEST_F(SettingsWriteTest, ApplyWritesWhatWasEdited) {
+    const PollReply node = zeph4Pro(3, 7);
+    open(node, extendedReply(node));
+    app->controls().setChecked("portModeSACNIn3", true);
+    click("portModeSACNIn3");
+    click("recordMonitor");
+    click("apply1");
+    ASSERT_EQ(sent().size(), 1);
+    QByteArray expected = extendedReply(node);
+    expected[54] = 2;                   // operationMode of port 3: sACN input
+    putBe16(expected, 108, 0x1334);     // rpOptions: record monitor added
+    EXPECT_EQ(sent()[0].datagram.mid(30), expected.mid(30));
+}
+
+TEST_F(SettingsWriteTest, ApplyInSettingsBroadcastModeGoesToTheLimitedBroadcastAddress) {
+    const PollReply node = at(zeph4Pro(3, 7), "10.0.0.7");
+    broadcastItem()->trigger();
+    open(node, extendedReply(node));
+    click("apply1");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0].host, "255.255.255.255");
+    EXPECT_TRUE(alerts->shown().isEmpty());
+    EXPECT_TRUE(broadcastItem()->isChecked());
+}
+
+TEST_F(SettingsWriteTest, ApplyRefusesSettingsBroadcastWithANodeThatCannotTakeIt) {
+    const PollReply node = zeph4Pro(3, 7);
+    broadcastItem()->trigger();
+    list(at(zeph4(2, 11), "192.168.1.60"));
+    open(node, extendedReply(node));
+    click("apply1");
+    EXPECT_TRUE(sent().isEmpty());
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0], discovery::Alert::refusal(kCantUse, kCantUseInfo, "OK"));
+    EXPECT_FALSE(broadcastItem()->isChecked());
+    EXPECT_FALSE(app->settingsBroadcast());
+    // The collected values stay; the next apply goes by unicast.
+    click("apply1");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0].host, node.ip);
+}
+
+TEST_F(SettingsWriteTest, SnapshotSendsThePortsMaskToTheNode) {
+    const PollReply node = zeph4Pro(3, 7);
+    open(node, extendedReply(node));
+    const std::pair<const char*, int> cases[] = {
+        {"snapshot1", 0x01}, {"snapshot2", 0x02}, {"snapshot3", 0x04}, {"snapshot4", 0x08}};
+    for (const auto& [button, mask] : cases) {
+        link->clearSent();
+        click(button);
+        ASSERT_EQ(sent().size(), 1) << button;
+        const QByteArray packet = sent()[0].datagram;
+        EXPECT_EQ(sent()[0].host, node.ip);
+        EXPECT_EQ(packet.size(), 14);
+        EXPECT_EQ(opCodeOf(packet), 0xFCF0);
+        EXPECT_EQ(std::uint8_t(packet[13]), mask) << button;
+    }
+    const PollReply pixel = at(voxir4Pro(3, 7), "192.168.1.52");
+    open(pixel);
+    click("voxirSnapshot1");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(std::uint8_t(sent()[0].datagram[13]), 0x01);
+    EXPECT_EQ(sent()[0].host, pixel.ip);
+}
+
+TEST_F(SettingsWriteTest, SnapshotRefusesANodeOutsideTheSubnetWhileApplyStillSends) {
+    const PollReply node = at(zeph4Pro(3, 7), "10.0.0.7");
+    open(node, extendedReply(node));
+    click("snapshot2");
+    EXPECT_TRUE(sent().isEmpty());
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0],
+              discovery::Alert::refusal("Device Is Outside Network Subnet Range",
+                                        "Change your network settings to match the device."));
+    click("apply1");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0].host, "10.0.0.7");
+}
+
+TEST_F(SettingsWriteTest, WithoutASelectedNodeNothingIsSent) {
+    list(zeph4Pro(3, 7));
+    link->clearSent();
+    for (const char* button : {"apply1", "snapshot1", "nodeReportRefresh"}) click(button);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(alerts->shown().isEmpty());
+}
+
+TEST_F(SettingsWriteTest, NodeReportRefreshPollsTheControlsDestination) {
+    const PollReply node = zeph4Pro(3, 7);
+    open(node, extendedReply(node));
+    click("nodeReportRefresh");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(opCodeOf(sent()[0].datagram), 0x2000);
+    EXPECT_EQ(sent()[0].host, node.ip);
+    app->window().findChild<QRadioButton*>("controlBroadcast")->setChecked(true);
+    click("nodeReportRefresh");
+    ASSERT_EQ(sent().size(), 2);
+    EXPECT_EQ(sent()[1].host, "192.168.1.255");
+}
+
+}  // namespace
+}  // namespace zeph::testing

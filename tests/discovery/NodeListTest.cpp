@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include "TestPackets.h"
+#include "discovery/Discovery.h"
+#include "discovery/NodeList.h"
+
+using zeph::discovery::NodeList;
+using zeph::discovery::toDatagram;
+using zeph::protocol::ArtNetNode;
+
+namespace {
+
+std::unique_ptr<ArtNetNode> node(const QString& ip, const QByteArray& name) {
+    zeph::testing::PollReply r;
+    r.ip = ip;
+    r.shortName = name;
+    auto n = std::make_unique<ArtNetNode>();
+    n->inputArtPollReply(toDatagram(r.bytes()));
+    return n;
+}
+
+}  // namespace
+
+TEST(NodeList, PassesTheModelTesterThroughItsWholeLife) {
+    NodeList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.append(node("10.0.0.1", "A"));
+    list.append(node("10.0.0.2", "B"));
+    list.append(node("10.0.0.3", "C"));
+    list.rowUpdated(1);
+    list.removeAt(0);
+    EXPECT_EQ(list.indexOf("10.0.0.3"), 1);  // the index follows the removal
+    EXPECT_EQ(list.indexOf("10.0.0.1"), -1);
+    list.clear();
+    EXPECT_EQ(list.rowCount(), 0);
+}
+
+TEST(NodeList, ColumnsAreToldApartByIdentifier) {
+    NodeList list;
+    list.append(node("192.168.1.50", "Stage L"));
+    ASSERT_EQ(list.columnCount(), 2);
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), "IP Address");
+    EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), "Device Name");
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal, NodeList::kColumnIdentifierRole).toString(),
+              "ipAddress");
+    EXPECT_EQ(list.headerData(1, Qt::Horizontal, NodeList::kColumnIdentifierRole).toString(),
+              "deviceName");
+    EXPECT_EQ(list.data(list.index(0, 0)).toString(), "192.168.1.50");
+    EXPECT_EQ(list.data(list.index(0, 1)).toString(), "Stage L");
+    EXPECT_EQ(NodeList::cellText(*list.at(0), "firmware"), "");
+}
+
+TEST(NodeList, AppendInsertsOneRowAndRefusesAListedAddress) {
+    NodeList list;
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    list.append(node("10.0.0.1", "A"));
+    list.append(node("10.0.0.1", "again"));
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}

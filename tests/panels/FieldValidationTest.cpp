@@ -1,0 +1,142 @@
+// Live validation while typing: length cut, green and red, port-address
+// displays and the model-linked fields.
+
+#include "PanelFixture.h"
+#include "panels/FieldValidation.h"
+
+namespace zeph::testing {
+namespace {
+
+using panels::FieldValidation;
+
+class FieldValidationTest : public PanelFixture {};
+
+TEST_F(FieldValidationTest, FieldsTurnGreenOrRedByTheirRule) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"universe1Text", "1", true},         {"universe1Text", "63999", true},
+        {"universe1Text", "0", false},        {"universe1Text", "64000", false},
+        {"universe2Text", "", false},         {"universe2Text", "12a", false},
+        {"universe3Text", "+5", false},       {"universe3Text", "-5", false},
+        {"universe4Text", " 5", false},       {"startChannel1", "007", true},
+        {"startChannel1", "0", false},        {"startChannel1", "510", true},
+        {"startChannel1", "511", false},      {"channelOffset1", "511", true},
+        {"channelOffset1", "0", true},        {"recordTriggerChannelValue", "512", true},
+        {"recordTriggerChannelValueVoxir", "0", false}, {"unsolicitedPeriod", "4", false},
+        {"unsolicitedPeriod", "5", true},     {"ntpPollInterval", "0", true},
+        {"ntpPollIntervalVoxir", "256", false}, {"playbackGroupValue", "25", false},
+        {"playbackGroupValueVoxir", "24", true}, {"pixelCount2", "2049", false},
+        {"pixelCount2", "2048", true},        {"nullPixels3", "16", true},
+        {"pixelGroupSize1Alt", "0", false},   {"zigZag4Alt", "170", true},
+        {"altMappingPriority", "201", false}, {"voxirChannelOffset1", "511", true},
+        {"startUniverse2Alt", "63999", true}, {"playbackTriggerUniverseValue", "64000", false},
+    };
+    for (const Case& c : cases) {
+        type(c.field, c.typed);
+        EXPECT_EQ(background(c.field),
+                  c.valid ? FieldValidation::validColour() : FieldValidation::invalidColour())
+            << c.field << " '" << c.typed << "'";
+    }
+}
+
+TEST_F(FieldValidationTest, TextIsCutToTheFieldsMaximum) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* kept;
+    };
+    const std::string seventy(70, 'x'), sixtyThree(63, 'x');
+    const Case cases[] = {
+        {"universeFilter3", "123456", "12345"},
+        {"playbackGroupValue", "123", "12"},
+        {"pixelCount2", "20481", "2048"},
+        {"shortName", "ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQ"},
+        {"longNameVoxir", seventy.c_str(), sixtyThree.c_str()},
+    };
+    for (const Case& c : cases) {
+        type(c.field, c.typed);
+        EXPECT_EQ(text(c.field), c.kept) << c.field;
+    }
+    EXPECT_EQ(background("universeFilter3"), FieldValidation::validColour());
+    EXPECT_EQ(text("filterNet3"), "30");
+    EXPECT_EQ(text("filterSubNet3"), "3");
+    EXPECT_EQ(text("filterUni3"), "8");
+    // Names are never coloured.
+    EXPECT_EQ(background("shortName"), background("longName"));
+}
+
+TEST_F(FieldValidationTest, UniverseFieldsShowTheirPortAddress) {
+    struct Case {
+        const char* typed;
+        const char *net, *subNet, *uni;
+    };
+    const Case cases[] = {{"1", "00", "0", "0"},     {"16", "00", "0", "F"},
+                          {"256", "00", "F", "F"},   {"32768", "7F", "F", "F"},
+                          {"32769", "00", "0", "0"}, {"63999", "79", "F", "E"},
+                          {"0", "00", "0", "0"},     {"12a", "00", "0", "0"}};
+    for (const Case& c : cases) {
+        type("universe2Text", c.typed);
+        EXPECT_EQ(text("net2"), c.net) << c.typed;
+        EXPECT_EQ(text("subNet2"), c.subNet) << c.typed;
+        EXPECT_EQ(text("uni2"), c.uni) << c.typed;
+        type("voxirUniverse1Text", c.typed);
+        EXPECT_EQ(text("voxirNet1") + text("voxirSubNet1") + text("voxirUni1"),
+                  QString(c.net) + c.subNet + c.uni)
+            << c.typed;
+        type("universeFilter16", c.typed);
+        EXPECT_EQ(text("filterNet16") + text("filterSubNet16") + text("filterUni16"),
+                  QString(c.net) + c.subNet + c.uni)
+            << c.typed;
+    }
+}
+
+TEST_F(FieldValidationTest, DisplaysIgnoreAnIndexOutsideTheirRange) {
+    panels.validation().updateArtNetPortAddress(1, 0x123);
+    panels.validation().updateArtNetPortAddress(5, 0x7FF);
+    panels.validation().updateVoxirArtNetPortAddress(2, 0x7FF);
+    panels.validation().updateFilterArtNetPortAddress(17, 0x7FF);
+    panels.validation().updateFilterArtNetPortAddress(1, 0x8123);  // masked to 15 bits
+    EXPECT_EQ(text("net1") + text("subNet1") + text("uni1"), "0123");
+    EXPECT_EQ(text("filterNet1") + text("filterSubNet1") + text("filterUni1"), "0123");
+}
+
+TEST_F(FieldValidationTest, OutputsOneAndTwoOfAVoxir4ProShareTheirSettings) {
+    struct Case {
+        std::string model;
+        const char* typed;
+        const char* partner;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"VoXIR4 PRO", "pixelCount2", "pixelCount1", true},
+        {"VoXIR4 PRO", "nullPixels1", "nullPixels2", true},
+        {"VoXIR4 PRO", "pixelGroupSize2", "pixelGroupSize1", true},
+        {"VoXIR4 PRO", "pixelGroupSize2Alt", "pixelGroupSize1Alt", false},
+        {"VoXIR4 PRO", "pixelCount3", "pixelCount4", false},
+        {"VoXIR", "pixelCount2", "pixelCount1", false},
+        {"", "pixelCount2", "pixelCount1", false},
+    };
+    for (const Case& c : cases) {
+        selectedModel = c.model;
+        controls.setText(c.partner, "1");
+        const QColor before = background(c.partner);
+        type(c.typed, "17");
+        EXPECT_EQ(text(c.partner), c.copied ? "17" : "1") << c.model << " " << c.typed;
+        EXPECT_EQ(background(c.partner), before) << c.typed;
+    }
+}
+
+TEST_F(FieldValidationTest, TextSetFromCodeIsNotChecked) {
+    const QColor neutral = background("universe1Text");
+    controls.setText("universe1Text", "0");
+    controls.setText("playbackGroupValue", "123");
+    EXPECT_EQ(background("universe1Text"), neutral);
+    EXPECT_EQ(text("playbackGroupValue"), "123");
+}
+
+}  // namespace
+}  // namespace zeph::testing

@@ -1,0 +1,113 @@
+#pragma once
+// The panel bindings on the real main window, with nodes that hold a poll
+// reply and a settings record, and helpers to act as the user does.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+
+#include "SettingsRecords.h"
+#include "discovery/Controls.h"
+#include "panels/ControlValues.h"
+#include "panels/PanelBindings.h"
+#include "ui/MainWindow.h"
+
+namespace zeph::testing {
+
+// Collects the "missing outlet" reports of discovery::Controls.
+class MissingOutlets {
+public:
+    MissingOutlets() {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&handler);
+    }
+    ~MissingOutlets() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    const QStringList& names() const { return m_names; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (s_current && text.startsWith(QLatin1String("zeph: missing outlet"))) {
+            s_current->m_names << text.mid(21);
+            return;
+        }
+        if (s_current && s_current->m_previous) s_current->m_previous(type, context, text);
+    }
+    static inline MissingOutlets* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_names;
+};
+
+class PanelFixture : public ::testing::Test {
+protected:
+    // A node as the reply dispatch leaves it: poll reply, then settings.
+    static std::unique_ptr<protocol::ArtNetNode> node(const PollReply& reply, int ports,
+                                                      const QByteArray& settings) {
+        auto n = std::make_unique<protocol::ArtNetNode>();
+        EXPECT_TRUE(n->inputArtPollReply(discovery::toDatagram(pollReplyBytes(reply, ports))));
+        const protocol::Datagram d = discovery::toDatagram(settings);
+        const std::uint16_t op = opCodeOf(settings);
+        const bool stored = op == 0xF9F0   ? n->inputKorvaneSettingsReply(d)
+                            : op == 0xF9F1 ? n->inputKorvaneSettingsNewReply(d)
+                                           : n->inputKorvaneVoxirSettingsReply(d);
+        EXPECT_TRUE(stored);
+        return n;
+    }
+
+    // The fills of the reply dispatch, and the collect plus write of apply.
+    void fillLegacy(protocol::ArtNetNode& n) {
+        panels.fillNetworkTab(n);
+        panels.fillPortTabs(n);
+    }
+    void fillExtended(protocol::ArtNetNode& n) {
+        panels.fillNetworkTabSettingsNew(n);
+        panels.fillPortTabsNew(n);
+    }
+    QByteArray writeLegacy(protocol::ArtNetNode& n) {
+        panels.updateNodeObject(&n);
+        const auto packet = n.MakeSettingsPacket();
+        return packet ? discovery::toByteArray(*packet) : QByteArray();
+    }
+    QByteArray writeExtended(protocol::ArtNetNode& n) {
+        panels.updateNodeObjectNew(&n);
+        const auto packet = n.MakeSettingsNewPacket(false);
+        return packet ? discovery::toByteArray(*packet) : QByteArray();
+    }
+
+    template <typename T = QWidget>
+    T* w(const QString& name) {
+        T* widget = window.findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QString text(const QString& name) { return controls.text(name); }
+    bool on(const QString& name) { return controls.isChecked(name); }
+    bool shown(const QString& name) { return controls.isShown(name); }
+    bool enabled(const QString& name) { return w(name)->isEnabled(); }
+    QSlider* slider(const QString& name) { return w<QSlider>(name); }
+    // Clicks as the user does (toggles a check box or radio, emits clicked).
+    void click(const QString& name) { w<QAbstractButton>(name)->click(); }
+    // Replaces a field's text by typing: erases it, then types the keys.
+    void type(const QString& name, const QString& keys) {
+        auto* field = w<QLineEdit>(name);
+        controls.setText(name, QStringLiteral(" "));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, keys);
+    }
+    QColor background(const QString& name) { return panels::background(w<QLineEdit>(name)); }
+
+    ui::MainWindow window;
+    discovery::Controls controls{&window};
+    std::string selectedModel;
+    panels::PanelBindings panels{controls, [this] { return selectedModel; }};
+};
+
+}  // namespace zeph::testing

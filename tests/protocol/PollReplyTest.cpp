@@ -1,0 +1,131 @@
+// The ArtPoll and the identity accessors of a poll reply.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestPackets.h"
+#include "protocol/ArtNetNode.h"
+
+namespace zeph::protocol {
+namespace {
+
+using test::nodeWith;
+using test::pollReply;
+using test::PollReplyFields;
+
+// Every identity accessor, in one comparable value.
+struct Identity {
+    std::string ip, mac, shortName, longName, nodeReport, oem, firmware;
+    int numPorts, bindIndex, firmwareHi, firmwareLo;
+    bool operator==(const Identity&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Identity& i) {
+    return os << i.ip << " | " << i.mac << " | " << i.shortName << " | " << i.longName << " | "
+              << i.nodeReport << " | " << i.oem << " | " << i.firmware << " | " << i.numPorts << " "
+              << i.bindIndex << " " << i.firmwareHi << " " << i.firmwareLo;
+}
+
+Identity identity(ArtNetNode& n) {
+    return {n.GetIPAddress(),  n.GetMACAddress(), n.GetShortName(),     n.GetLongName(),
+            n.GetNodeReport(), n.GetOEMCode(),    n.GetFirmwareVersion(), n.GetNumPorts(),
+            n.GetBindIndex(),  n.GetFirmwareVersionHi(), n.GetFirmwareVersionLo()};
+}
+
+const Identity kNeutral{"", "", "", "", "", "", "", 0, 0, 0, 0};
+
+TEST(ArtPoll, IsTheFourteenBytePoll) {
+    const Datagram expected{
+        'A', 'r', 't', '-', 'N', 'e', 't', 0x00,  // packet ID
+        0x00, 0x20,                               // OpCode 0x2000, low byte first
+        0x00, 0x0E,                               // protocol version 14
+        0x0E,                                     // reply on change, diagnostics, by unicast
+        0x00,                                     // diagnostics priority
+    };
+    EXPECT_EQ(ArtNetNode().CreateArtPoll(), expected);
+}
+
+TEST(PollReply, IdentityAccessorsDecodeTheReply) {
+    ArtNetNode node = nodeWith({.ip = {192, 168, 0, 10},
+                                .mac = {0x02, 0x7C, 0x4D, 0x00, 0x3A, 0x0F},
+                                .oemHi = 0x2C,
+                                .oemLo = 0x6C,
+                                .versionHi = 3,
+                                .versionLo = 12,
+                                .shortName = "St\xC3\xA4ge",
+                                .longName = "Stage left truss",
+                                .nodeReport = "#0001 [0042] OK",
+                                .numPortsHi = 1,
+                                .numPortsLo = 4,
+                                .bindIndex = 1});
+    const Identity expected{"192.168.0.10", "02:7C:4D:00:3A:0F", "St\xC3\xA4ge", "Stage left truss",
+                            "#0001 [0042] OK", "2C6C", "v3.12", 4, 1, 3, 12};
+    EXPECT_EQ(identity(node), expected);
+}
+
+TEST(PollReply, EveryIdentityAccessorIsNeutralWithoutAValidReply) {
+    ArtNetNode fresh;
+    EXPECT_EQ(identity(fresh), kNeutral) << "fresh node";
+
+    // Rejected replies stay in the record, but the flag gates every accessor.
+    const struct {
+        const char* what;
+        std::size_t at;
+        std::uint8_t byte;
+    } corruptions[] = {
+        {"no zero after Art-Net", 7, '!'},
+        {"Art-NeT", 6, 'T'},
+        {"OpCode 0x2000", frame::kOpCode + 1, 0x20},
+    };
+    for (const auto& c : corruptions) {
+        Datagram d = pollReply();
+        d[c.at] = c.byte;
+        ArtNetNode node = nodeWith();
+        EXPECT_FALSE(node.inputArtPollReply(d)) << c.what;
+        EXPECT_EQ(identity(node), kNeutral) << c.what;
+    }
+
+    // A reply of a wrong length after a good one clears the flag as well.
+    ArtNetNode node = nodeWith();
+    Datagram shortReply = pollReply();
+    shortReply.pop_back();
+    EXPECT_FALSE(node.inputArtPollReply(shortReply));
+    EXPECT_EQ(identity(node), kNeutral) << "238 bytes";
+}
+
+TEST(PollReply, FullTextFieldsLoseTheirLastCharacter) {
+    const std::string shortName(18, 'S');
+    const std::string longName(64, 'L');
+    const std::string report(64, 'R');
+    ArtNetNode node =
+        nodeWith({.shortName = shortName, .longName = longName, .nodeReport = report});
+    EXPECT_EQ(node.GetShortName(), std::string(17, 'S'));
+    EXPECT_EQ(node.GetLongName(), std::string(63, 'L'));
+    EXPECT_EQ(node.GetNodeReport(), std::string(63, 'R'));
+    // Each accessor terminated its field in the stored record.
+    EXPECT_EQ(node.nodeRecord()[43], 0);
+    EXPECT_EQ(node.nodeRecord()[107], 0);
+    EXPECT_EQ(node.nodeRecord()[171], 0);
+    // and nothing around it.
+    EXPECT_EQ(node.nodeRecord()[42], 'S');
+    EXPECT_EQ(node.nodeRecord()[44], 'L');
+    EXPECT_EQ(node.nodeRecord()[172], 0);
+}
+
+TEST(PollReply, InvalidUtf8NamesReadAsEmpty) {
+    ArtNetNode node = nodeWith({.shortName = "Bad\xC3",
+                                .longName = "overlong \xC0\xAF",
+                                .nodeReport = "surrogate \xED\xA0\x80"});
+    EXPECT_EQ(node.GetShortName(), "");
+    EXPECT_EQ(node.GetLongName(), "");
+    EXPECT_EQ(node.GetNodeReport(), "");
+    EXPECT_EQ(node.GetIPAddress(), "192.168.1.200");  // the rest of the reply is unaffected
+
+    // A two-byte character cut by the terminating byte leaves invalid text.
+    ArtNetNode cut = nodeWith({.shortName = "ABCDEFGHIJKLMNOP\xC3\xA4"});
+    EXPECT_EQ(cut.GetShortName(), "");
+}
+
+}  // namespace
+}  // namespace zeph::protocol

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QTableView>
+
+#include "TestPackets.h"
+#include "discovery/FakeDatagramLink.h"
+#include "discovery/ScriptedAlerts.h"
+#include "ui/AppDelegate.h"
+#include "ui/MainWindow.h"
+
+using namespace zeph::testing;
+using zeph::discovery::FakeDatagramLink;
+using zeph::discovery::ScriptedAlerts;
+using zeph::ui::AppDelegate;
+
+namespace {
+
+// Warnings of outlets the controller looks for but the window lacks.
+QStringList missingOutlets;
+void collectMissing(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains("missing outlet")) missingOutlets << message;
+}
+
+}  // namespace
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppDelegate::Platform platform;
+        zeph::discovery::InterfaceEntry eth0;
+        eth0.name = "eth0";
+        eth0.address = "192.168.1.20";
+        eth0.netmask = "255.255.255.0";
+        eth0.broadcast = "192.168.1.255";
+        platform.lister = std::make_unique<zeph::discovery::FixedInterfaceLister>(
+            QList<zeph::discovery::InterfaceEntry>{eth0});
+        platform.linkFactory = [this] {
+            auto link = std::make_unique<FakeDatagramLink>();
+            this->link = link.get();
+            return link;
+        };
+        auto scripted = std::make_unique<ScriptedAlerts>();
+        alerts = scripted.get();
+        platform.alerts = std::move(scripted);
+        app = std::make_unique<AppDelegate>(std::make_unique<zeph::ui::MainWindow>(),
+                                            std::move(platform));
+        app->start();
+    }
+    QAction* action(const char* name) { return app->window().findChild<QAction*>(name); }
+    void select(const PollReply& r) {
+        link->inject(r.bytes(), r.ip);
+        link->clearSent();
+        app->window().findChild<QTableView*>("deviceTable")->selectRow(
+            app->discovery().nodes().indexOf(r.ip));
+    }
+
+    FakeDatagramLink* link = nullptr;
+    ScriptedAlerts* alerts = nullptr;
+    std::unique_ptr<AppDelegate> app;
+};
+
+TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
+    EXPECT_EQ(app->window().windowTitle(), "zEPH Configuration");
+    ASSERT_EQ(link->sent().size(), 1);
+    EXPECT_EQ(opCodeOf(link->sent()[0].datagram), 0x2000);
+    EXPECT_TRUE(action("settingsBroadcast")->isCheckable());
+    EXPECT_FALSE(action("settingsBroadcast")->isChecked());
+    EXPECT_TRUE(action("settingsBroadcast")->isEnabled());
+    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    EXPECT_FALSE(app->settingsBroadcast());
+
+    action("firmwareUpdateHelp")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0].message, "Firmware Update Procedure");
+    EXPECT_TRUE(alerts->shown()[0].informativeText.contains("TFTP"));
+    EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
+}
+
+TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
+    const PollReply node = byOem("192.168.1.50", kOemZeph4Pro, 4, 0);
+    select(node);
+    QList<Trigger> triggers;
+    for (const auto& s : link->sent())
+        if (opCodeOf(s.datagram) == 0x9900) triggers << triggerOf(s.datagram);
+    EXPECT_EQ(triggers, (QList<Trigger>{{6, 1, ""}, {7, 1, ""}, {5, 1, "SIZE"}}));
+
+    link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
+    EXPECT_FALSE(app->controls().widget("updateNetwork")->isEnabled());
+    EXPECT_FALSE(app->controls().widget("updateName")->isEnabled());
+
+    link->inject(artTrigger(7, 1, "Opening"), node.ip);
+    EXPECT_EQ(app->controls().text("showDescription"), "Opening");
+    EXPECT_EQ(app->controls().text("showDescriptionVoxir"), "Opening");
+}
+
+TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
+    app->setSettingsBroadcastTag(1);
+    EXPECT_TRUE(action("settingsBroadcast")->isChecked());
+    EXPECT_EQ(action("settingsBroadcast")->data().toInt(), 1);
+    select(zeph4("10.0.0.7", 2, 5));
+    ASSERT_EQ(link->sent().size(), 1);
+    EXPECT_EQ(link->sent()[0].host, "255.255.255.255");
+    EXPECT_TRUE(alerts->shown().isEmpty());
+}
+
+TEST_F(AppDelegateTest, EveryOutletTheControllerUsesIsInTheWindow) {
+    missingOutlets.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMissing);
+    const QList<PollReply> nodes{zeph4("192.168.1.50", 2, 5), byOem("192.168.1.51", kOemZeph4Pro, 3, 6),
+                                 byOem("192.168.1.52", kOemVoxir4Pro, 4, 1),
+                                 byOem("192.168.1.53", kOemVoxir, 2, 0)};
+    for (const PollReply& node : nodes) {
+        select(node);
+        for (SettingsKind kind : {SettingsKind::Legacy, SettingsKind::New, SettingsKind::Voxir})
+            link->inject(settingsReply(kind, node.mac), node.ip);
+        for (int key : {4, 5, 6, 7}) link->inject(artTrigger(key, 0, "SIZE12"), node.ip);
+    }
+    for (const char* name : {"play", "stop", "updateShow", "freeSpace", "checkClock", "ntpUpdate",
+                             "playVoxir", "stopVoxir", "updateShowVoxir"})
+        app->window().findChild<QAbstractButton*>(name)->click();
+    app->discovery().scan();
+    app->discovery().finishedScan();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(missingOutlets.isEmpty()) << missingOutlets.join("\n").toStdString();
+}

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "protocol/WriteGuard.h"
+#include "ui/AppSettings.h"
+
+using zeph::protocol::WriteGuard;
+using zeph::ui::GuardSetting;
+
+class GuardSettingTest : public ::testing::Test {
+protected:
+    void TearDown() override { WriteGuard::restoreDefault(); }
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("zeph-config.conf"), QSettings::IniFormat};
+};
+
+TEST_F(GuardSettingTest, AValidValueReplacesTheGuardAnInvalidOneChangesNothing) {
+    const auto builtIn = WriteGuard::current();
+    EXPECT_EQ(zeph::ui::applyWriteGuardSetting(settings), GuardSetting::Absent);
+    EXPECT_EQ(WriteGuard::current(), builtIn);
+
+    settings.setValue(zeph::ui::kWriteGuardKey, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(zeph::ui::applyWriteGuardSetting(settings), GuardSetting::Applied);
+    EXPECT_EQ(WriteGuard::toHex(WriteGuard::current()), WriteGuard::toHex(
+        *WriteGuard::parseHex("00112233445566778899aabbccddeeff")));
+
+    WriteGuard::restoreDefault();
+    for (const char* bad : {"0011", "zz112233445566778899aabbccddeeff", ""}) {
+        settings.setValue(zeph::ui::kWriteGuardKey, bad);
+        EXPECT_EQ(zeph::ui::applyWriteGuardSetting(settings), GuardSetting::Invalid) << bad;
+        EXPECT_EQ(WriteGuard::current(), builtIn);
+    }
+}

@@ -1,0 +1,190 @@
+// The main window's layout: every outlet of docs/outlets.md exists once with
+// its type, the window fits a 1366x768 screen, the keyboard reaches every
+// part, and tabs follow the visibility of their views.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+
+#include "ui/MainWindow.h"
+
+using zeph::ui::MainWindow;
+
+namespace {
+
+struct Outlet {
+    QString name;
+    QString type;  // Qt class the object must inherit
+    bool disabled;
+};
+
+// The rows of the outlet table: "| `name` | kind | QType ... | … | notes |".
+QList<Outlet> readOutletTable() {
+    QFile file(QStringLiteral(ZEPH_OUTLETS_MD));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QList<Outlet> outlets;
+    bool inTable = false;
+    const QRegularExpression row(QStringLiteral(R"(^\| `(\w+)` \| [^|]+ \| (\w+)[^|]*\|(.*)\|\s*$)"));
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("## "))) inTable = line == QLatin1String("## Table");
+        const auto match = row.match(line);
+        if (inTable && match.hasMatch()) {
+            const QString notes = match.captured(3).section(QLatin1Char('|'), -1);
+            outlets.append({match.captured(1), match.captured(2), notes.contains(QLatin1String("disabled"))});
+        }
+    }
+    return outlets;
+}
+
+bool isEnabled(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) return widget->isEnabled();
+    if (auto* action = qobject_cast<QAction*>(object)) return action->isEnabled();
+    return true;
+}
+
+// Names Qt gives its own helper objects.
+bool isQtInternal(QObject* object) {
+    const QString name = object->objectName();
+    return name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1Char('_')) ||
+           qobject_cast<QTabBar*>(object->parent());
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindow window;
+
+    void showTab(QTabWidget* tabs, int index) {
+        window.panelSets()->setCurrentWidget(tabs);
+        tabs->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(MainWindowTest, EveryOutletExistsOnceWithItsTypeAndStartState) {
+    const QList<Outlet> outlets = readOutletTable();
+    ASSERT_GT(outlets.size(), 500) << "outlet table not read from " << ZEPH_OUTLETS_MD;
+    QSet<QString> documented;
+    for (const Outlet& outlet : outlets) {
+        EXPECT_FALSE(documented.contains(outlet.name)) << "listed twice: " << outlet.name.toStdString();
+        documented.insert(outlet.name);
+        const QList<QObject*> found = window.findChildren<QObject*>(outlet.name);
+        ASSERT_EQ(found.size(), 1) << outlet.name.toStdString();
+        EXPECT_TRUE(found.front()->inherits(outlet.type.toLatin1().constData()))
+            << outlet.name.toStdString() << " is a " << found.front()->metaObject()->className()
+            << ", not a " << outlet.type.toStdString();
+        EXPECT_EQ(isEnabled(found.front()), !outlet.disabled) << outlet.name.toStdString();
+    }
+    // No object carries a name the table does not know (a misspelt outlet).
+    for (QObject* object : window.findChildren<QObject*>()) {
+        if (object->objectName().isEmpty() || isQtInternal(object)) continue;
+        EXPECT_TRUE(documented.contains(object->objectName())) << object->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, FitsA1366x768ScreenWithoutSidewaysScrolling) {
+    const QSize screen(1366, 768);
+    EXPECT_TRUE(window.sizeHint().boundedTo(screen) == window.sizeHint()) << window.sizeHint().width();
+    EXPECT_TRUE(window.minimumSizeHint().boundedTo(screen) == window.minimumSizeHint());
+    EXPECT_TRUE(window.size().boundedTo(screen) == window.size());
+
+    window.show();
+    for (QTabWidget* tabs : {window.deviceTabs(), window.voxirDeviceTabs()}) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            showTab(tabs, i);
+            auto* page = qobject_cast<QScrollArea*>(tabs->widget(i));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0)
+                << tabs->objectName().toStdString() << " tab " << i << " is cut off at the side: "
+                << page->widget()->minimumSizeHint().width() << " in " << page->viewport()->width();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, KeyboardReachesScanTheTableAndEachTabsFields) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Tab from the interface pop-up around the whole window.
+    const auto walk = [](QWidget* start, int steps) {
+        start->setFocus(Qt::TabFocusReason);
+        QSet<QString> reached;
+        for (int i = 0; i < steps && QApplication::focusWidget(); ++i) {
+            reached.insert(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return reached;
+    };
+    auto* ipSelect = window.findChild<QWidget*>(QStringLiteral("ipSelect"));
+    const QSet<QString> column = walk(ipSelect, 6);
+    for (const char* name : {"scan", "deviceTable", "nodeReport", "nodeReportRefresh"})
+        EXPECT_TRUE(column.contains(QLatin1String(name))) << name;
+
+    // Scan from anywhere: its mnemonic and F5.
+    QSignalSpy scanned(window.findChild<QPushButton*>(QStringLiteral("scan")), &QPushButton::clicked);
+    for (const QKeyCombination key : {QKeyCombination(Qt::AltModifier, Qt::Key_S), QKeyCombination(Qt::Key_F5)}) {
+        const qsizetype before = scanned.count();
+        QTest::keyClick(ipSelect, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(scanned.count() > before || scanned.wait(1000));
+    }
+
+    const struct {
+        QTabWidget* tabs;
+        int index;
+        const char* field;
+    } tabs[] = {
+        {window.deviceTabs(), MainWindow::DeviceNetworkTab, "shortName"},
+        {window.deviceTabs(), MainWindow::DevicePortsTab, "universe1Text"},
+        {window.deviceTabs(), MainWindow::DeviceRecorderTab, "playbackEnable"},
+        {window.voxirDeviceTabs(), MainWindow::VoxirNetworkTab, "shortNameVoxir"},
+        {window.voxirDeviceTabs(), MainWindow::VoxirPortATab, "voxirUniverse1Text"},
+        {window.voxirDeviceTabs(), MainWindow::VoxirOutputsTab, "outputRate"},
+        {window.voxirDeviceTabs(), MainWindow::VoxirRecorderTab, "playbackEnableVoxir"},
+    };
+    for (const auto& tab : tabs) {
+        showTab(tab.tabs, tab.index);
+        // The tab bar is on the way from the node report, and the page's field follows it.
+        const QSet<QString> reached = walk(ipSelect, 12);
+        EXPECT_TRUE(reached.contains(QStringLiteral("qt_tabwidget_tabbar"))) << tab.field;
+        EXPECT_TRUE(walk(tab.tabs->tabBar(), 8).contains(QLatin1String(tab.field))) << tab.field;
+    }
+}
+
+TEST_F(MainWindowTest, TabIsHiddenExactlyWhileAllItsViewsAreHidden) {
+    const auto view = [this](const char* name) { return window.findChild<QWidget*>(QLatin1String(name)); };
+    QTabWidget* dmx = window.deviceTabs();
+    QTabWidget* pixel = window.voxirDeviceTabs();
+    for (int i = 0; i < dmx->count(); ++i) EXPECT_TRUE(dmx->isTabVisible(i));
+
+    view("recorderView")->hide();
+    EXPECT_TRUE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
+    view("controlsView")->hide();
+    EXPECT_FALSE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
+    view("controlsView")->show();
+    EXPECT_TRUE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
+
+    for (const char* port : {"port1View", "port2View", "port3View", "port4View"}) view(port)->hide();
+    EXPECT_FALSE(dmx->isTabVisible(MainWindow::DevicePortsTab));
+    view("port2View")->show();
+    EXPECT_TRUE(dmx->isTabVisible(MainWindow::DevicePortsTab));
+
+    view("voxirPort1View")->setVisible(false);
+    EXPECT_FALSE(pixel->isTabVisible(MainWindow::VoxirPortATab));
+    EXPECT_TRUE(pixel->isTabVisible(MainWindow::VoxirOutputsTab));
+}
+
+}  // namespace
