@@ -2,9 +2,13 @@
 
 # zeph_add_gtest(NAME SOURCES... LIBS ... [WIDGETS])
 # A GoogleTest executable registered with ctest. WIDGETS marks a test that
-# needs a QApplication: it runs on the offscreen platform.
+# needs a QApplication: it gets the shared widget-test main() and runs on the
+# offscreen platform.
 function(zeph_add_gtest name)
   cmake_parse_arguments(ARG "WIDGETS;E2E" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_WIDGETS)
+    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/WidgetTestMain.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   if(NOT ARG_WIDGETS)
@@ -40,4 +44,13 @@ function(zeph_forbid_qt target)
     COMMENT "Checking that ${target} uses no Qt header"
     VERBATIM)
   add_dependencies(${target} ${target}_no_qt)
+endfunction()
+
+# zeph_folder_library(TARGET LIBS...): the folder's one library, made of every
+# source in the folder, with src/ as its include root.
+function(zeph_folder_library target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARGN})
 endfunction()

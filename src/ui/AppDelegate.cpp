@@ -15,8 +15,11 @@ AppDelegate::Platform AppDelegate::systemPlatform() {
 }
 
 const QSet<QString>& AppDelegate::pendingOutlets() {
-    // Network address change and rename.
-    static const QSet<QString> names{QStringLiteral("updateNetwork"), QStringLiteral("updateName")};
+    // Network address change, rename and firmware-update mode: laid out, not yet offered.
+    static const QSet<QString> names{
+        QStringLiteral("updateNetwork"),        QStringLiteral("updateName"),
+        QStringLiteral("updateNetworkVoxir"),   QStringLiteral("updateNameVoxir"),
+        QStringLiteral("updateFirmwareButton"), QStringLiteral("updateFirmwareVoxir")};
     return names;
 }
 

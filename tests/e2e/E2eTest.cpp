@@ -263,10 +263,3 @@ TEST_F(Rig, TheRecorderDialogueWritesReadsBackAndDeletesAShow) {
         return RigControl::node(foh)["recorder"].toObject()["transport"].toString() == "stopped";
     }));
 }
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
