@@ -27,23 +27,28 @@ function(zeph_add_gtest name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Fails the configure step when a target links Qt or its sources include a
-# Qt header. Used on the standard-library-only protocol layer.
+# Keeps a standard-library-only target free of Qt: the build fails when any
+# of its sources includes a Qt header (checked on every build), and
+# zeph_check_no_qt_links fails the configure step when it links a Qt target.
 function(zeph_forbid_qt target)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  if(libs)
-    foreach(lib IN LISTS libs)
-      if(lib MATCHES "Qt")
-        message(FATAL_ERROR "${target} must not link Qt (found ${lib})")
-      endif()
-    endforeach()
-  endif()
   add_custom_target(${target}_no_qt ALL
     COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
     COMMENT "Checking that ${target} uses no Qt header"
     VERBATIM)
   add_dependencies(${target} ${target}_no_qt)
+endfunction()
+
+# Called once every folder is configured, so that later links are seen too.
+function(zeph_check_no_qt_links target)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(libs ${target} ${property})
+    foreach(lib IN LISTS libs)
+      if(lib MATCHES "Qt")
+        message(FATAL_ERROR "${target} must not link Qt (found ${lib})")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # zeph_folder_library(TARGET LIBS...): the folder's one library, made of every
