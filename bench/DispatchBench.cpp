@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -152,12 +153,13 @@ bool report(const char* kind, int n, const std::vector<Pass>& passes, int expect
            "us/reply", runs);
     figure(std::string("dispatch.") + kind + "_table" + at,
            medianOf(passes, [](const Pass& p) { return p.tableMs; }), "ms", runs + ", all rows in the view");
-    const ModelCounts& c = passes.back().counts;
+    const ModelCounts& c = passes.back().counts;  // of the last run
     figure(std::string("dispatch.") + kind + "_rows_inserted" + at, c.rowsInserted, "rows");
     figure(std::string("dispatch.") + kind + "_rows_changed" + at, c.rowsChanged, "rows");
     figure(std::string("dispatch.") + kind + "_model_resets" + at, c.resets, "resets");
-    bool sound = c.rowsInserted == expectedInserts && c.resets == 0;
-    for (const Pass& p : passes) sound = sound && p.complete;
+    bool sound = true;
+    for (const Pass& p : passes)
+        sound = sound && p.complete && p.counts.rowsInserted == expectedInserts && p.counts.resets == 0;
     return sound;
 }
 
