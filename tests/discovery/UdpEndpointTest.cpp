@@ -37,7 +37,9 @@ TEST(UdpEndpoint, DrainsABurstInArrivalOrderWithDottedSourceText) {
 TEST(UdpEndpoint, AsksForALargeReceiveBufferAndSharesItsPort) {
     UdpEndpoint endpoint(0);
     const int cap = rmemMax();
-    if (cap > 0) EXPECT_GE(endpoint.receiveBufferBytes(), std::min(cap, UdpEndpoint::kReceiveBufferBytes));
+    if (cap > 0) {
+        EXPECT_GE(endpoint.receiveBufferBytes(), std::min(cap, UdpEndpoint::kReceiveBufferBytes));
+    }
     UdpEndpoint second(endpoint.localPort());  // another program on the same port
     EXPECT_TRUE(second.isBound());
 }
