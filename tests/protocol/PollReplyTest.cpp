@@ -64,6 +64,39 @@ TEST(PollReply, IdentityAccessorsDecodeTheReply) {
     EXPECT_EQ(identity(node), expected);
 }
 
+// The same decoding from a reply written byte by byte at its literal offsets,
+// independent of the offset constants the fixture above shares with the code.
+TEST(PollReply, FieldsAtTheirLiteralOffsets) {
+    Datagram d(239, 0);
+    const std::string_view id("Art-Net\0", 8);
+    std::copy(id.begin(), id.end(), d.begin());  // 0-7 packet ID
+    d[8] = 0x00;                                  // 8-9 OpCode 0x2100, low byte first
+    d[9] = 0x21;
+    d[10] = 0x0A;                                 // 10-13 ipAddress 10.20.30.40
+    d[11] = 0x14;
+    d[12] = 0x1E;
+    d[13] = 0x28;
+    d[16] = 2;                                    // versInfoH
+    d[17] = 7;                                    // versInfoL
+    d[20] = 0x2C;                                 // oemHi
+    d[21] = 0x6D;                                 // oem
+    d[26] = 'S';                                  // 26-43 shortName
+    d[44] = 'L';                                  // 44-107 longName
+    d[108] = 'R';                                 // 108-171 nodeReport
+    d[172] = 0x01;                                // numPortsHi, not read
+    d[173] = 0x02;                                // numPortsLo
+    const std::uint8_t mac[] = {0x02, 0x7C, 0x4D, 0x01, 0x9A, 0xBC};
+    std::copy(std::begin(mac), std::end(mac), d.begin() + 201);  // 201-206 mac
+    d[211] = 3;                                   // bindIndex
+
+    ArtNetNode node;
+    ASSERT_TRUE(node.inputArtPollReply(d));
+    const Identity expected{"10.20.30.40", "02:7C:4D:01:9A:BC", "S", "L", "R", "2C6D", "v2.7",
+                            2, 3, 2, 7};
+    EXPECT_EQ(identity(node), expected);
+    EXPECT_EQ(node.GetDeviceType(), "kappaBUS2 PRO");
+}
+
 TEST(PollReply, EveryIdentityAccessorIsNeutralWithoutAValidReply) {
     ArtNetNode fresh;
     EXPECT_EQ(identity(fresh), kNeutral) << "fresh node";
