@@ -1,5 +1,7 @@
 #include "NodeList.h"
 
+#include <QTextDocument>
+
 namespace zeph::discovery {
 
 namespace {
@@ -36,8 +38,12 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    return cellText(*m_nodes[static_cast<std::size_t>(index.row())],
-                    columnIdentifiers().value(index.column()));
+    const QString text = cellText(*m_nodes[static_cast<std::size_t>(index.row())],
+                                  columnIdentifiers().value(index.column()));
+    if (role == Qt::DisplayRole) return text;
+    // A tooltip label takes anything that looks like markup as rich text; a
+    // node's name is shown as written.
+    return text.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(text));
 }
 
 QVariant NodeList::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 #include "TestPackets.h"
 #include "discovery/Discovery.h"
@@ -62,4 +63,24 @@ TEST(NodeList, AppendInsertsOneRowAndRefusesAListedAddress) {
     EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reset.count(), 0);
+}
+
+TEST(NodeList, TooltipsShowANodesTextAsWrittenNotAsMarkup) {
+    // Tooltip labels take markup for rich text; a node's name is never markup.
+    const auto shown = [](const QString& tip) {
+        if (!Qt::mightBeRichText(tip)) return tip;
+        QTextDocument document;
+        document.setHtml(tip);
+        return document.toPlainText();
+    };
+    NodeList list;
+    for (const QByteArray& name : {QByteArray("<b>Stage</b>"), QByteArray("Stage L"),
+                                   QByteArray("<img src=x>"), QByteArray("a &amp; b")})
+        list.append(node(QString("10.0.0.%1").arg(list.size() + 1), name));
+    for (int row = 0; row < list.size(); ++row) {
+        const QString name = list.data(list.index(row, 1)).toString();
+        EXPECT_EQ(shown(list.data(list.index(row, 1), Qt::ToolTipRole).toString()), name);
+        EXPECT_EQ(shown(list.data(list.index(row, 0), Qt::ToolTipRole).toString()),
+                  QString("10.0.0.%1").arg(row + 1));
+    }
 }
