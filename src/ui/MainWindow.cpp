@@ -25,6 +25,7 @@
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 #include "ui/TabAutoHide.h"
+#include "ui/WheelGuard.h"
 
 namespace zeph::ui {
 
@@ -219,6 +220,7 @@ void MainWindow::buildPanelSets() {
     m_panelSets->addWidget(m_deviceTabs);
     m_panelSets->addWidget(m_voxirDeviceTabs);
     m_panelSets->setCurrentWidget(m_deviceTabs);
+    new WheelGuard(m_panelSets);
 }
 
 void MainWindow::buildMenus() {
