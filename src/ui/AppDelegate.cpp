@@ -60,14 +60,6 @@ AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QOb
                                                                 *m_settingsBroadcast);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
 
-    // Special menu: recovery. Its behaviour comes later.
-    if (QAction* broadcast = action("settingsBroadcast")) {
-        broadcast->setCheckable(true);
-        broadcast->setChecked(false);
-    }
-    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
-        if (QAction* a = action(name)) a->setEnabled(false);
-
     if (QAction* help = action("firmwareUpdateHelp"))
         connect(help, &QAction::triggered, this, &AppDelegate::firmwareUpdateHelp);
 }
