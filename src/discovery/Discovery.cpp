@@ -143,11 +143,7 @@ void Discovery::scan() {
     clearUserInterface();
     m_nodes.clear();
 
-    // One listed interface (or none): the limited broadcast address; several:
-    // the selected interface's own broadcast address.
-    const QString destination =
-        m_interfaces.size() > 1 ? selectedBroadcast() : kLimitedBroadcast;
-    send(ArtNetNode().CreateArtPoll(), destination);
+    send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
     if (m_progress) {
@@ -286,7 +282,10 @@ bool Discovery::settingsBroadcast() const {
 }
 
 QString Discovery::settingsDestination(const ArtNetNode& node) const {
-    if (!settingsBroadcast()) return qs(node.GetIPAddress());
+    return settingsBroadcast() ? broadcastDestination() : qs(node.GetIPAddress());
+}
+
+QString Discovery::broadcastDestination() const {
     return m_interfaces.size() > 1 ? selectedBroadcast() : kLimitedBroadcast;
 }
 

@@ -72,6 +72,9 @@ public:
     QString ownAddress() const;
     QString selectedSubnet() const;
     QString selectedBroadcast() const;
+    // Where a broadcast to every node goes: the limited broadcast address with
+    // one listed interface (or none), else the selected interface's own.
+    QString broadcastDestination() const;
     int selectedRow() const;
     protocol::ArtNetNode* selectedNode() const;
     bool settingsBroadcast() const;
