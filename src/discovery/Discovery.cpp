@@ -13,14 +13,14 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "QtText.h"
+
 namespace zeph::discovery {
 
 using protocol::ArtNetNode;
 using protocol::Datagram;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kHighestShow = 255;
 

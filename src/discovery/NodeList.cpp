@@ -2,13 +2,9 @@
 
 #include <QTextDocument>
 
+#include "QtText.h"
+
 namespace zeph::discovery {
-
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 const QStringList& NodeList::columnIdentifiers() {
     static const QStringList ids{QStringLiteral("ipAddress"), QStringLiteral("deviceName")};

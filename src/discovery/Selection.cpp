@@ -3,14 +3,13 @@
 #include <QTabWidget>
 
 #include "Discovery.h"
+#include "QtText.h"
 
 namespace zeph::discovery {
 
 using protocol::ArtNetNode;
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kFirmwareNotice =
     QStringLiteral("UPDATE FIRMWARE! Only basic Play/Record functions supported");

@@ -2,15 +2,13 @@
 
 #include <QAbstractButton>
 
+#include "discovery/QtText.h"
 #include "panels/ControlValues.h"
 
 namespace zeph::panels {
 
+using discovery::qs;
 using protocol::ArtNetNode;
-
-namespace {
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
 
 bool firmwareAtLeast(const ArtNetNode& node, int major, int minor) {
     const int hi = node.GetFirmwareVersionHi();

@@ -4,15 +4,12 @@
 #include <QComboBox>
 #include <QPalette>
 
+#include "discovery/QtText.h"
+
 namespace zeph::recorder {
 
+using discovery::qs;
 using protocol::ArtNetNode;
-
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 QString RecorderRemote::outlet(const char* name, Copy copy) {
     const QString base = QString::fromLatin1(name);
