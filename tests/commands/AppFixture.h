@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <memory>
 
+#include "discovery/DiscoveryFixture.h"  // tests/discovery
 #include "discovery/FakeDatagramLink.h"
 #include "discovery/ScriptedAlerts.h"
 #include "discovery/TestPackets.h"
@@ -18,13 +19,9 @@
 
 namespace zeph::testing {
 
+// An interface with a /24 subnet.
 inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QString& address) {
-    discovery::InterfaceEntry e;
-    e.name = name;
-    e.address = address;
-    e.netmask = "255.255.255.0";
-    e.broadcast = address.section('.', 0, 2) + ".255";
-    return e;
+    return ethernet(name, address, "255.255.255.0", address.section('.', 0, 2) + ".255");
 }
 
 // The application on the main window with scripted alerts, started.

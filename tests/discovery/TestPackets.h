@@ -39,6 +39,7 @@ struct PollReply {
     QByteArray longName = "Stage left truss";
     QByteArray nodeReport = "#0001 [0000] OK";
     int bindIndex = 0;
+    int ports = 4;
 
     QByteArray bytes() const {
         QByteArray b(239, '\0');
@@ -53,7 +54,7 @@ struct PollReply {
         putText(b, 26, 18, shortName);                  // shortName
         putText(b, 44, 64, longName);                   // longName
         putText(b, 108, 64, nodeReport);                // nodeReport
-        b[173] = 4;                                     // numPortsLo
+        b[173] = static_cast<char>(ports);              // numPortsLo
         putMac(b, 201, mac);                            // mac
         b[211] = static_cast<char>(bindIndex);          // bindIndex
         return b;

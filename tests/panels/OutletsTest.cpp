@@ -13,7 +13,7 @@ TEST(OutletsTest, EveryOutletTheBindingsUseIsInTheWindow) {
     panels::PanelBindings bindings(controls, [] { return std::string("VoXIR4 PRO"); });
 
     auto n = std::make_unique<protocol::ArtNetNode>();
-    n->inputArtPollReply(discovery::toDatagram(pollReplyBytes(voxir4Pro(3, 7), 4)));
+    n->inputArtPollReply(discovery::toDatagram(voxir4Pro(3, 7).bytes()));
     n->inputKorvaneSettingsReply(discovery::toDatagram(LegacySettings{}.bytes()));
     n->inputKorvaneSettingsNewReply(discovery::toDatagram(ExtendedSettings{}.bytes()));
     bindings.fillNetworkTab(*n);

@@ -51,7 +51,9 @@ protected:
     static std::unique_ptr<protocol::ArtNetNode> node(const PollReply& reply, int ports,
                                                       const QByteArray& settings) {
         auto n = std::make_unique<protocol::ArtNetNode>();
-        EXPECT_TRUE(n->inputArtPollReply(discovery::toDatagram(pollReplyBytes(reply, ports))));
+        PollReply withPorts = reply;
+        withPorts.ports = ports;
+        EXPECT_TRUE(n->inputArtPollReply(discovery::toDatagram(withPorts.bytes())));
         const protocol::Datagram d = discovery::toDatagram(settings);
         const std::uint16_t op = opCodeOf(settings);
         const bool stored = op == 0xF9F0   ? n->inputKorvaneSettingsReply(d)

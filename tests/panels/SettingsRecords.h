@@ -138,13 +138,6 @@ struct ExtendedSettings : SettingsHeader {
     }
 };
 
-// A poll reply with the given number of ports.
-inline QByteArray pollReplyBytes(const PollReply& reply, int ports) {
-    QByteArray b = reply.bytes();
-    b[173] = static_cast<char>(ports);  // numPortsLo
-    return b;
-}
-
 // Poll replies of the families.
 inline PollReply dmxNode(const QString& mac, int hi, int lo, std::uint16_t oem = 0) {
     PollReply r;
