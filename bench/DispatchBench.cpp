@@ -27,12 +27,7 @@ namespace {
 
 // The computer at 10.77.0.1/16; the nodes answer from 10.77.1.0 upward.
 zeph::discovery::InterfaceEntry computer() {
-    zeph::discovery::InterfaceEntry e;
-    e.name = "eth0";
-    e.address = "10.77.0.1";
-    e.netmask = "255.255.0.0";
-    e.broadcast = "10.77.255.255";
-    return e;
+    return zeph::testing::ethernet("eth0", "10.77.0.1", "255.255.0.0", "10.77.255.255");
 }
 
 struct Replies {

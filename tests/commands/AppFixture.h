@@ -9,7 +9,6 @@
 #include <QTableView>
 #include <memory>
 
-#include "discovery/DiscoveryFixture.h"  // tests/discovery
 #include "discovery/FakeDatagramLink.h"
 #include "discovery/ScriptedAlerts.h"
 #include "discovery/TestPackets.h"

@@ -16,16 +16,6 @@
 
 namespace zeph::testing {
 
-inline discovery::InterfaceEntry ethernet(const QString& name, const QString& address,
-                                          const QString& mask, const QString& broadcast) {
-    discovery::InterfaceEntry e;
-    e.name = name;
-    e.address = address;
-    e.netmask = mask;
-    e.broadcast = broadcast;
-    return e;
-}
-
 inline const discovery::InterfaceEntry kEth0 =
     ethernet("eth0", "192.168.1.20", "255.255.255.0", "192.168.1.255");
 

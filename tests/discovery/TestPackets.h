@@ -7,7 +7,20 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "discovery/Interfaces.h"
+
 namespace zeph::testing {
+
+// An entry of the computer's interface list.
+inline discovery::InterfaceEntry ethernet(const QString& name, const QString& address,
+                                          const QString& mask, const QString& broadcast) {
+    discovery::InterfaceEntry e;
+    e.name = name;
+    e.address = address;
+    e.netmask = mask;
+    e.broadcast = broadcast;
+    return e;
+}
 
 inline void putText(QByteArray& b, int at, int width, const QByteArray& text) {
     for (int i = 0; i < width; ++i) b[at + i] = i < text.size() ? text[i] : '\0';
