@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "panels/ControlValues.h"
+
 namespace zeph::panels {
 
 namespace {
@@ -57,9 +59,7 @@ QLineEdit* makeDisplay(QWidget* parent, const QString& name, int chars) {
     auto* field = makeField(parent, name, chars);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::ClickFocus);  // Tab walks the editable controls only
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    field->setPalette(palette);
+    setBackground(field, field->palette().color(QPalette::Window));
     return field;
 }
 
@@ -68,9 +68,7 @@ QLineEdit* makeLabelField(QWidget* parent, const QString& name, const QString& t
     field->setReadOnly(true);
     field->setFrame(false);
     field->setFocusPolicy(Qt::NoFocus);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    field->setPalette(palette);
+    setBackground(field, Qt::transparent);
     // Wide enough for the longer of the texts the behaviour puts there.
     const int width = field->fontMetrics().horizontalAdvance(QStringLiteral("Discovery Period:"));
     field->setFixedWidth(width + 8);
