@@ -13,12 +13,15 @@
 #include <QTest>
 
 #include "RigControl.h"
+#include "commands/AppFixture.h"  // tests/commands
+#include "discovery/QtText.h"
 #include "discovery/ScriptedAlerts.h"
 #include "recorder/TriggerLanguage.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
 using zeph::discovery::Alert;
+using zeph::discovery::qs;
 using zeph::protocol::ArtNetNode;
 using zeph::testing::RigControl;
 using zeph::ui::AppDelegate;
@@ -26,8 +29,6 @@ using zeph::ui::AppDelegate;
 namespace {
 
 constexpr int kWaitMs = 6000;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QString hexOf(std::span<const std::uint8_t> record, int length) {
     QByteArray bytes;
@@ -46,15 +47,7 @@ protected:
         ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
     }
 
-    void startApp() {
-        AppDelegate::Platform platform = AppDelegate::systemPlatform();
-        auto scripted = std::make_unique<zeph::discovery::ScriptedAlerts>();
-        alerts = scripted.get();
-        platform.alerts = std::move(scripted);
-        app = std::make_unique<AppDelegate>(std::make_unique<zeph::ui::MainWindow>(),
-                                            std::move(platform));
-        app->start();
-    }
+    void startApp() { app = zeph::testing::startApp(AppDelegate::systemPlatform(), alerts); }
     void startAndList(int count = 6) {
         startApp();
         ASSERT_TRUE(QTest::qWaitFor([&] { return nodes().size() == count; }, kWaitMs))
