@@ -12,6 +12,12 @@
 
 namespace zeph::discovery {
 
+QObject* Controls::lookup(const QString& name) const {
+    QObject*& slot = m_cache[name];
+    if (!slot) slot = m_root->findChild<QObject*>(name);
+    return slot;
+}
+
 void Controls::reportMissing(const QString& name) const {
     if (m_reported.contains(name)) return;
     m_reported.insert(name);

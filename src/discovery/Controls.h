@@ -2,10 +2,10 @@
 // The window's controls by outlet name, with the few operations the
 // controller performs on them whatever their widget class.
 
+#include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
-
-#include "Outlets.h"
 
 class QWidget;
 
@@ -13,17 +13,17 @@ namespace zeph::discovery {
 
 class Controls {
 public:
-    explicit Controls(QObject* root) : m_outlets(root) {}
+    explicit Controls(QObject* root) : m_root(root) {}
 
     // The outlet as T; a missing outlet is reported once on the debug output.
     template <typename T>
     T* get(const QString& name) const {
-        T* control = m_outlets.get<T>(name);
+        T* control = qobject_cast<T*>(lookup(name));
         if (!control) reportMissing(name);
         return control;
     }
     QWidget* widget(const QString& name) const;
-    QObject* root() const { return m_outlets.root(); }
+    QObject* root() const { return m_root; }
 
     // Text of a line edit, label, plain-text editor or button.
     QString text(const QString& name) const;
@@ -46,9 +46,12 @@ public:
     void setCurrentIndex(const QString& name, int index);
 
 private:
+    // The root's child with this objectName (looked up once), or nullptr.
+    QObject* lookup(const QString& name) const;
     void reportMissing(const QString& name) const;
 
-    Outlets m_outlets;
+    QObject* m_root;
+    mutable QHash<QString, QObject*> m_cache;
     QSet<QString> m_pending;
     mutable QSet<QString> m_reported;
 };
