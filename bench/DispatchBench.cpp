@@ -13,14 +13,14 @@
 #include <memory>
 
 #include "Figures.h"
-#include "discovery/FakeDatagramLink.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/FakeDatagramLink.h"
+#include "support/ScriptedAlerts.h"
 #include "discovery/TestPackets.h"  // tests/discovery
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
 using namespace zeph::bench;
-using zeph::discovery::FakeDatagramLink;
+using zeph::testing::FakeDatagramLink;
 using zeph::ui::AppDelegate;
 
 namespace {
@@ -76,7 +76,7 @@ public:
             m_link = fake.get();
             return fake;
         };
-        platform.alerts = std::make_unique<zeph::discovery::ScriptedAlerts>();
+        platform.alerts = std::make_unique<zeph::testing::ScriptedAlerts>();
         m_app = std::make_unique<AppDelegate>(std::make_unique<zeph::ui::MainWindow>(),
                                               std::move(platform));
         m_app->window().show();

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "Figures.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/ScriptedAlerts.h"
 #include "discovery/UdpEndpoint.h"
 #include "e2e/RigControl.h"  // tests/e2e
 #include "ui/AppDelegate.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const int expected = options->nodes;
 
     AppDelegate::Platform platform = AppDelegate::systemPlatform();
-    platform.alerts = std::make_unique<zeph::discovery::ScriptedAlerts>();  // never blocks
+    platform.alerts = std::make_unique<zeph::testing::ScriptedAlerts>();  // never blocks
     AppDelegate app(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
     app.window().show();
     zeph::discovery::Discovery& discovery = app.discovery();

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
 
     zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(),
                                    zeph::ui::AppDelegate::systemPlatform());
-    QWidget& window = delegate.window();
+    zeph::ui::MainWindow& window = delegate.window();
     window.show();
     delegate.start();
 
@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
             const int row = snapshot.select.contains(QLatin1Char('.'))
                                 ? nodes.indexOf(snapshot.select)
                                 : snapshot.select.toInt();
-            if (auto* table = window.findChild<QTableView*>(QStringLiteral("deviceTable")))
-                table->selectRow(row);
+            window.deviceTable()->selectRow(row);
         });
     }
     if (snapshot.quitAfterSeconds > 0) {

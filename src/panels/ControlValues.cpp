@@ -1,8 +1,13 @@
 #include "panels/ControlValues.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QSlider>
 
 #include <algorithm>
@@ -13,7 +18,67 @@ namespace zeph::panels {
 
 namespace {
 constexpr int kUnknownItemRole = Qt::UserRole + 1;
+constexpr char kPendingProperty[] = "zephPending";
+}  // namespace
+
+void setText(QLineEdit* field, const QString& text) {
+    if (!field) return;
+    field->setText(text);
+    field->setCursorPosition(0);
 }
+
+void setText(QLabel* label, const QString& text) {
+    if (!label) return;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+}
+
+void setText(QPlainTextEdit* editor, const QString& text) {
+    if (editor) editor->setPlainText(text);
+}
+
+void setText(QAbstractButton* button, const QString& text) {
+    if (button) button->setText(text);
+}
+
+void setText(QGroupBox* box, const QString& title) {
+    if (box) box->setTitle(title);
+}
+
+void setChecked(QAbstractButton* button, bool on) {
+    if (!button || button->isChecked() == on) return;
+    if (on) {
+        button->setChecked(true);
+        return;
+    }
+    if (QButtonGroup* group = button->group(); group && group->exclusive()) {
+        group->setExclusive(false);
+        button->setChecked(false);
+        group->setExclusive(true);
+    } else if (button->autoExclusive()) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    } else {
+        button->setChecked(false);
+    }
+}
+
+bool isShown(const QWidget* widget) { return widget && !widget->isHidden(); }
+
+void markPending(QWidget* control) {
+    if (!control) return;
+    control->setProperty(kPendingProperty, true);
+    control->setEnabled(false);
+}
+
+void setOffered(QWidget* control, bool enabled) {
+    if (control) control->setEnabled(enabled && !control->property(kPendingProperty).toBool());
+}
+
+int integerOf(const QSlider* slider) { return slider ? slider->value() : 0; }
+
+int integerOf(const QLineEdit* field) { return field ? integerValue(field->text()) : 0; }
 
 int integerOf(const discovery::Controls& controls, const QString& name) {
     if (auto* slider = qobject_cast<QSlider*>(controls.get<QObject>(name))) return slider->value();

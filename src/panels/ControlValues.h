@@ -1,18 +1,46 @@
 #pragma once
-// Values of the window's controls beyond what discovery::Controls offers:
-// integer values of fields and sliders, text-field backgrounds, pop-up items
-// by tag and slider values that are never clamped.
+// Values of the window's controls as the behaviour reads and sets them:
+// text set from code, buttons switched off inside exclusive groups, integer
+// values of fields and sliders, text-field backgrounds, pop-up items by tag
+// and slider values that are never clamped.
 
 #include <QColor>
 #include <QString>
 
 #include "discovery/Controls.h"
 
+class QAbstractButton;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSlider;
+class QWidget;
 
 namespace zeph::panels {
+
+// Text set from code. A line edit shows the start of its text; a label shows
+// plain text only.
+void setText(QLineEdit* field, const QString& text);
+void setText(QLabel* label, const QString& text);
+void setText(QPlainTextEdit* editor, const QString& text);
+void setText(QAbstractButton* button, const QString& text);
+void setText(QGroupBox* box, const QString& title);
+
+// Switching a button of an exclusive group off lifts the exclusivity for it.
+void setChecked(QAbstractButton* button, bool on);
+
+// Shown unless hidden itself (whatever its parents are).
+bool isShown(const QWidget* widget);
+
+// Controls whose behaviour is not built yet: setOffered never enables them.
+void markPending(QWidget* control);
+void setOffered(QWidget* control, bool enabled);
+
+// A slider's value; a text field's integer value (IntegerValue.h).
+int integerOf(const QSlider* slider);
+int integerOf(const QLineEdit* field);
 
 // A slider's value, or a text field's integer value (IntegerValue.h).
 int integerOf(const discovery::Controls& controls, const QString& name);

@@ -23,7 +23,7 @@ const QSet<QString>& AppDelegate::pendingOutlets() {
     return names;
 }
 
-AppDelegate::AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QObject* parent)
+AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent)
     : QObject(parent),
       m_window(std::move(window)),
       m_controls(m_window.get()),

@@ -21,6 +21,8 @@ class QAction;
 
 namespace zeph::ui {
 
+class MainWindow;
+
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -37,13 +39,13 @@ public:
     // Outlets whose behaviour later work gives them; they stay disabled.
     static const QSet<QString>& pendingOutlets();
 
-    AppDelegate(std::unique_ptr<QWidget> window, Platform platform, QObject* parent = nullptr);
+    AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     // awakeFromNib, then applicationDidFinishLaunching (first endpoint and scan).
     void start();
 
-    QWidget& window() { return *m_window; }
+    MainWindow& window() { return *m_window; }
     discovery::Controls& controls() { return m_controls; }
     discovery::Discovery& discovery() { return *m_discovery; }
     recorder::RecorderRemote& recorder() { return *m_recorder; }
@@ -61,7 +63,7 @@ public:
 private:
     QAction* action(const char* name) const;
 
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<MainWindow> m_window;
     discovery::Controls m_controls;
     Platform m_platform;
     std::unique_ptr<discovery::Discovery> m_discovery;

@@ -33,7 +33,6 @@ using panels::PanelCopy;
 
 namespace {
 
-constexpr int kDmxPorts = 4;
 constexpr int kScanWindowMs = 3000;  // the scan window the progress bar spans
 constexpr int kNodeColumnWidth = 250;
 
@@ -89,31 +88,45 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     resize(1280, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
 }
 
+panels::NetworkPanel& MainWindow::network(PanelCopy copy) const {
+    return *m_network[copy == PanelCopy::Voxir ? 1 : 0];
+}
+
+panels::DmxPortPanel& MainWindow::port(int port) const { return *m_ports.at(port - 1); }
+
+panels::RecorderOptionsPanel& MainWindow::recorderOptions(PanelCopy copy) const {
+    return *m_recorderOptions[copy == PanelCopy::Voxir ? 1 : 0];
+}
+
+panels::RecorderControlsPanel& MainWindow::recorderControls(PanelCopy copy) const {
+    return *m_recorderControls[copy == PanelCopy::Voxir ? 1 : 0];
+}
+
 QWidget* MainWindow::buildNodeColumn() {
     using namespace panels;
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(8, 8, 4, 8);
 
-    auto* ipSelect = makeCombo(column, QStringLiteral("ipSelect"));
+    auto* ipSelect = m_ipSelect = makeCombo(column, QStringLiteral("ipSelect"));
     ipSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* ipLabel = new QLabel(tr("&Interface:"), column);
     ipLabel->setBuddy(ipSelect);
     layout->addWidget(ipLabel);
     layout->addWidget(ipSelect);
 
-    auto* scan = makeButton(column, QStringLiteral("scan"), tr("&Scan"));
+    auto* scan = m_scan = makeButton(column, QStringLiteral("scan"), tr("&Scan"));
     scan->setToolTip(tr("Poll the network for nodes (F5)"));
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, scan, [scan] { scan->animateClick(); });
 
-    auto* progress = new QProgressBar(column);
+    auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
     progress->setRange(0, kScanWindowMs);
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setMaximumHeight(scan->sizeHint().height() / 2);
-    auto* count = makeLabel(column, QStringLiteral("nodeCount"), tr("0 nodes"));
+    auto* count = m_nodeCount = makeLabel(column, QStringLiteral("nodeCount"), tr("0 nodes"));
     count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("0000 nodes")));
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* scanRow = new QHBoxLayout;
@@ -122,7 +135,7 @@ QWidget* MainWindow::buildNodeColumn() {
     scanRow->addWidget(count);
     layout->addLayout(scanRow);
 
-    auto* table = new QTableView(column);
+    auto* table = m_deviceTable = new QTableView(column);
     table->setObjectName(QStringLiteral("deviceTable"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -142,11 +155,11 @@ QWidget* MainWindow::buildNodeColumn() {
     layout->addWidget(tableLabel);
     layout->addWidget(table, 1);
 
-    auto* report = makeDisplay(column, QStringLiteral("nodeReport"));
+    auto* report = m_nodeReport = makeDisplay(column, QStringLiteral("nodeReport"));
     report->setFocusPolicy(Qt::StrongFocus);  // long reports are read by scrolling the field
     auto* reportLabel = new QLabel(tr("Node report:"), column);
     reportLabel->setBuddy(report);
-    auto* reportRefresh = makeButton(column, QStringLiteral("nodeReportRefresh"), tr("R&efresh"));
+    auto* reportRefresh = m_nodeReportRefresh = makeButton(column, QStringLiteral("nodeReportRefresh"), tr("R&efresh"));
     reportRefresh->setToolTip(tr("Poll the selected node for a new report"));
     auto* reportRow = new QHBoxLayout;
     reportRow->addWidget(reportLabel, 1);
@@ -166,18 +179,18 @@ void MainWindow::buildPanelSets() {
     // DMX nodes.
     m_deviceTabs = new QTabWidget(m_panelSets);
     m_deviceTabs->setObjectName(QStringLiteral("deviceTabs"));
-    auto* network = new NetworkPanel(PanelCopy::Dmx);
+    auto* network = m_network[0] = new NetworkPanel(PanelCopy::Dmx);
     QList<QWidget*> ports;
-    for (int port = 1; port <= kDmxPorts; ++port) ports << new DmxPortPanel(port);
-    auto* recorder = new RecorderOptionsPanel(PanelCopy::Dmx);
-    auto* controls = new RecorderControlsPanel(PanelCopy::Dmx);
+    for (int port = 1; port <= kDmxPorts; ++port) ports << (m_ports[port - 1] = new DmxPortPanel(port));
+    auto* recorder = m_recorderOptions[0] = new RecorderOptionsPanel(PanelCopy::Dmx);
+    auto* controls = m_recorderControls[0] = new RecorderControlsPanel(PanelCopy::Dmx);
     QWidget* networkPage = rowPage({network}, {1});
     QWidget* portsPage = rowPage(ports, {});
     QWidget* recorderPage = rowPage({recorder, controls}, {2, 1});
     m_deviceTabs->addTab(networkPage, tr("&Network"));
     m_deviceTabs->addTab(portsPage, tr("DMX P&orts"));
     m_deviceTabs->addTab(recorderPage, tr("&Recorder"));
-    auto* apply = makeButton(nullptr, QStringLiteral("apply1"), tr("&Apply Settings"));
+    auto* apply = m_apply1 = makeButton(nullptr, QStringLiteral("apply1"), tr("&Apply Settings"));
     apply->setToolTip(tr("Write the network mode, IGMP, port and recorder settings to the node"));
     m_deviceTabs->setCornerWidget(cornerButtons(m_deviceTabs, {apply}));
     auto* deviceHide = new TabAutoHide(m_deviceTabs);
@@ -188,11 +201,11 @@ void MainWindow::buildPanelSets() {
     // Pixel controllers.
     m_voxirDeviceTabs = new QTabWidget(m_panelSets);
     m_voxirDeviceTabs->setObjectName(QStringLiteral("voxirDeviceTabs"));
-    auto* voxirNetwork = new NetworkPanel(PanelCopy::Voxir);
-    auto* portA = DmxPortPanel::portA(3);
-    auto* pixels = new PixelOutputPanel;
-    auto* voxirRecorder = new RecorderOptionsPanel(PanelCopy::Voxir);
-    auto* voxirControls = new RecorderControlsPanel(PanelCopy::Voxir);
+    auto* voxirNetwork = m_network[1] = new NetworkPanel(PanelCopy::Voxir);
+    auto* portA = m_portA = DmxPortPanel::portA(3);
+    auto* pixels = m_pixelOutputs = new PixelOutputPanel;
+    auto* voxirRecorder = m_recorderOptions[1] = new RecorderOptionsPanel(PanelCopy::Voxir);
+    auto* voxirControls = m_recorderControls[1] = new RecorderControlsPanel(PanelCopy::Voxir);
     QWidget* voxirNetworkPage = rowPage({voxirNetwork}, {1});
     QWidget* portAPage = rowPage({portA}, {1});
     QWidget* pixelsPage = scrollPage(pixels);
@@ -201,9 +214,9 @@ void MainWindow::buildPanelSets() {
     m_voxirDeviceTabs->addTab(portAPage, tr("P&ort A"));
     m_voxirDeviceTabs->addTab(pixelsPage, tr("Pixel O&utputs"));
     m_voxirDeviceTabs->addTab(voxirRecorderPage, tr("&Recorder"));
-    auto* portAApply = makeButton(nullptr, QStringLiteral("voxirPortAApply"), tr("&Apply Settings"));
+    auto* portAApply = m_voxirPortAApply = makeButton(nullptr, QStringLiteral("voxirPortAApply"), tr("&Apply Settings"));
     portAApply->setToolTip(tr("Write port A, the network mode, IGMP and recorder settings to the controller"));
-    auto* voxirApply = makeButton(nullptr, QStringLiteral("voxirApply"), tr("Apply Pi&xel Settings"));
+    auto* voxirApply = m_voxirApply = makeButton(nullptr, QStringLiteral("voxirApply"), tr("Apply Pi&xel Settings"));
     voxirApply->setToolTip(tr("Write the pixel settings and outputs to the controller"));
     m_voxirDeviceTabs->setCornerWidget(cornerButtons(m_voxirDeviceTabs, {portAApply, voxirApply}));
     portAApply->setEnabled(false);  // its action arrives with later work
@@ -232,21 +245,21 @@ void MainWindow::buildMenus() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* special = menuBar()->addMenu(tr("S&pecial"));
-    QAction* broadcast = special->addAction(tr("Settings &Broadcast"));
+    QAction* broadcast = m_settingsBroadcast = special->addAction(tr("Settings &Broadcast"));
     broadcast->setObjectName(QStringLiteral("settingsBroadcast"));
     broadcast->setCheckable(true);
     broadcast->setChecked(false);
     broadcast->setData(0);  // the tag: non-zero while settings-broadcast mode is on
     special->addSeparator();
-    QAction* fix = special->addAction(tr("&Fix My Device…"));
+    QAction* fix = m_fixMyDevice = special->addAction(tr("&Fix My Device…"));
     fix->setObjectName(QStringLiteral("fixMyDevice"));
-    QAction* fixDhcp = special->addAction(tr("Fix My Device &DHCP…"));
+    QAction* fixDhcp = m_fixMyDeviceDHCP = special->addAction(tr("Fix My Device &DHCP…"));
     fixDhcp->setObjectName(QStringLiteral("fixMyDeviceDHCP"));
     fix->setEnabled(false);  // their actions arrive with later work
     fixDhcp->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    QAction* firmware = help->addAction(tr("&Firmware Update Procedure…"));
+    QAction* firmware = m_firmwareUpdateHelp = help->addAction(tr("&Firmware Update Procedure…"));
     firmware->setObjectName(QStringLiteral("firmwareUpdateHelp"));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The main window "zEPH Configuration": interface pop-up, scan, node table and
 // node report on the left; the two panel sets (DMX nodes, pixel controllers)
-// stacked on the right. It holds the layout only: every control carries its
-// outlet name as objectName and the application controller connects them.
+// stacked on the right. It holds the layout only and hands out its panels and
+// controls as typed members; every control also carries its outlet name as
+// objectName (tests, screenshots, accessibility).
 //
 // Tab indices (DeviceTab, VoxirTab) and the views each tab shows:
 //   deviceTabs       0 Network        networkTabView
@@ -16,9 +17,27 @@
 // soon as one of them is shown: show and hide the views, not the tabs.
 
 #include <QMainWindow>
+#include <array>
 
+#include "panels/PanelWidgets.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableView;
+
+namespace zeph::panels {
+class DmxPortPanel;
+class NetworkPanel;
+class PixelOutputPanel;
+class RecorderControlsPanel;
+class RecorderOptionsPanel;
+}  // namespace zeph::panels
 
 namespace zeph::ui {
 
@@ -30,9 +49,39 @@ public:
 
     explicit MainWindow(QWidget* parent = nullptr);
 
+    static constexpr int kDmxPorts = 4;
+
     QStackedWidget* panelSets() const { return m_panelSets; }
     QTabWidget* deviceTabs() const { return m_deviceTabs; }
     QTabWidget* voxirDeviceTabs() const { return m_voxirDeviceTabs; }
+
+    // The panels of both panel sets.
+    panels::NetworkPanel& network(panels::PanelCopy copy) const;
+    panels::DmxPortPanel& port(int port) const;  // 1 to 4
+    panels::DmxPortPanel& portA() const { return *m_portA; }
+    panels::PixelOutputPanel& pixelOutputs() const { return *m_pixelOutputs; }
+    panels::RecorderOptionsPanel& recorderOptions(panels::PanelCopy copy) const;
+    panels::RecorderControlsPanel& recorderControls(panels::PanelCopy copy) const;
+
+    // The node column.
+    QComboBox* ipSelect() const { return m_ipSelect; }
+    QPushButton* scanButton() const { return m_scan; }
+    QProgressBar* scanProgress() const { return m_scanProgress; }
+    QLabel* nodeCount() const { return m_nodeCount; }
+    QTableView* deviceTable() const { return m_deviceTable; }
+    QLineEdit* nodeReport() const { return m_nodeReport; }
+    QPushButton* nodeReportRefresh() const { return m_nodeReportRefresh; }
+
+    // The panel sets' write buttons.
+    QPushButton* apply1() const { return m_apply1; }
+    QPushButton* voxirPortAApply() const { return m_voxirPortAApply; }
+    QPushButton* voxirApply() const { return m_voxirApply; }
+
+    // Menu items.
+    QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
+    QAction* fixMyDeviceItem() const { return m_fixMyDevice; }
+    QAction* fixMyDeviceDHCPItem() const { return m_fixMyDeviceDHCP; }
+    QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
 
     // Plain text of Help | Firmware Update Procedure.
     static QString firmwareUpdateHelpText();
@@ -45,6 +94,28 @@ private:
     QStackedWidget* m_panelSets = nullptr;
     QTabWidget* m_deviceTabs = nullptr;
     QTabWidget* m_voxirDeviceTabs = nullptr;
+
+    std::array<panels::NetworkPanel*, 2> m_network{};  // by PanelCopy
+    std::array<panels::DmxPortPanel*, kDmxPorts> m_ports{};
+    panels::DmxPortPanel* m_portA = nullptr;
+    panels::PixelOutputPanel* m_pixelOutputs = nullptr;
+    std::array<panels::RecorderOptionsPanel*, 2> m_recorderOptions{};
+    std::array<panels::RecorderControlsPanel*, 2> m_recorderControls{};
+
+    QComboBox* m_ipSelect = nullptr;
+    QPushButton* m_scan = nullptr;
+    QProgressBar* m_scanProgress = nullptr;
+    QLabel* m_nodeCount = nullptr;
+    QTableView* m_deviceTable = nullptr;
+    QLineEdit* m_nodeReport = nullptr;
+    QPushButton* m_nodeReportRefresh = nullptr;
+    QPushButton* m_apply1 = nullptr;
+    QPushButton* m_voxirPortAApply = nullptr;
+    QPushButton* m_voxirApply = nullptr;
+    QAction* m_settingsBroadcast = nullptr;
+    QAction* m_fixMyDevice = nullptr;
+    QAction* m_fixMyDeviceDHCP = nullptr;
+    QAction* m_firmwareUpdateHelp = nullptr;
 };
 
 }  // namespace zeph::ui

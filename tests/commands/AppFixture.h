@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <memory>
 
-#include "discovery/FakeDatagramLink.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/FakeDatagramLink.h"
+#include "support/ScriptedAlerts.h"
 #include "discovery/TestPackets.h"
 #include "panels/SettingsRecords.h"  // tests/panels
 #include "ui/AppDelegate.h"
@@ -25,8 +25,8 @@ inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QStri
 
 // The application on the main window with scripted alerts, started.
 inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
-                                                 discovery::ScriptedAlerts*& alerts) {
-    auto scripted = std::make_unique<discovery::ScriptedAlerts>();
+                                                 testing::ScriptedAlerts*& alerts) {
+    auto scripted = std::make_unique<testing::ScriptedAlerts>();
     alerts = scripted.get();
     platform.alerts = std::move(scripted);
     auto app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
@@ -41,7 +41,7 @@ protected:
         ui::AppDelegate::Platform platform;
         platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
         platform.linkFactory = [this] {
-            auto fake = std::make_unique<discovery::FakeDatagramLink>();
+            auto fake = std::make_unique<testing::FakeDatagramLink>();
             link = fake.get();
             return fake;
         };
@@ -66,10 +66,10 @@ protected:
         button->click();
     }
     QAction* broadcastItem() { return app->window().findChild<QAction*>("settingsBroadcast"); }
-    const QList<discovery::FakeDatagramLink::Sent>& sent() { return link->sent(); }
+    const QList<testing::FakeDatagramLink::Sent>& sent() { return link->sent(); }
 
-    discovery::FakeDatagramLink* link = nullptr;
-    discovery::ScriptedAlerts* alerts = nullptr;
+    testing::FakeDatagramLink* link = nullptr;
+    testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 

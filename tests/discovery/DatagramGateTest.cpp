@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 
 #include "discovery/DatagramGate.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/ScriptedAlerts.h"
 
 using zeph::discovery::Alert;
 using zeph::discovery::DatagramGate;
 using zeph::discovery::HoldingAlerts;
-using zeph::discovery::ScriptedAlerts;
+using zeph::testing::ScriptedAlerts;
 
 class Gate : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 
 #include "TestPackets.h"
 #include "discovery/Discovery.h"
-#include "discovery/FakeDatagramLink.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/FakeDatagramLink.h"
+#include "support/ScriptedAlerts.h"
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
@@ -39,7 +39,7 @@ protected:
         discovery = std::make_unique<discovery::Discovery>(
             controls, *lister,
             [this] {
-                auto link = std::make_unique<discovery::FakeDatagramLink>();
+                auto link = std::make_unique<testing::FakeDatagramLink>();
                 currentLink = link.get();
                 ++linksMade;
                 return link;
@@ -58,8 +58,8 @@ protected:
         discovery->applicationDidFinishLaunching();
     }
 
-    discovery::FakeDatagramLink& link() { return *currentLink; }
-    const QList<discovery::FakeDatagramLink::Sent>& sent() { return currentLink->sent(); }
+    testing::FakeDatagramLink& link() { return *currentLink; }
+    const QList<testing::FakeDatagramLink::Sent>& sent() { return currentLink->sent(); }
 
     void reply(const PollReply& r) { link().inject(r.bytes(), r.ip); }
     void inject(const QByteArray& bytes, const QString& source) { link().inject(bytes, source); }
@@ -81,10 +81,10 @@ protected:
     zeph::ui::MainWindow window;
     discovery::Controls controls{&window};
     std::unique_ptr<discovery::FixedInterfaceLister> lister;
-    discovery::ScriptedAlerts alerts;
+    testing::ScriptedAlerts alerts;
     RecordingFills fills;
     std::unique_ptr<discovery::Discovery> discovery;
-    discovery::FakeDatagramLink* currentLink = nullptr;
+    testing::FakeDatagramLink* currentLink = nullptr;
     int linksMade = 0;
     bool settingsBroadcast = false;
     QStringList hookCalls;

@@ -15,7 +15,7 @@
 #include "RigControl.h"
 #include "commands/AppFixture.h"  // tests/commands
 #include "discovery/QtText.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/ScriptedAlerts.h"
 #include "recorder/TriggerLanguage.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
@@ -83,7 +83,7 @@ protected:
         return {};
     }
 
-    zeph::discovery::ScriptedAlerts* alerts = nullptr;
+    zeph::testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<AppDelegate> app;
 };
 

@@ -19,7 +19,7 @@
 
 #include "RigControl.h"
 #include "commands/AppFixture.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
@@ -84,7 +84,7 @@ public:
                            [&] { return node->settingsValid() || node->settingsNewValid(); }, 5000);
     }
 
-    discovery::ScriptedAlerts* alerts = nullptr;
+    testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 

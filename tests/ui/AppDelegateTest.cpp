@@ -5,14 +5,14 @@
 #include <QTableView>
 
 #include "TestPackets.h"
-#include "discovery/FakeDatagramLink.h"
-#include "discovery/ScriptedAlerts.h"
+#include "support/FakeDatagramLink.h"
+#include "support/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
 using namespace zeph::testing;
-using zeph::discovery::FakeDatagramLink;
-using zeph::discovery::ScriptedAlerts;
+using zeph::testing::FakeDatagramLink;
+using zeph::testing::ScriptedAlerts;
 using zeph::ui::AppDelegate;
 
 namespace {

@@ -6,13 +6,13 @@
 #include <QStringList>
 #include <functional>
 
-#include "Alerts.h"
+#include "discovery/Alerts.h"
 
-namespace zeph::discovery {
+namespace zeph::testing {
 
-class ScriptedAlerts : public Alerts {
+class ScriptedAlerts : public discovery::Alerts {
 public:
-    int run(const Alert& alert) override {
+    int run(const discovery::Alert& alert) override {
         m_shown.append(alert);
         if (m_whileOpen) m_whileOpen(alert);
         if (m_answers.isEmpty()) return 0;
@@ -23,15 +23,15 @@ public:
     // Button texts to answer with, in order.
     void answer(const QStringList& buttons) { m_answers += buttons; }
     // Runs while an alert is open (to let datagrams arrive meanwhile).
-    void whileOpen(std::function<void(const Alert&)> f) { m_whileOpen = std::move(f); }
+    void whileOpen(std::function<void(const discovery::Alert&)> f) { m_whileOpen = std::move(f); }
 
-    const QList<Alert>& shown() const { return m_shown; }
+    const QList<discovery::Alert>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
 
 private:
-    QList<Alert> m_shown;
+    QList<discovery::Alert> m_shown;
     QStringList m_answers;
-    std::function<void(const Alert&)> m_whileOpen;
+    std::function<void(const discovery::Alert&)> m_whileOpen;
 };
 
-}  // namespace zeph::discovery
+}  // namespace zeph::testing

@@ -3,11 +3,11 @@
 
 #include <QList>
 
-#include "DatagramLink.h"
+#include "discovery/DatagramLink.h"
 
-namespace zeph::discovery {
+namespace zeph::testing {
 
-class FakeDatagramLink : public DatagramLink {
+class FakeDatagramLink : public discovery::DatagramLink {
     Q_OBJECT
 public:
     struct Sent {
@@ -16,7 +16,7 @@ public:
         quint16 port;
     };
 
-    using DatagramLink::DatagramLink;
+    using discovery::DatagramLink::DatagramLink;
 
     void send(const QByteArray& datagram, const QString& host, quint16 port) override {
         m_sent.append({datagram, host, port});
@@ -33,4 +33,4 @@ private:
     QList<Sent> m_sent;
 };
 
-}  // namespace zeph::discovery
+}  // namespace zeph::testing

@@ -1,0 +1,109 @@
+#include "support/Outlets.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtDebug>
+
+namespace zeph::testing {
+
+QObject* Outlets::lookup(const QString& name) const {
+    QObject*& slot = m_cache[name];
+    if (!slot) slot = m_root->findChild<QObject*>(name);
+    return slot;
+}
+
+void Outlets::reportMissing(const QString& name) const {
+    if (m_reported.contains(name)) return;
+    m_reported.insert(name);
+    qWarning().noquote() << "zeph: missing outlet" << name;
+}
+
+QWidget* Outlets::widget(const QString& name) const { return get<QWidget>(name); }
+
+QString Outlets::text(const QString& name) const {
+    QObject* o = get<QObject>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(o)) return e->toPlainText();
+    if (auto* e = qobject_cast<QLabel*>(o)) return e->text();
+    if (auto* e = qobject_cast<QAbstractButton*>(o)) return e->text();
+    if (auto* e = qobject_cast<QGroupBox*>(o)) return e->title();
+    if (auto* e = qobject_cast<QComboBox*>(o)) return e->currentText();
+    return {};
+}
+
+void Outlets::setText(const QString& name, const QString& text) {
+    QObject* o = get<QObject>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        e->setText(text);
+        e->setCursorPosition(0);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
+        e->setPlainText(text);
+    } else if (auto* e = qobject_cast<QTextEdit*>(o)) {
+        e->setPlainText(text);
+    } else if (auto* e = qobject_cast<QLabel*>(o)) {
+        e->setTextFormat(Qt::PlainText);
+        e->setText(text);
+    } else if (auto* e = qobject_cast<QAbstractButton*>(o)) {
+        e->setText(text);
+    } else if (auto* e = qobject_cast<QGroupBox*>(o)) {
+        e->setTitle(text);
+    }
+}
+
+bool Outlets::isChecked(const QString& name) const {
+    auto* b = get<QAbstractButton>(name);
+    return b && b->isChecked();
+}
+
+void Outlets::setChecked(const QString& name, bool on) {
+    auto* b = get<QAbstractButton>(name);
+    if (!b || b->isChecked() == on) return;
+    if (on) {
+        b->setChecked(true);
+        return;
+    }
+    if (QButtonGroup* group = b->group(); group && group->exclusive()) {
+        group->setExclusive(false);
+        b->setChecked(false);
+        group->setExclusive(true);
+    } else if (b->autoExclusive()) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    } else {
+        b->setChecked(false);
+    }
+}
+
+void Outlets::setShown(const QString& name, bool shown) {
+    if (QWidget* w = widget(name)) w->setVisible(shown);
+}
+
+bool Outlets::isShown(const QString& name) const {
+    QWidget* w = widget(name);
+    return w && !w->isHidden();
+}
+
+void Outlets::setEnabled(const QString& name, bool enabled) {
+    QWidget* w = widget(name);
+    if (!w) return;
+    w->setEnabled(enabled);
+}
+
+int Outlets::currentIndex(const QString& name) const {
+    auto* c = get<QComboBox>(name);
+    return c ? c->currentIndex() : -1;
+}
+
+void Outlets::setCurrentIndex(const QString& name, int index) {
+    if (auto* c = get<QComboBox>(name)) c->setCurrentIndex(index);
+}
+
+}  // namespace zeph::testing
