@@ -8,7 +8,7 @@ namespace zeph::panels {
 
 using protocol::ArtNetNode;
 
-PanelBindings::PanelBindings(discovery::Controls& controls,
+PanelBindings::PanelBindings(discovery::Controls& controls, const WindowPanels& panels,
                              FieldValidation::SelectedModel selectedModel, QObject* parent)
     : QObject(parent), m_controls(controls) {
     const QColor neutral = background(controls.get<QLineEdit>(QStringLiteral("universe1Text")));

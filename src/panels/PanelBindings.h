@@ -15,6 +15,7 @@
 #include "panels/FieldValidation.h"
 #include "panels/NetworkPanelBinding.h"
 #include "panels/RecorderOptionsBinding.h"
+#include "panels/WindowPanels.h"
 #include "protocol/ArtNetNode.h"
 
 namespace zeph::panels {
@@ -23,8 +24,8 @@ class PanelBindings : public QObject, public discovery::PanelFills {
     Q_OBJECT
 public:
     // Captures the neutral text-field background from universe1Text as laid out.
-    PanelBindings(discovery::Controls& controls, FieldValidation::SelectedModel selectedModel,
-                  QObject* parent = nullptr);
+    PanelBindings(discovery::Controls& controls, const WindowPanels& panels,
+                  FieldValidation::SelectedModel selectedModel, QObject* parent = nullptr);
     ~PanelBindings() override;
 
     // Fills, called after a settings reply for the selected node was stored.

@@ -34,7 +34,7 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
 
     // The panels the DMX nodes' settings replies fill (with the pixel copies
     // that the same records fill), unless the platform brings its own fills.
-    m_panels = std::make_unique<panels::PanelBindings>(m_controls, [this] {
+    m_panels = std::make_unique<panels::PanelBindings>(m_controls, m_window->panels(), [this] {
         protocol::ArtNetNode* node = m_discovery ? m_discovery->selectedNode() : nullptr;
         return node ? node->GetDeviceType() : std::string();
     });

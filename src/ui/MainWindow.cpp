@@ -102,6 +102,12 @@ panels::RecorderControlsPanel& MainWindow::recorderControls(PanelCopy copy) cons
     return *m_recorderControls[copy == PanelCopy::Voxir ? 1 : 0];
 }
 
+panels::WindowPanels MainWindow::panels() const {
+    return {*m_network[0],          *m_network[1],          m_ports,
+            *m_portA,               *m_pixelOutputs,        *m_recorderOptions[0],
+            *m_recorderOptions[1],  *m_recorderControls[0], *m_recorderControls[1]};
+}
+
 QWidget* MainWindow::buildNodeColumn() {
     using namespace panels;
     auto* column = new QWidget(this);

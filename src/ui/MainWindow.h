@@ -20,6 +20,7 @@
 #include <array>
 
 #include "panels/PanelWidgets.h"
+#include "panels/WindowPanels.h"
 
 class QAction;
 class QComboBox;
@@ -62,6 +63,7 @@ public:
     panels::PixelOutputPanel& pixelOutputs() const { return *m_pixelOutputs; }
     panels::RecorderOptionsPanel& recorderOptions(panels::PanelCopy copy) const;
     panels::RecorderControlsPanel& recorderControls(panels::PanelCopy copy) const;
+    panels::WindowPanels panels() const;
 
     // The node column.
     QComboBox* ipSelect() const { return m_ipSelect; }

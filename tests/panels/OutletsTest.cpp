@@ -10,7 +10,7 @@ TEST(OutletsTest, EveryOutletTheBindingsUseIsInTheWindow) {
     MissingOutlets missing;
     ui::MainWindow window;
     discovery::Controls controls(&window);
-    panels::PanelBindings bindings(controls, [] { return std::string("VoXIR4 PRO"); });
+    panels::PanelBindings bindings(controls, window.panels(), [] { return std::string("VoXIR4 PRO"); });
 
     auto n = std::make_unique<protocol::ArtNetNode>();
     n->inputArtPollReply(discovery::toDatagram(voxir4Pro(3, 7).bytes()));

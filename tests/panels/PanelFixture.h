@@ -109,7 +109,7 @@ protected:
     ui::MainWindow window;
     discovery::Controls controls{&window};
     std::string selectedModel;
-    panels::PanelBindings panels{controls, [this] { return selectedModel; }};
+    panels::PanelBindings panels{controls, window.panels(), [this] { return selectedModel; }};
 };
 
 }  // namespace zeph::testing
