@@ -1,9 +1,36 @@
-# cmake -DDIR=<folder> -P CheckNoQt.cmake
-# Fails when any source or header under DIR includes a Qt header.
+# cmake -DDIR=<folder> [-DFORBIDDEN=<dir|dir...>] -P CheckNoQt.cmake
+# Without FORBIDDEN: fails when any source or header under DIR includes a Qt
+# header. With FORBIDDEN (the include folders of Qt modules, e.g. QtGui and
+# QtWidgets): fails when one includes a header of those modules.
+cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.cpp")
+if(NOT FORBIDDEN)
+  foreach(f IN LISTS files)
+    file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt|Qt)")
+    if(hits)
+      message(FATAL_ERROR "Qt header in the standard-library-only layer: ${f}: ${hits}")
+    endif()
+  endforeach()
+  return()
+endif()
+
+string(REPLACE "|" ";" FORBIDDEN "${FORBIDDEN}")
+set(modules "")
+set(headers "")
+foreach(dir IN LISTS FORBIDDEN)
+  get_filename_component(module "${dir}" NAME)
+  list(APPEND modules "${module}")
+  file(GLOB names RELATIVE "${dir}" "${dir}/*")
+  list(APPEND headers ${names})
+endforeach()
 foreach(f IN LISTS files)
-  file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt|Qt)")
-  if(hits)
-    message(FATAL_ERROR "Qt header in the standard-library-only layer: ${f}: ${hits}")
-  endif()
+  file(STRINGS "${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header "${line}")
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" folder "${header}")
+    get_filename_component(name "${header}" NAME)
+    if(folder IN_LIST modules OR (header STREQUAL name AND (name IN_LIST headers OR name IN_LIST modules)))
+      message(FATAL_ERROR "${f} includes <${header}>, a header of ${modules}, which this layer must not use")
+    endif()
+  endforeach()
 endforeach()

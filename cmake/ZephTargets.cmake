@@ -39,13 +39,43 @@ function(zeph_forbid_qt target)
   add_dependencies(${target} ${target}_no_qt)
 endfunction()
 
-# Called once every folder is configured, so that later links are seen too.
+# Keeps a Qt Core and Network layer free of the widgets: the build fails when
+# any of its sources includes a header of Qt Gui or Qt Widgets (checked on
+# every build), and zeph_check_no_qt_links(target "Gui|Widgets") fails the
+# configure step when it links them.
+function(zeph_forbid_qt_widgets target)
+  set(forbidden "")
+  foreach(module Gui Widgets)
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(dir IN LISTS dirs)
+      if(dir MATCHES "/Qt${module}$")
+        list(APPEND forbidden "${dir}")
+      endif()
+    endforeach()
+  endforeach()
+  string(REPLACE ";" "|" forbidden "${forbidden}")
+  add_custom_target(${target}_no_qt_widgets ALL
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} "-DFORBIDDEN=${forbidden}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
+    COMMENT "Checking that ${target} uses no Qt Gui or Widgets header"
+    VERBATIM)
+  add_dependencies(${target} ${target}_no_qt_widgets)
+endfunction()
+
+# zeph_check_no_qt_links(TARGET [MODULES]): fails when TARGET links a Qt
+# target, or with MODULES (a regular expression such as "Gui|Widgets") one of
+# those Qt modules. Called once every folder is configured, so that later
+# links are seen too.
 function(zeph_check_no_qt_links target)
+  set(pattern "Qt")
+  if(ARGC GREATER 1)
+    set(pattern "Qt6?::(${ARGV1})$")
+  endif()
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
     get_target_property(libs ${target} ${property})
     foreach(lib IN LISTS libs)
-      if(lib MATCHES "Qt")
-        message(FATAL_ERROR "${target} must not link Qt (found ${lib})")
+      if(lib MATCHES "${pattern}")
+        message(FATAL_ERROR "${target} must not link ${lib}")
       endif()
     endforeach()
   endforeach()

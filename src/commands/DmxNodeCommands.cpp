@@ -1,27 +1,12 @@
 #include "commands/DmxNodeCommands.h"
 
-#include <QAbstractButton>
-
 namespace zeph::commands {
 
 using protocol::ArtNetNode;
 
-DmxNodeCommands::DmxNodeCommands(discovery::Controls& controls, discovery::Discovery& discovery,
-                                 panels::PanelBindings& panels, SettingsBroadcast& broadcast,
-                                 QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_panels(panels), m_broadcast(broadcast) {
-    auto onClick = [&](const QString& name, auto action) {
-        if (auto* button = controls.get<QAbstractButton>(name)) {
-            connect(button, &QAbstractButton::clicked, this, action);
-        }
-    };
-    onClick(QStringLiteral("apply1"), [this] { apply1(); });
-    for (int port = 1; port <= 4; ++port) {
-        onClick(QStringLiteral("snapshot%1").arg(port), [this, port] { snapshot(1 << (port - 1)); });
-    }
-    onClick(QStringLiteral("voxirSnapshot1"), [this] { snapshot(0x01); });
-    onClick(QStringLiteral("nodeReportRefresh"), [this] { nodeReportRefresh(); });
-}
+DmxNodeCommands::DmxNodeCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
+                                 SettingsBroadcast& broadcast, QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_panels(panels), m_broadcast(broadcast) {}
 
 void DmxNodeCommands::apply1() {
     ArtNetNode* node = m_discovery.selectedNode();

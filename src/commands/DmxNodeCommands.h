@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "commands/SettingsBroadcast.h"
-#include "discovery/Controls.h"
 #include "discovery/Discovery.h"
 #include "panels/PanelBindings.h"
 
@@ -22,11 +21,10 @@ public:
     // destination); the selected node's address when not given.
     using ControlsDestinationIP = std::function<QString()>;
 
-    // Connects apply1, snapshot1 to snapshot4, voxirSnapshot1 and
-    // nodeReportRefresh.
-    DmxNodeCommands(discovery::Controls& controls, discovery::Discovery& discovery,
-                    panels::PanelBindings& panels, SettingsBroadcast& broadcast,
-                    QObject* parent = nullptr);
+    // The window connects apply1, snapshot1 to snapshot4, voxirSnapshot1 and
+    // nodeReportRefresh to these operations.
+    DmxNodeCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
+                    SettingsBroadcast& broadcast, QObject* parent = nullptr);
 
     void setControlsDestinationIP(ControlsDestinationIP destination) {
         m_controlsDestination = std::move(destination);

@@ -1,18 +1,11 @@
 #include "commands/SettingsBroadcast.h"
 
-#include <QAction>
-
 namespace zeph::commands {
 
 using protocol::ArtNetNode;
 
-SettingsBroadcast::SettingsBroadcast(discovery::Controls& controls,
-                                     discovery::Discovery& discovery, Flag flag, QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_flag(std::move(flag)) {
-    if (auto* item = controls.get<QAction>(QStringLiteral("settingsBroadcast"))) {
-        connect(item, &QAction::triggered, this, &SettingsBroadcast::settingsBroadcastAction);
-    }
-}
+SettingsBroadcast::SettingsBroadcast(discovery::Discovery& discovery, Flag flag, QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_flag(std::move(flag)) {}
 
 bool SettingsBroadcast::isOn() const { return m_flag.isOn(); }
 

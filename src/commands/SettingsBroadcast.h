@@ -9,7 +9,6 @@
 #include <QString>
 #include <functional>
 
-#include "discovery/Controls.h"
 #include "discovery/Discovery.h"
 #include "protocol/ArtNetNode.h"
 
@@ -24,9 +23,8 @@ public:
         std::function<void(bool)> set;
     };
 
-    // Connects the menu item settingsBroadcast.
-    SettingsBroadcast(discovery::Controls& controls, discovery::Discovery& discovery, Flag flag,
-                      QObject* parent = nullptr);
+    // The window connects the menu item settingsBroadcast to settingsBroadcastAction().
+    SettingsBroadcast(discovery::Discovery& discovery, Flag flag, QObject* parent = nullptr);
 
     bool isOn() const;
     // Toggles the mode and starts a scan (settingsBroadcastAction:).

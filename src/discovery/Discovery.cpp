@@ -1,16 +1,5 @@
 #include "Discovery.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPropertyAnimation>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QTableView>
 #include <algorithm>
 
 #include "QtText.h"
@@ -19,12 +8,6 @@ namespace zeph::discovery {
 
 using protocol::ArtNetNode;
 using protocol::Datagram;
-
-namespace {
-
-constexpr int kHighestShow = 255;
-
-}  // namespace
 
 Datagram toDatagram(const QByteArray& bytes) {
     Datagram d(static_cast<std::size_t>(bytes.size()));
@@ -40,10 +23,10 @@ QByteArray toByteArray(const Datagram& datagram) {
     return bytes;
 }
 
-Discovery::Discovery(Controls& controls, const InterfaceLister& lister, LinkFactory linkFactory,
+Discovery::Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFactory linkFactory,
                      Alerts& alerts, PanelFills& fills, QObject* parent)
     : QObject(parent),
-      m_controls(controls),
+      m_view(view),
       m_lister(lister),
       m_linkFactory(std::move(linkFactory)),
       m_fills(fills),
@@ -52,75 +35,31 @@ Discovery::Discovery(Controls& controls, const InterfaceLister& lister, LinkFact
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(kScanWindowMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::finishedScan);
-
-    if (auto* button = m_controls.get<QAbstractButton>(QStringLiteral("scan")))
-        connect(button, &QAbstractButton::clicked, this, [this] { scan(); });
-    if (auto* popup = m_controls.get<QComboBox>(QStringLiteral("ipSelect")))
-        connect(popup, &QComboBox::activated, this, [this] { interfaceIPSelector(); });
-    if (auto* table = m_controls.get<QTableView>(QStringLiteral("deviceTable"))) {
-        table->setModel(&m_nodes);
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        table->horizontalHeader()->setStretchLastSection(true);
-        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { tableViewSelectionDidChange(); });
-    }
-    if (auto* bar = m_controls.get<QProgressBar>(QStringLiteral("scanProgress"))) {
-        bar->setRange(0, kScanWindowMs);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-        m_progress = new QPropertyAnimation(bar, "value", this);
-        m_progress->setStartValue(0);
-        m_progress->setEndValue(kScanWindowMs);
-        m_progress->setDuration(kScanWindowMs);
-    }
-    connect(&m_nodes, &QAbstractItemModel::rowsInserted, this, &Discovery::updateNodeCount);
-    connect(&m_nodes, &QAbstractItemModel::rowsRemoved, this, &Discovery::updateNodeCount);
-    connect(&m_nodes, &QAbstractItemModel::modelReset, this, &Discovery::updateNodeCount);
-    updateNodeCount();
 }
 
 Discovery::~Discovery() = default;
 
 // ---- Start-up ------------------------------------------------------------------
 
-void Discovery::awakeFromNib() { showPanelSet(false); }
+void Discovery::awakeFromNib() { m_view.showPanelSet(PanelSet::Dmx); }
 
 void Discovery::applicationDidFinishLaunching() {
     m_interfaces.clear();
     m_nodes.clear();
-    if (auto* field = m_controls.get<QLineEdit>(QStringLiteral("universe1Text")))
-        m_defaultBackground = field->palette().color(QPalette::Base);
-    m_controls.setEnabled(QStringLiteral("updateNetwork"), false);
-    m_controls.setEnabled(QStringLiteral("updateName"), false);
+    m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, false);
     clearUserInterface();
     readInterfaces();
-    if (auto* popup = m_controls.get<QComboBox>(QStringLiteral("ipSelect"))) {
-        for (qsizetype i = 0; i < m_interfaces.size(); ++i) {
-            popup->addItem(QStringLiteral("%1 / %2").arg(m_interfaces.interfaceAddressList[i],
-                                                         m_interfaces.interfaceSubnetList[i]));
-        }
+    QStringList items;
+    for (qsizetype i = 0; i < m_interfaces.size(); ++i) {
+        items << QStringLiteral("%1 / %2").arg(m_interfaces.interfaceAddressList[i],
+                                               m_interfaces.interfaceSubnetList[i]);
     }
-    fillShowMenus();
+    m_view.showInterfaces(items);
     EnableDisableControls(1);
-    m_controls.setCurrentIndex(QStringLiteral("ipSelect"), 0);
     interfaceIPSelector();
 }
 
 void Discovery::readInterfaces() { m_interfaces = usableInterfaces(m_lister.entries()); }
-
-void Discovery::fillShowMenus() {
-    // Item 0 comes from the layout; an item's index is its show number.
-    static const QStringList menus{QStringLiteral("showSelector"),
-                                   QStringLiteral("showSelectorVoxir"),
-                                   QStringLiteral("nextShowSelector"),
-                                   QStringLiteral("nextShowSelectorVoxir")};
-    QStringList titles;
-    for (int n = 1; n < kHighestShow; ++n) titles.append(QStringLiteral("Show %1").arg(n));
-    titles.append(QStringLiteral("Show 255 (Blackout)"));
-    for (const QString& name : menus)
-        if (auto* popup = m_controls.get<QComboBox>(name)) popup->addItems(titles);
-}
 
 void Discovery::interfaceIPSelector() {
     m_link.reset();
@@ -134,41 +73,19 @@ void Discovery::interfaceIPSelector() {
 // ---- Scan ------------------------------------------------------------------------
 
 void Discovery::scan() {
-    m_controls.setEnabled(QStringLiteral("scan"), false);
-    showPanelSet(false);
-    for (const char* name : {"deviceTabs", "voxirDeviceTabs"})
-        if (auto* tabs = m_controls.get<QTabWidget>(QString::fromLatin1(name)))
-            tabs->setCurrentIndex(0);
-    m_controls.setEnabled(QStringLiteral("deviceTable"), false);
+    m_view.scanStarted(kScanWindowMs);
+    m_view.showPanelSet(PanelSet::Dmx);
+    m_view.showFirstTab(PanelSet::Dmx);
+    m_view.showFirstTab(PanelSet::Pixel);
     clearUserInterface();
     m_nodes.clear();
 
     send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
-    if (m_progress) {
-        m_progress->stop();
-        m_progress->start();
-    }
 }
 
-void Discovery::finishedScan() {
-    m_controls.setEnabled(QStringLiteral("scan"), true);
-    m_controls.setEnabled(QStringLiteral("deviceTable"), true);
-    if (m_progress) {
-        m_progress->stop();
-        if (auto* bar = m_controls.get<QProgressBar>(QStringLiteral("scanProgress")))
-            bar->setValue(0);
-    }
-}
-
-void Discovery::updateNodeCount() {
-    const int n = m_nodes.size();
-    m_controls.setText(QStringLiteral("nodeCount"),
-                       n == 0 ? QStringLiteral("No nodes")
-                       : n == 1 ? QStringLiteral("1 node")
-                                : QStringLiteral("%1 nodes").arg(n));
-}
+void Discovery::finishedScan() { m_view.scanFinished(); }
 
 // ---- Reply dispatch --------------------------------------------------------------
 
@@ -206,13 +123,8 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         // Only for the selected node, recognised by the MAC inside the record.
         if (!selected || selected->GetMACAddress() != ((*candidate).*kind.mac)()) return;
         (selected->*kind.input)(bytes);
-        if (kind.dmx) {
-            m_controls.setEnabled(QStringLiteral("updateNetwork"), true);
-            m_controls.setEnabled(QStringLiteral("updateName"), true);
-        }
-        m_controls.setShown(kind.dmx ? QStringLiteral("networkTabView")
-                                     : QStringLiteral("voxirNetworkTabView"),
-                            true);
+        if (kind.dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
+        m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
         (m_fills.*kind.fillNetwork)(*selected);
         (m_fills.*kind.fillPorts)(*selected);
         return;
@@ -237,7 +149,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
         return;
     }
     if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
-        m_controls.setText(QStringLiteral("nodeReport"), qs(candidate->GetNodeReport()));
+        m_view.showNodeReport(qs(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.rowUpdated(row);
 }
@@ -249,7 +161,7 @@ void Discovery::PollSelectedNode() {
 // ---- State -----------------------------------------------------------------------
 
 int Discovery::selectedInterface() const {
-    const int index = m_controls.currentIndex(QStringLiteral("ipSelect"));
+    const int index = m_view.selectedInterface();
     return index >= 0 && index < m_interfaces.size() ? index : -1;
 }
 
@@ -268,12 +180,7 @@ QString Discovery::selectedBroadcast() const {
     return i < 0 ? kLimitedBroadcast : m_interfaces.interfaceBroadcastList[i];
 }
 
-int Discovery::selectedRow() const {
-    auto* table = m_controls.get<QTableView>(QStringLiteral("deviceTable"));
-    if (!table || !table->selectionModel()) return -1;
-    const QModelIndexList rows = table->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+int Discovery::selectedRow() const { return m_view.selectedRow(); }
 
 ArtNetNode* Discovery::selectedNode() const { return m_nodes.at(selectedRow()); }
 
@@ -294,16 +201,6 @@ void Discovery::send(const Datagram& datagram, const QString& host) {
     m_link->send(toByteArray(datagram), host, protocol::kArtNetPort);
 }
 
-void Discovery::showPanelSet(bool pixel) {
-    auto* stack = m_controls.get<QStackedWidget>(QStringLiteral("panelSets"));
-    QWidget* set = m_controls.widget(pixel ? QStringLiteral("voxirDeviceTabs")
-                                           : QStringLiteral("deviceTabs"));
-    if (stack && set) stack->setCurrentWidget(set);
-}
-
-bool Discovery::pixelSetShown() const {
-    auto* stack = m_controls.get<QStackedWidget>(QStringLiteral("panelSets"));
-    return stack && stack->currentWidget() == m_controls.widget(QStringLiteral("voxirDeviceTabs"));
-}
+bool Discovery::pixelSetShown() const { return m_view.shownPanelSet() == PanelSet::Pixel; }
 
 }  // namespace zeph::discovery

@@ -3,23 +3,19 @@
 // the selection of a node with the switching of the two panel sets.
 
 #include <QByteArray>
-#include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "Alerts.h"
-#include "Controls.h"
 #include "DatagramGate.h"
 #include "DatagramLink.h"
+#include "DiscoveryView.h"
 #include "Interfaces.h"
 #include "NodeList.h"
 #include "PanelFills.h"
 #include "protocol/ArtNetNode.h"
-
-class QPropertyAnimation;
 
 namespace zeph::discovery {
 
@@ -40,8 +36,9 @@ public:
 
     static constexpr int kScanWindowMs = 3000;
 
-    // Connects the scan button, the interface pop-up and the device table.
-    Discovery(Controls& controls, const InterfaceLister& lister, LinkFactory linkFactory,
+    // The window wires the scan button, the interface pop-up and the device
+    // table to scan(), interfaceIPSelector() and tableViewSelectionDidChange().
+    Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFactory linkFactory,
               Alerts& alerts, PanelFills& fills, QObject* parent = nullptr);
     ~Discovery() override;
 
@@ -81,7 +78,6 @@ public:
     // Where a settings request or write for the node goes.
     QString settingsDestination(const protocol::ArtNetNode& node) const;
     bool pixelSetShown() const;
-    QColor DefaultBackgroundColorTextBox() const { return m_defaultBackground; }
 
     // One datagram to host, port 6454; nothing for an empty datagram or host.
     void send(const protocol::Datagram& datagram, const QString& host);
@@ -92,18 +88,15 @@ public:
     const QTimer& scanTimer() const { return m_scanTimer; }
 
 private:
-    void showPanelSet(bool pixel);
-    void fillShowMenus();
     void readInterfaces();
-    void updateNodeCount();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
                         const protocol::Datagram& bytes);
     void selectPixelController(protocol::ArtNetNode& node);
     void selectDmxNode(protocol::ArtNetNode& node, bool current);
     void sendSettingsRequest(const protocol::ArtNetNode& node, const protocol::Datagram& request);
-    void fillIdentity(protocol::ArtNetNode& node, const QString& suffix);
+    void fillIdentity(protocol::ArtNetNode& node, PanelSet set);
 
-    Controls& m_controls;
+    DiscoveryView& m_view;
     const InterfaceLister& m_lister;
     LinkFactory m_linkFactory;
     PanelFills& m_fills;
@@ -115,8 +108,6 @@ private:
     DatagramGate m_gate;
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
-    QPointer<QPropertyAnimation> m_progress;
-    QColor m_defaultBackground;
 };
 
 // QByteArray <-> protocol datagram.

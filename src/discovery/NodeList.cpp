@@ -1,7 +1,5 @@
 #include "NodeList.h"
 
-#include <QTextDocument>
-
 #include "QtText.h"
 
 namespace zeph::discovery {
@@ -38,8 +36,9 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
                                   columnIdentifiers().value(index.column()));
     if (role == Qt::DisplayRole) return text;
     // A tooltip label takes anything that looks like markup as rich text; a
-    // node's name is shown as written.
-    return text.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(text));
+    // node's name is shown as written: escaped, its spaces kept.
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 QVariant NodeList::headerData(int section, Qt::Orientation orientation, int role) const {

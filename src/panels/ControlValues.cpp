@@ -80,11 +80,6 @@ int integerOf(const QSlider* slider) { return slider ? slider->value() : 0; }
 
 int integerOf(const QLineEdit* field) { return field ? integerValue(field->text()) : 0; }
 
-int integerOf(const discovery::Controls& controls, const QString& name) {
-    if (auto* slider = qobject_cast<QSlider*>(controls.get<QObject>(name))) return slider->value();
-    return integerValue(controls.text(name));
-}
-
 void setBackground(QLineEdit* field, const QColor& colour) {
     if (!field) return;
     QPalette palette = field->palette();

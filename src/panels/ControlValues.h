@@ -7,8 +7,6 @@
 #include <QColor>
 #include <QString>
 
-#include "discovery/Controls.h"
-
 class QAbstractButton;
 class QComboBox;
 class QGroupBox;
@@ -42,8 +40,6 @@ void setOffered(QWidget* control, bool enabled);
 int integerOf(const QSlider* slider);
 int integerOf(const QLineEdit* field);
 
-// A slider's value, or a text field's integer value (IntegerValue.h).
-int integerOf(const discovery::Controls& controls, const QString& name);
 
 // Background of a text field (palette role Base).
 void setBackground(QLineEdit* field, const QColor& colour);

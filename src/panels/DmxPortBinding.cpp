@@ -1,7 +1,12 @@
 #include "panels/DmxPortBinding.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -11,105 +16,43 @@
 namespace zeph::panels {
 
 using protocol::ArtNetNode;
+using protocol::DmxPortFields;
+using protocol::DmxRecord;
 
 namespace {
 constexpr int kUniverseMin = 1, kUniverseMax = 63999;
 constexpr int kChannelOffsetMin = 0, kChannelOffsetMax = 511, kChannelOffsetFallback = 1;
 constexpr int kSacnPriorityFallback = 100;
+using P = DmxPortPanel;
 }  // namespace
 
-const DmxPortBinding::Record DmxPortBinding::kLegacy{
-    {&ArtNetNode::GetUpdateRate, &ArtNetNode::SetUpdateRate},
-    &ArtNetNode::GetArtNetBroadcastThreshold,
-    &ArtNetNode::SetArtNetBroadcastThreshold,
-    {{{"mergeModeHtp", &ArtNetNode::GetMergeModeHtp, &ArtNetNode::SetMergeModeHtp},
-      {"mergeModeLtp", &ArtNetNode::GetMergeModeLtp, &ArtNetNode::SetMergeModeLtp}}},
-    {&ArtNetNode::GetMergeModeTimeoutAll, &ArtNetNode::SetMergeModeTimeoutAll},
-    {{{"portModeArtnetIn", &ArtNetNode::GetPortModeArtNetIn, &ArtNetNode::SetPortModeArtNetIn},
-      {"portModeSACNIn", &ArtNetNode::GetPortModeSACNIn, &ArtNetNode::SetPortModeSACNIn},
-      {"portModeOut", &ArtNetNode::GetPortModeOut, &ArtNetNode::SetPortModeOut}}},
-    {&ArtNetNode::GetRdmDiscoveryPeriod, &ArtNetNode::SetRdmDiscoveryPeriod},
-    {&ArtNetNode::GetRdmPacketSpacing, &ArtNetNode::SetRdmPacketSpacing},
-    {&ArtNetNode::GetRecallSnapshot, &ArtNetNode::SetRecallSnapshot},
-    {&ArtNetNode::GetUniverse, &ArtNetNode::SetUniverse},
-};
-
-const DmxPortBinding::Record DmxPortBinding::kSettingsNew{
-    {&ArtNetNode::GetSettingsNewUpdateRate, &ArtNetNode::SetSettingsNewUpdateRate},
-    &ArtNetNode::GetSettingsNewArtNetBroadcastThreshold,
-    &ArtNetNode::SetSettingsNewArtNetBroadcastThreshold,
-    {{{"mergeModeHtp", &ArtNetNode::GetSettingsNewMergeModeHtp,
-       &ArtNetNode::SetSettingsNewMergeModeHtp},
-      {"mergeModeLtp", &ArtNetNode::GetSettingsNewMergeModeLtp,
-       &ArtNetNode::SetSettingsNewMergeModeLtp}}},
-    {&ArtNetNode::GetSettingsNewMergeModeTimeoutAll, &ArtNetNode::SetSettingsNewMergeModeTimeoutAll},
-    {{{"portModeArtnetIn", &ArtNetNode::GetSettingsNewPortModeArtNetIn,
-       &ArtNetNode::SetSettingsNewPortModeArtNetIn},
-      {"portModeSACNIn", &ArtNetNode::GetSettingsNewPortModeSACNIn,
-       &ArtNetNode::SetSettingsNewPortModeSACNIn},
-      {"portModeOut", &ArtNetNode::GetSettingsNewPortModeOut,
-       &ArtNetNode::SetSettingsNewPortModeOut}}},
-    {&ArtNetNode::GetSettingsNewRdmDiscoveryPeriod, &ArtNetNode::SetSettingsNewRdmDiscoveryPeriod},
-    {&ArtNetNode::GetSettingsNewRdmPacketSpacing, &ArtNetNode::SetSettingsNewRdmPacketSpacing},
-    {&ArtNetNode::GetSettingsNewRecallSnapshot, &ArtNetNode::SetSettingsNewRecallSnapshot},
-    {&ArtNetNode::GetSettingsNewUniverse, &ArtNetNode::SetSettingsNewUniverse},
-};
-
-const std::array<DmxPortBinding::Choice, 4> DmxPortBinding::kFailSafe{{
-    {"holdLast", &ArtNetNode::GetSettingsNewFailSafeHold, &ArtNetNode::SetSettingsNewFailSafeHold},
-    {"outputsZero", &ArtNetNode::GetSettingsNewFailSafeZero,
-     &ArtNetNode::SetSettingsNewFailSafeZero},
-    {"outputsFull", &ArtNetNode::GetSettingsNewFailSafeFull,
-     &ArtNetNode::SetSettingsNewFailSafeFull},
-    {"snapshotScene", &ArtNetNode::GetSettingsNewFailSafeSnapshot,
-     &ArtNetNode::SetSettingsNewFailSafeSnapshot},
-}};
-
-DmxPortBinding::DmxPortBinding(discovery::Controls& controls, int port, QColor neutral,
-                               QObject* parent)
-    : QObject(parent),
-      m_controls(controls),
-      m_port(port),
-      m_neutral(neutral),
-      m_display{outlet("net"), outlet("subNet"), outlet("uni")} {
-    auto onClick = [this](const QString& name, void (DmxPortBinding::*action)()) {
-        if (auto* button = m_controls.get<QAbstractButton>(name)) {
-            connect(button, &QAbstractButton::clicked, this, action);
-        }
+DmxPortBinding::DmxPortBinding(DmxPortPanel& panel, QObject* parent)
+    : QObject(parent), m_panel(panel) {
+    const auto onClick = [this](QAbstractButton* button, void (DmxPortBinding::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, action);
     };
-    auto onSlide = [this](const QString& name, auto action) {
-        if (auto* slider = m_controls.get<QSlider>(name)) {
-            connect(slider, &QSlider::valueChanged, this, action);
-        }
+    const auto onSlide = [this](QSlider* slider, auto action) {
+        connect(slider, &QSlider::valueChanged, this, action);
     };
-    for (const Choice& mode : kLegacy.portMode) onClick(outlet(mode.outlet), &DmxPortBinding::portMode);
-    onClick(outlet("rdmDiscoveryPeriod", "Plus"), &DmxPortBinding::rdmDiscoveryPeriodPlus);
-    onClick(outlet("rdmDiscoveryPeriod", "Minus"), &DmxPortBinding::rdmDiscoveryPeriodMinus);
-    onClick(outlet("dmxInFullFrame"), &DmxPortBinding::dmxInFullFrameAction);
-    onClick(outlet("dmxOutFullFrame"), &DmxPortBinding::dmxOutFullFrameAction);
-    onSlide(outlet("updateRate"), &DmxPortBinding::updateRateAction);
-    onSlide(outlet("rdmDiscoveryPeriod"), &DmxPortBinding::rdmDiscoveryPeriodAction);
-    onSlide(outlet("rdmPacketSpacing"), &DmxPortBinding::rdmPacketSpacingAction);
+    for (QAbstractButton* mode : {m_panel.portModeArtnetIn, m_panel.portModeSACNIn, m_panel.portModeOut})
+        onClick(mode, &DmxPortBinding::portMode);
+    onClick(m_panel.rdmDiscoveryPeriodPlus, &DmxPortBinding::rdmDiscoveryPeriodPlus);
+    onClick(m_panel.rdmDiscoveryPeriodMinus, &DmxPortBinding::rdmDiscoveryPeriodMinus);
+    onClick(m_panel.dmxInFullFrame, &DmxPortBinding::dmxInFullFrameAction);
+    onClick(m_panel.dmxOutFullFrame, &DmxPortBinding::dmxOutFullFrameAction);
+    onSlide(m_panel.updateRate, &DmxPortBinding::updateRateAction);
+    onSlide(m_panel.rdmDiscoveryPeriod, &DmxPortBinding::rdmDiscoveryPeriodAction);
+    onSlide(m_panel.rdmPacketSpacing, &DmxPortBinding::rdmPacketSpacingAction);
     if (hasThreshold()) {
-        const QString slider = outlet("artnetBroadcastThreshold");
-        const QString value = outlet("artnetBroadcastThreshold", "Value");
+        QSlider* slider = m_panel.artnetBroadcastThreshold;
         onSlide(slider, [this, slider] { artnetBroadcastThresholdChange(slider); });
         // Only the DMX copy writes a typed threshold back to its slider.
-        auto* field = m_port != kPortA ? m_controls.get<QLineEdit>(value) : nullptr;
-        if (field) {
+        if (!m_panel.isPortA()) {
+            QLineEdit* field = m_panel.artnetBroadcastThresholdValue;
             connect(field, &QLineEdit::editingFinished, this,
-                    [this, value] { artnetBroadcastThresholdChange(value); });
+                    [this, field] { artnetBroadcastThresholdChange(field); });
         }
     }
-}
-
-QString DmxPortBinding::outlet(const char* base, const char* tail) const {
-    const QString name = QString::fromLatin1(base);
-    if (m_port == kPortA) {
-        return QStringLiteral("voxir") + name.left(1).toUpper() + name.mid(1) + QStringLiteral("1") +
-               QString::fromLatin1(tail);
-    }
-    return name + QString::number(m_port) + QString::fromLatin1(tail);
 }
 
 // ---- Fill ---------------------------------------------------------------------
@@ -117,172 +60,169 @@ QString DmxPortBinding::outlet(const char* base, const char* tail) const {
 void DmxPortBinding::fillLegacy(ArtNetNode& node) {
     // Steps 1 to 7 only: the legacy record has no full-frame, channel-offset,
     // unicast or fail-safe fields, and the port-mode rule does not run.
-    fillCommon(node, kLegacy);
+    fillCommon(node.dmxPort(DmxRecord::Legacy, recordPort()));
 }
 
 void DmxPortBinding::fillSettingsNew(ArtNetNode& node) {
     const int p = recordPort();
-    fillCommon(node, kSettingsNew);
+    fillCommon(node.dmxPort(DmxRecord::SettingsNew, p));
     // 8. Full frame, both boxes.
     const bool fullFrame = node.GetSettingsNewFullFrame(p);
-    m_controls.setChecked(outlet("dmxOutFullFrame"), fullFrame);
-    m_controls.setChecked(outlet("dmxInFullFrame"), fullFrame);
+    setChecked(m_panel.dmxOutFullFrame, fullFrame);
+    setChecked(m_panel.dmxInFullFrame, fullFrame);
     // 9. Channel offset as stored; unicast address.
-    m_controls.setText(outlet("channelOffset"), QString::number(node.GetSettingsNewChannelOffset(p)));
-    m_controls.setText(outlet("unicastIP"), QString::fromStdString(node.GetSettingsNewSingleIP(p)));
+    setText(m_panel.channelOffset, QString::number(node.GetSettingsNewChannelOffset(p)));
+    setText(m_panel.unicastIP, QString::fromStdString(node.GetSettingsNewSingleIP(p)));
     // 10. Fail-safe.
-    fillChoices(node, kFailSafe);
+    setChecked(m_panel.holdLast, node.GetSettingsNewFailSafeHold(p));
+    setChecked(m_panel.outputsZero, node.GetSettingsNewFailSafeZero(p));
+    setChecked(m_panel.outputsFull, node.GetSettingsNewFailSafeFull(p));
+    setChecked(m_panel.snapshotScene, node.GetSettingsNewFailSafeSnapshot(p));
     // 11. Port-mode rule.
     portMode();
 }
 
-void DmxPortBinding::fillCommon(ArtNetNode& node, const Record& record) {
-    const int p = recordPort();
+void DmxPortBinding::fillCommon(DmxPortFields fields) {
     // 1. Update rate.
-    setSliderValue(m_controls.get<QSlider>(outlet("updateRate")), (node.*record.updateRate.get)(p),
-                   kUpdateRateMin, kUpdateRateMax);
+    setSliderValue(m_panel.updateRate, fields.updateRate(), P::kUpdateRateMin, P::kUpdateRateMax);
     updateRateAction();
     // 2. Node-wide broadcast threshold (port 1 and port A).
     if (hasThreshold()) {
-        setSliderValue(m_controls.get<QSlider>(outlet("artnetBroadcastThreshold")),
-                       (node.*record.threshold)(), kThresholdMin, kThresholdMax);
-        artnetBroadcastThresholdChange(outlet("artnetBroadcastThreshold"));
+        setSliderValue(m_panel.artnetBroadcastThreshold, fields.broadcastThreshold(),
+                       P::kThresholdMin, P::kThresholdMax);
+        artnetBroadcastThresholdChange(m_panel.artnetBroadcastThreshold);
     }
     // 3. Merge mode and time-out.
-    fillChoices(node, record.mergeMode);
-    m_controls.setChecked(outlet("mergeModeTimeoutAll"), (node.*record.timeoutAll.get)(p));
+    setChecked(m_panel.mergeModeHtp, fields.mergeHtp());
+    setChecked(m_panel.mergeModeLtp, fields.mergeLtp());
+    setChecked(m_panel.mergeModeTimeoutAll, fields.timeoutAll());
     // 4. Port mode.
-    fillChoices(node, record.portMode);
+    setChecked(m_panel.portModeArtnetIn, fields.portModeArtNetIn());
+    setChecked(m_panel.portModeSACNIn, fields.portModeSACNIn());
+    setChecked(m_panel.portModeOut, fields.portModeOut());
     // 5. Discovery period (or sACN priority) and packet spacing. The maximum
     // for the port's mode is set before the value, so that a maximum left by
     // the previous node cannot clamp it.
-    setSliderValue(m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod")),
-                   (node.*record.discovery.get)(p), kDiscoveryMin, discoveryMaximum());
+    setSliderValue(m_panel.rdmDiscoveryPeriod, fields.rdmDiscoveryPeriod(), P::kDiscoveryMin,
+                   discoveryMaximum());
     rdmDiscoveryPeriodAction();
-    setSliderValue(m_controls.get<QSlider>(outlet("rdmPacketSpacing")),
-                   (node.*record.spacing.get)(p), kPacketSpacingMin, kPacketSpacingMax);
+    setSliderValue(m_panel.rdmPacketSpacing, fields.rdmPacketSpacing(), P::kPacketSpacingMin,
+                   P::kPacketSpacingMax);
     rdmPacketSpacingAction();
     // 6. Snapshot recall.
-    m_controls.setChecked(outlet("recallSnapshot"), (node.*record.recall.get)(p));
+    setChecked(m_panel.recallSnapshot, fields.recallSnapshot());
     // 7. Universe, one-based, neutral colour, port-address display.
-    const int universe = (node.*record.universe.get)(p);
-    m_controls.setText(outlet("universe", "Text"), QString::number(universe + 1));
-    setBackground(m_controls.get<QLineEdit>(outlet("universe", "Text")), m_neutral);
-    m_display.show(m_controls, universe & 0x7FFF);
-}
-
-template <std::size_t N>
-void DmxPortBinding::fillChoices(ArtNetNode& node, const std::array<Choice, N>& choices) {
-    for (const Choice& choice : choices) {
-        m_controls.setChecked(outlet(choice.outlet), (node.*choice.get)(recordPort()));
-    }
+    const int universe = fields.universe();
+    setText(m_panel.universeText, QString::number(universe + 1));
+    setBackground(m_panel.universeText, m_panel.neutralBackground());
+    m_panel.portAddress.show(universe & 0x7FFF);
 }
 
 // ---- Collect ------------------------------------------------------------------
 
-template <std::size_t N>
-void DmxPortBinding::collectChoices(ArtNetNode& node, const std::array<Choice, N>& choices) {
-    for (const Choice& choice : choices) {
-        if (m_controls.isChecked(outlet(choice.outlet))) (node.*choice.set)(recordPort());
-    }
-}
-
 void DmxPortBinding::collectLegacy(ArtNetNode& node) {
-    const Record& r = kLegacy;
-    const int p = recordPort();
-    (node.*r.updateRate.set)(p, integerOf(m_controls, outlet("updateRate")));
-    if (hasThreshold()) (node.*r.setThreshold)(integerOf(m_controls, outlet("artnetBroadcastThreshold")));
-    collectChoices(node, r.mergeMode);
-    (node.*r.timeoutAll.set)(p, m_controls.isChecked(outlet("mergeModeTimeoutAll")));
-    collectChoices(node, r.portMode);
-    (node.*r.discovery.set)(p, integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
-    (node.*r.spacing.set)(p, integerOf(m_controls, outlet("rdmPacketSpacing")));
-    (node.*r.recall.set)(p, m_controls.isChecked(outlet("recallSnapshot")));
-    collectUniverse(node, r);
+    DmxPortFields fields = node.dmxPort(DmxRecord::Legacy, recordPort());
+    fields.setUpdateRate(integerOf(m_panel.updateRate));
+    if (hasThreshold()) fields.setBroadcastThreshold(integerOf(m_panel.artnetBroadcastThreshold));
+    if (m_panel.mergeModeHtp->isChecked()) fields.setMergeHtp();
+    if (m_panel.mergeModeLtp->isChecked()) fields.setMergeLtp();
+    fields.setTimeoutAll(m_panel.mergeModeTimeoutAll->isChecked());
+    if (m_panel.portModeArtnetIn->isChecked()) fields.setPortModeArtNetIn();
+    if (m_panel.portModeSACNIn->isChecked()) fields.setPortModeSACNIn();
+    if (m_panel.portModeOut->isChecked()) fields.setPortModeOut();
+    fields.setRdmDiscoveryPeriod(integerOf(m_panel.rdmDiscoveryPeriod));
+    fields.setRdmPacketSpacing(integerOf(m_panel.rdmPacketSpacing));
+    fields.setRecallSnapshot(m_panel.recallSnapshot->isChecked());
+    collectUniverse(fields);
 }
 
 void DmxPortBinding::collectSettingsNew(ArtNetNode& node) {
-    const Record& r = kSettingsNew;
     const int p = recordPort();
-    (node.*r.updateRate.set)(p, integerOf(m_controls, outlet("updateRate")));
-    collectChoices(node, r.mergeMode);
-    node.SetSettingsNewFullFrame(p, m_controls.isChecked(outlet("dmxOutFullFrame")));
-    if (hasThreshold()) (node.*r.setThreshold)(integerOf(m_controls, outlet("artnetBroadcastThreshold")));
+    DmxPortFields fields = node.dmxPort(DmxRecord::SettingsNew, p);
+    fields.setUpdateRate(integerOf(m_panel.updateRate));
+    if (m_panel.mergeModeHtp->isChecked()) fields.setMergeHtp();
+    if (m_panel.mergeModeLtp->isChecked()) fields.setMergeLtp();
+    node.SetSettingsNewFullFrame(p, m_panel.dmxOutFullFrame->isChecked());
+    if (hasThreshold()) fields.setBroadcastThreshold(integerOf(m_panel.artnetBroadcastThreshold));
     // Text that is no IPv4 address leaves the stored address unchanged.
-    node.SetSettingsNewSingleIP(p, m_controls.text(outlet("unicastIP")).toStdString());
-    (node.*r.discovery.set)(p, integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
-    (node.*r.spacing.set)(p, integerOf(m_controls, outlet("rdmPacketSpacing")));
-    collectChoices(node, r.portMode);
-    (node.*r.timeoutAll.set)(p, m_controls.isChecked(outlet("mergeModeTimeoutAll")));
-    const int offset = integerOf(m_controls, outlet("channelOffset"));
+    node.SetSettingsNewSingleIP(p, m_panel.unicastIP->text().toStdString());
+    fields.setRdmDiscoveryPeriod(integerOf(m_panel.rdmDiscoveryPeriod));
+    fields.setRdmPacketSpacing(integerOf(m_panel.rdmPacketSpacing));
+    if (m_panel.portModeArtnetIn->isChecked()) fields.setPortModeArtNetIn();
+    if (m_panel.portModeSACNIn->isChecked()) fields.setPortModeSACNIn();
+    if (m_panel.portModeOut->isChecked()) fields.setPortModeOut();
+    fields.setTimeoutAll(m_panel.mergeModeTimeoutAll->isChecked());
+    const int offset = integerOf(m_panel.channelOffset);
     node.SetSettingsNewChannelOffset(
         p, offset >= kChannelOffsetMin && offset <= kChannelOffsetMax ? offset
                                                                       : kChannelOffsetFallback);
-    collectChoices(node, kFailSafe);
-    (node.*r.recall.set)(p, m_controls.isChecked(outlet("recallSnapshot")));
-    collectUniverse(node, r);
+    if (m_panel.holdLast->isChecked()) node.SetSettingsNewFailSafeHold(p);
+    if (m_panel.outputsZero->isChecked()) node.SetSettingsNewFailSafeZero(p);
+    if (m_panel.outputsFull->isChecked()) node.SetSettingsNewFailSafeFull(p);
+    if (m_panel.snapshotScene->isChecked()) node.SetSettingsNewFailSafeSnapshot(p);
+    fields.setRecallSnapshot(m_panel.recallSnapshot->isChecked());
+    collectUniverse(fields);
 }
 
-void DmxPortBinding::collectUniverse(ArtNetNode& node, const Record& record) {
-    const int v = integerOf(m_controls, outlet("universe", "Text"));
-    (node.*record.universe.set)(recordPort(), v >= kUniverseMin && v <= kUniverseMax ? v - 1 : 0);
+void DmxPortBinding::collectUniverse(DmxPortFields fields) {
+    const int v = integerOf(m_panel.universeText);
+    fields.setUniverse(v >= kUniverseMin && v <= kUniverseMax ? v - 1 : 0);
 }
 
 // ---- Actions ------------------------------------------------------------------
 
-bool DmxPortBinding::sacnInput() const { return m_controls.isChecked(outlet("portModeSACNIn")); }
+bool DmxPortBinding::sacnInput() const { return m_panel.portModeSACNIn->isChecked(); }
 
 int DmxPortBinding::discoveryMaximum() const {
-    return sacnInput() ? kDiscoveryMaxPriority : kDiscoveryMaxPeriod;
+    return sacnInput() ? P::kDiscoveryMaxPriority : P::kDiscoveryMaxPeriod;
 }
 
 void DmxPortBinding::portMode() {
     const bool sacn = sacnInput();
-    if (auto* slider = m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod"))) {
-        if (sacn) {
-            if (slider->value() > kDiscoveryMaxPriority) slider->setValue(kSacnPriorityFallback);
-            slider->setMaximum(kDiscoveryMaxPriority);
-        } else {
-            // A period the node stored above the maximum is kept.
-            slider->setMaximum(std::max(kDiscoveryMaxPeriod, slider->value()));
-        }
+    QSlider* slider = m_panel.rdmDiscoveryPeriod;
+    if (sacn) {
+        if (slider->value() > P::kDiscoveryMaxPriority) slider->setValue(kSacnPriorityFallback);
+        slider->setMaximum(P::kDiscoveryMaxPriority);
+    } else {
+        // A period the node stored above the maximum is kept.
+        slider->setMaximum(std::max(P::kDiscoveryMaxPeriod, slider->value()));
     }
-    m_controls.setText(outlet("rdmDiscoveryPeriod", "Label"),
-                       sacn ? QStringLiteral("sACN Priority:") : QStringLiteral("Discovery Period:"));
-    for (const char* tail : {"", "Label", "Value"}) {
-        m_controls.setShown(outlet("rdmPacketSpacing", tail), !sacn);
-    }
-    m_controls.setText(outlet("dmxOutRdmSettings"), sacn ? QStringLiteral("DMX-IN sACN Priority")
-                                                         : QStringLiteral("DMX-OUT RDM Settings"));
+    setText(m_panel.rdmDiscoveryPeriodLabel,
+            sacn ? QStringLiteral("sACN Priority:") : QStringLiteral("Discovery Period:"));
+    for (QWidget* spacing : std::initializer_list<QWidget*>{
+             m_panel.rdmPacketSpacing, m_panel.rdmPacketSpacingLabel, m_panel.rdmPacketSpacingValue})
+        spacing->setVisible(!sacn);
+    setText(m_panel.dmxOutRdmSettings, sacn ? QStringLiteral("DMX-IN sACN Priority")
+                                            : QStringLiteral("DMX-OUT RDM Settings"));
     rdmDiscoveryPeriodAction();
-    const bool output = m_controls.isChecked(outlet("portModeOut"));
-    m_controls.setShown(outlet("unicastIP"), !output);
-    m_controls.setShown(outlet("unicastIP", "Label"), !output);
+    const bool output = m_panel.portModeOut->isChecked();
+    m_panel.unicastIP->setVisible(!output);
+    m_panel.unicastIPLabel->setVisible(!output);
 }
 
 void DmxPortBinding::updateRateAction() {
-    const auto rate = static_cast<unsigned long>(integerOf(m_controls, outlet("updateRate")));
-    m_controls.setText(outlet("updateRate", "Value"), QString::asprintf("%luHz", rate));
+    const auto rate = static_cast<unsigned long>(integerOf(m_panel.updateRate));
+    setText(m_panel.updateRateValue, QString::asprintf("%luHz", rate));
 }
 
 void DmxPortBinding::rdmDiscoveryPeriodAction() {
-    const auto value = static_cast<unsigned long>(integerOf(m_controls, outlet("rdmDiscoveryPeriod")));
-    m_controls.setText(outlet("rdmDiscoveryPeriod", "Value"),
-                       QString::asprintf(sacnInput() ? "%lu" : "%lus", value));
+    const auto value = static_cast<unsigned long>(integerOf(m_panel.rdmDiscoveryPeriod));
+    setText(m_panel.rdmDiscoveryPeriodValue, QString::asprintf(sacnInput() ? "%lu" : "%lus", value));
 }
 
 void DmxPortBinding::rdmPacketSpacingAction() {
-    const int spacing = integerOf(m_controls, outlet("rdmPacketSpacing"));
-    m_controls.setText(outlet("rdmPacketSpacing", "Value"), QString::asprintf("%.2fs", spacing / 20.0));
+    const int spacing = integerOf(m_panel.rdmPacketSpacing);
+    setText(m_panel.rdmPacketSpacingValue, QString::asprintf("%.2fs", spacing / 20.0));
 }
 
-void DmxPortBinding::artnetBroadcastThresholdChange(const QString& sender) {
-    const int value = integerOf(m_controls, sender);
-    m_controls.setText(outlet("artnetBroadcastThreshold", "Value"), QString::number(value));
-    if (m_port == kPortA) return;
-    if (auto* slider = m_controls.get<QSlider>(outlet("artnetBroadcastThreshold"))) {
-        slider->setValue(value);
-    }
+void DmxPortBinding::artnetBroadcastThresholdChange(QObject* sender) {
+    if (!hasThreshold()) return;
+    QSlider* slider = m_panel.artnetBroadcastThreshold;
+    const int value = sender == slider ? integerOf(slider)
+                                       : integerOf(m_panel.artnetBroadcastThresholdValue);
+    setText(m_panel.artnetBroadcastThresholdValue, QString::number(value));
+    if (m_panel.isPortA()) return;
+    slider->setValue(value);
 }
 
 void DmxPortBinding::rdmDiscoveryPeriodPlus() { stepDiscovery(+1); }
@@ -290,8 +230,7 @@ void DmxPortBinding::rdmDiscoveryPeriodPlus() { stepDiscovery(+1); }
 void DmxPortBinding::rdmDiscoveryPeriodMinus() { stepDiscovery(-1); }
 
 void DmxPortBinding::stepDiscovery(int step) {
-    auto* slider = m_controls.get<QSlider>(outlet("rdmDiscoveryPeriod"));
-    if (!slider) return;
+    QSlider* slider = m_panel.rdmDiscoveryPeriod;
     const double value = slider->value();
     const bool room = step > 0 ? value < slider->maximum() : value > slider->minimum();
     if (!room) return;
@@ -300,11 +239,11 @@ void DmxPortBinding::stepDiscovery(int step) {
 }
 
 void DmxPortBinding::dmxInFullFrameAction() {
-    m_controls.setChecked(outlet("dmxOutFullFrame"), m_controls.isChecked(outlet("dmxInFullFrame")));
+    setChecked(m_panel.dmxOutFullFrame, m_panel.dmxInFullFrame->isChecked());
 }
 
 void DmxPortBinding::dmxOutFullFrameAction() {
-    m_controls.setChecked(outlet("dmxInFullFrame"), m_controls.isChecked(outlet("dmxOutFullFrame")));
+    setChecked(m_panel.dmxInFullFrame, m_panel.dmxOutFullFrame->isChecked());
 }
 
 }  // namespace zeph::panels

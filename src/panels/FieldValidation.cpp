@@ -5,19 +5,14 @@
 #include <vector>
 
 #include "panels/ControlValues.h"
+#include "panels/DmxPortPanel.h"
+#include "panels/NetworkPanel.h"
+#include "panels/PixelOutputPanel.h"
+#include "panels/RecorderOptionsPanel.h"
 
 namespace zeph::panels {
 
 namespace {
-
-// Names base1 .. baseN with an optional tail: ("universe", 4, "Text").
-QStringList numbered(const char* base, int count, const char* tail = "") {
-    QStringList names;
-    for (int i = 1; i <= count; ++i) {
-        names << QString::fromLatin1(base) + QString::number(i) + QString::fromLatin1(tail);
-    }
-    return names;
-}
 
 // The first maxChars characters (whole code points) of text.
 QString cut(const QString& text, int maxChars) {
@@ -41,18 +36,14 @@ bool isValid(const QString& text, int min, int max) {
 
 }  // namespace
 
-FieldValidation::FieldValidation(discovery::Controls& controls, SelectedModel selectedModel,
+FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selectedModel,
                                  QObject* parent)
-    : QObject(parent), m_controls(controls), m_selectedModel(std::move(selectedModel)) {
-    for (int p = 0; p < 4; ++p) {
-        const QString n = QString::number(p + 1);
-        m_ports[p] = {"net" + n, "subNet" + n, "uni" + n};
-    }
-    m_voxirPort = {"voxirNet1", "voxirSubNet1", "voxirUni1"};
-    for (int f = 0; f < 16; ++f) {
-        const QString n = QString::number(f + 1);
-        m_filters[f] = {"filterNet" + n, "filterSubNet" + n, "filterUni" + n};
-    }
+    : QObject(parent), m_selectedModel(std::move(selectedModel)) {
+    for (int p = 0; p < 4; ++p) m_ports[p] = panels.ports[p]->portAddress;
+    m_voxirPort = panels.portA.portAddress;
+    const PixelOutputPanel& pixels = panels.pixels;
+    for (int f = 0; f < 16; ++f)
+        m_filters[f] = {pixels.filterNet[f], pixels.filterSubNet[f], pixels.filterUni[f]};
 
     const Rule universe{5, true, 1, 63999};
     const Rule startChannel{3, true, 1, 510};
@@ -69,52 +60,66 @@ FieldValidation::FieldValidation(discovery::Controls& controls, SelectedModel se
     const Rule shortName{17, false, 0, 0};
     const Rule longName{63, false, 0, 0};
 
+    // The fields of the four DMX ports, the four outputs, and both copies of a panel.
+    const auto ports = [&panels](QLineEdit* DmxPortPanel::*field) {
+        QList<QLineEdit*> fields;
+        for (DmxPortPanel* port : panels.ports) fields << port->*field;
+        return fields;
+    };
+    const auto outputs = [&pixels](QLineEdit* PixelOutputView::*field) {
+        QList<QLineEdit*> fields;
+        for (PixelOutputView* output : pixels.outputs) fields << output->*field;
+        return fields;
+    };
+    const auto recorders = [&panels](QLineEdit* RecorderOptionsPanel::*field) {
+        return QList<QLineEdit*>{panels.recorder.*field, panels.recorderVoxir.*field};
+    };
+    const auto networks = [&panels](QLineEdit* NetworkPanel::*field) {
+        return QList<QLineEdit*>{panels.network.*field, panels.networkVoxir.*field};
+    };
+    using R = RecorderOptionsPanel;
+    using O = PixelOutputView;
+
     struct Row {
-        QStringList names;
+        QList<QLineEdit*> fields;
         Rule rule;
         Display display = Display::None;
     };
     const std::vector<Row> rows{
-        {numbered("universe", 4, "Text"), universe, Display::Port},
-        {{"voxirUniverse1Text"}, universe, Display::VoxirPort},
-        {numbered("universeFilter", 16), universe, Display::Filter},
-        {numbered("startUniverse", 4) + numbered("startUniverse", 4, "Alt") +
-             QStringList{"playbackTriggerUniverseValue", "playbackTriggerUniverseValueVoxir",
-                         "recordTriggerUniverseValue", "recordTriggerUniverseValueVoxir"},
+        {ports(&DmxPortPanel::universeText), universe, Display::Port},
+        {{panels.portA.universeText}, universe, Display::VoxirPort},
+        {QList<QLineEdit*>(pixels.universeFilter.begin(), pixels.universeFilter.end()), universe,
+         Display::Filter},
+        {outputs(&O::startUniverse) + outputs(&O::startUniverseAlt) +
+             recorders(&R::playbackTriggerUniverseValue) + recorders(&R::recordTriggerUniverseValue),
          universe},
-        {numbered("startChannel", 4) + numbered("startChannel", 4, "Alt"), startChannel},
-        {numbered("channelOffset", 4) + QStringList{"voxirChannelOffset1"}, channelOffset},
-        {{"playbackMasterLevelChannelValue", "playbackMasterLevelChannelValueVoxir",
-          "recordTriggerChannelValue", "recordTriggerChannelValueVoxir"},
+        {outputs(&O::startChannel) + outputs(&O::startChannelAlt), startChannel},
+        {ports(&DmxPortPanel::channelOffset) + QList<QLineEdit*>{panels.portA.channelOffset},
+         channelOffset},
+        {recorders(&R::playbackMasterLevelChannelValue) + recorders(&R::recordTriggerChannelValue),
          dmxChannel},
-        {{"unsolicitedPeriod"}, reportPeriod},
-        {{"ntpPollInterval", "ntpPollIntervalVoxir"}, ntpPollInterval},
-        {{"playbackGroupValue", "playbackGroupValueVoxir"}, playbackGroup},
-        {{"altMappingPriority"}, altMappingPriority},
-        {numbered("pixelCount", 4), pixelCount},
-        {numbered("nullPixels", 4), nullPixels},
-        {numbered("pixelGroupSize", 4) + numbered("pixelGroupSize", 4, "Alt"), groupSize},
-        {numbered("zigZag", 4) + numbered("zigZag", 4, "Alt"), zigZag},
-        {{"shortName", "shortNameVoxir"}, shortName},
-        {{"longName", "longNameVoxir"}, longName},
+        {{panels.network.unsolicitedPeriod}, reportPeriod},
+        {recorders(&R::ntpPollInterval), ntpPollInterval},
+        {recorders(&R::playbackGroupValue), playbackGroup},
+        {{pixels.altMappingPriority}, altMappingPriority},
+        {outputs(&O::pixelCount), pixelCount},
+        {outputs(&O::nullPixels), nullPixels},
+        {outputs(&O::pixelGroupSize) + outputs(&O::pixelGroupSizeAlt), groupSize},
+        {outputs(&O::zigZag) + outputs(&O::zigZagAlt), zigZag},
+        {networks(&NetworkPanel::shortName), shortName},
+        {networks(&NetworkPanel::longName), longName},
     };
     for (const Row& row : rows) {
-        for (int i = 0; i < row.names.size(); ++i) {
-            if (auto* field = m_controls.get<QLineEdit>(row.names[i])) {
-                m_fields.insert(field, Field{row.rule, row.display, i + 1, {}});
-            }
-        }
+        for (int i = 0; i < row.fields.size(); ++i)
+            m_fields.insert(row.fields[i], Field{row.rule, row.display, i + 1, nullptr});
     }
 
     // Model-linked pairs of outputs 1 and 2.
-    for (const char* base : {"pixelCount", "nullPixels", "pixelGroupSize"}) {
-        const QString one = QString::fromLatin1(base) + QStringLiteral("1");
-        const QString two = QString::fromLatin1(base) + QStringLiteral("2");
-        auto* first = m_controls.get<QLineEdit>(one);
-        auto* second = m_controls.get<QLineEdit>(two);
-        if (!m_fields.contains(first) || !m_fields.contains(second)) continue;
-        m_fields[first].partner = two;
-        m_fields[second].partner = one;
+    for (QLineEdit* O::*pair : {&O::pixelCount, &O::nullPixels, &O::pixelGroupSize}) {
+        QLineEdit* first = pixels.outputs[0]->*pair;
+        QLineEdit* second = pixels.outputs[1]->*pair;
+        m_fields[first].partner = second;
+        m_fields[second].partner = first;
     }
 
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
@@ -153,24 +158,24 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     }
 
     // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings.
-    if (!rule.partner.isEmpty() && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
-        m_controls.setText(rule.partner, text);
+    if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
+        setText(rule.partner, text);
     }
 }
 
 void FieldValidation::updateArtNetPortAddress(qint64 port, qint64 portAddress) {
     if (port < 1 || port > 4) return;
-    m_ports[port - 1].show(m_controls, static_cast<int>(portAddress));
+    m_ports[port - 1].show(static_cast<int>(portAddress));
 }
 
 void FieldValidation::updateVoxirArtNetPortAddress(qint64 port, qint64 portAddress) {
     if (port != 1) return;
-    m_voxirPort.show(m_controls, static_cast<int>(portAddress));
+    m_voxirPort.show(static_cast<int>(portAddress));
 }
 
 void FieldValidation::updateFilterArtNetPortAddress(qint64 filter, qint64 portAddress) {
     if (filter < 1 || filter > 16) return;
-    m_filters[filter - 1].show(m_controls, static_cast<int>(portAddress & 0x7FFF));
+    m_filters[filter - 1].show(static_cast<int>(portAddress & 0x7FFF));
 }
 
 }  // namespace zeph::panels

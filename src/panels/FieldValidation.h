@@ -8,13 +8,12 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
-#include <QStringList>
 #include <array>
 #include <functional>
 #include <string>
 
-#include "discovery/Controls.h"
 #include "panels/PortAddressDisplay.h"
+#include "panels/WindowPanels.h"
 
 class QLineEdit;
 
@@ -26,7 +25,7 @@ public:
     // Model name of the selected node; empty text when none is selected.
     using SelectedModel = std::function<std::string()>;
 
-    FieldValidation(discovery::Controls& controls, SelectedModel selectedModel,
+    FieldValidation(const WindowPanels& panels, SelectedModel selectedModel,
                     QObject* parent = nullptr);
 
     void controlTextDidChange(QLineEdit* field);
@@ -49,15 +48,14 @@ private:
     struct Field {
         Rule rule;
         Display display = Display::None;
-        int index = 0;                // port or filter number
-        QString partner;  // model-linked field of the other output
+        int index = 0;                 // port or filter number
+        QLineEdit* partner = nullptr;  // model-linked field of the other output
     };
 
     QHash<QLineEdit*, Field> m_fields;
     std::array<PortAddressDisplay, 4> m_ports;
     PortAddressDisplay m_voxirPort;
     std::array<PortAddressDisplay, 16> m_filters;
-    discovery::Controls& m_controls;
     SelectedModel m_selectedModel;
 };
 

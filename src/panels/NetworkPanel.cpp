@@ -13,7 +13,7 @@
 
 namespace zeph::panels {
 
-NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
+NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent), m_copy(copy) {
     const bool voxir = copy == PanelCopy::Voxir;
     const auto n = [copy](const char* base) { return twinName(QString::fromLatin1(base), copy); };
     setObjectName(voxir ? QStringLiteral("voxirNetworkTabView") : QStringLiteral("networkTabView"));
@@ -23,23 +23,23 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
     grid->setHorizontalSpacing(12);
 
     // Identity: who the node is (filled from its poll reply).
-    auto* macBox = makeBox(this, n("macAddressBox"), tr("MAC Address"));
+    auto* macBox = macAddressBox = makeBox(this, n("macAddressBox"), tr("MAC Address"));
     auto* macLayout = new QVBoxLayout(macBox);
-    macLayout->addWidget(makeDisplay(macBox, n("macAddress"), 17));
+    macLayout->addWidget(macAddress = makeDisplay(macBox, n("macAddress"), 17));
 
-    auto* ipBox = makeBox(this, n("nodeIPAddressBox"), tr("Node IP Address"));
+    auto* ipBox = nodeIPAddressBox = makeBox(this, n("nodeIPAddressBox"), tr("Node IP Address"));
     auto* ipLayout = new QVBoxLayout(ipBox);
-    auto* nodeIP = makeDisplay(ipBox, n("nodeIPAddress"));
+    auto* nodeIP = nodeIPAddress = makeDisplay(ipBox, n("nodeIPAddress"));
     setAddressWidth(nodeIP);
     ipLayout->addWidget(nodeIP);
 
-    auto* infoBox = makeBox(this, n("nodeInformationBox"), tr("Node Information"));
+    auto* infoBox = nodeInformationBox = makeBox(this, n("nodeInformationBox"), tr("Node Information"));
     auto* info = makeForm();
     infoBox->setLayout(info);
-    info->addRow(tr("Model:"), makeDisplay(infoBox, n("deviceType")));
+    info->addRow(tr("Model:"), deviceType = makeDisplay(infoBox, n("deviceType")));
     auto* firmwareRow = new QHBoxLayout;
-    firmwareRow->addWidget(makeDisplay(infoBox, n("firmwareVersion"), 8));
-    auto* firmwareButton = makeButton(infoBox,
+    firmwareRow->addWidget(firmwareVersion = makeDisplay(infoBox, n("firmwareVersion"), 8));
+    auto* firmwareButton = updateFirmware = makeButton(infoBox,
                                       voxir ? QStringLiteral("updateFirmwareVoxir")
                                             : QStringLiteral("updateFirmwareButton"),
                                       tr("Update Firmware…"));
@@ -47,10 +47,10 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
     firmwareRow->addWidget(firmwareButton);
     firmwareRow->addStretch();
     info->addRow(tr("Firmware:"), firmwareRow);
-    info->addRow(tr("OEM code:"), makeDisplay(infoBox, n("oemCode"), 6));
-    info->addRow(tr("Short name:"), makeField(infoBox, n("shortName")));
-    info->addRow(tr("Long name:"), makeField(infoBox, n("longName")));
-    auto* nameButton = makeButton(infoBox, n("updateName"), tr("Update Name"));
+    info->addRow(tr("OEM code:"), oemCode = makeDisplay(infoBox, n("oemCode"), 6));
+    info->addRow(tr("Short name:"), shortName = makeField(infoBox, n("shortName")));
+    info->addRow(tr("Long name:"), longName = makeField(infoBox, n("longName")));
+    auto* nameButton = updateName = makeButton(infoBox, n("updateName"), tr("Update Name"));
     nameButton->setToolTip(tr("Send the short and long name to the node"));
     auto* nameRow = new QHBoxLayout;
     nameRow->addStretch();
@@ -58,33 +58,35 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent) {
     info->addRow(nameRow);
 
     // Network settings stored in the node's settings record.
-    auto* settingsBox = makeBox(this, n("networkSettingsBox"), tr("IP Settings"));
+    auto* settingsBox = networkSettingsBox = makeBox(this, n("networkSettingsBox"), tr("IP Settings"));
     auto* settings = makeForm();
     settingsBox->setLayout(settings);
-    settings->addRow(tr("IP address:"), makeAddressField(settingsBox, n("ipAddress")));
-    settings->addRow(tr("Subnet mask:"), makeAddressField(settingsBox, n("subnetMask")));
-    settings->addRow(tr("Gateway:"), makeAddressField(settingsBox, n("gateway")));
+    settings->addRow(tr("IP address:"), ipAddress = makeAddressField(settingsBox, n("ipAddress")));
+    settings->addRow(tr("Subnet mask:"), subnetMask = makeAddressField(settingsBox, n("subnetMask")));
+    settings->addRow(tr("Gateway:"), gateway = makeAddressField(settingsBox, n("gateway")));
     // Inside the box, so that it is hidden while the node's settings are not shown.
-    auto* updateNetwork = makeButton(settingsBox, n("updateNetwork"), tr("Update Network Address…"));
+    updateNetwork = makeButton(settingsBox, n("updateNetwork"), tr("Update Network Address…"));
     updateNetwork->setToolTip(tr("Send the IP settings and network mode to the node"));
     auto* updateRow = new QHBoxLayout;
     updateRow->addStretch();
     updateRow->addWidget(updateNetwork);
     settings->addRow(updateRow);
 
-    auto* modeBox = makeBox(this, n("networkModeBox"), tr("Network Mode"));
-    modeBox->setLayout(radioGrid(modeBox, n("networkMode"),
-                                 {{n("networkModeStatic"), tr("Static IP")},
-                                  {n("networkModeDHCP"), tr("DHCP")},
-                                  {n("networkMode2Net"), tr("Art-Net 2.x.x.x")},
-                                  {n("networkMode10Net"), tr("Art-Net 10.x.x.x")}},
-                                 2));
+    auto* modeBox = networkModeBox = makeBox(this, n("networkModeBox"), tr("Network Mode"));
+    networkMode = makeGroup(modeBox, n("networkMode"));
+    networkModeStatic = makeRadio(modeBox, n("networkModeStatic"), tr("Static IP"), networkMode);
+    networkModeDHCP = makeRadio(modeBox, n("networkModeDHCP"), tr("DHCP"), networkMode);
+    networkMode2Net = makeRadio(modeBox, n("networkMode2Net"), tr("Art-Net 2.x.x.x"), networkMode);
+    networkMode10Net = makeRadio(modeBox, n("networkMode10Net"), tr("Art-Net 10.x.x.x"), networkMode);
+    modeBox->setLayout(
+        radioGrid({networkModeStatic, networkModeDHCP, networkMode2Net, networkMode10Net}, 2));
 
-    auto* igmpBox = makeBox(this, n("igmp2Box"), tr("IGMP"));
+    auto* igmpBox = igmp2Box = makeBox(this, n("igmp2Box"), tr("IGMP"));
     auto* igmp = makeForm();
     igmpBox->setLayout(igmp);
-    igmp->addRow(makeCheck(igmpBox, n("unsolicitedReport"), tr("Send unsolicited IGMP reports")));
-    igmp->addRow(tr("Report period (s):"), makeField(igmpBox, n("unsolicitedPeriod"), 4));
+    igmp->addRow(unsolicitedReport =
+                     makeCheck(igmpBox, n("unsolicitedReport"), tr("Send unsolicited IGMP reports")));
+    igmp->addRow(tr("Report period (s):"), unsolicitedPeriod = makeField(igmpBox, n("unsolicitedPeriod"), 4));
 
     auto* left = new QVBoxLayout;
     auto* identityRow = new QHBoxLayout;

@@ -1,16 +1,15 @@
 #pragma once
 // Network and identity panel: one instance for the DMX-node copy and one for
-// the pixel-controller copy (outlets with "Voxir" appended). Fills the panel
+// the pixel-controller copy. Fills the panel
 // from a node's settings records, runs the unsolicited-report check box and
 // collects the network mode and IGMP period back into the records.
 
 #include <QObject>
-#include <QString>
 #include <array>
 #include <initializer_list>
 #include <string>
 
-#include "discovery/Controls.h"
+#include "panels/NetworkPanel.h"
 #include "protocol/ArtNetNode.h"
 
 namespace zeph::panels {
@@ -18,9 +17,9 @@ namespace zeph::panels {
 class NetworkPanelBinding : public QObject {
     Q_OBJECT
 public:
-    enum class Copy { Dmx, Voxir };
+    explicit NetworkPanelBinding(NetworkPanel& panel, QObject* parent = nullptr);
 
-    NetworkPanelBinding(discovery::Controls& controls, Copy copy, QObject* parent = nullptr);
+    NetworkPanel& panel() const { return m_panel; }
 
     // DMX copy: from the legacy or the extended record.
     void fillNetworkTab(protocol::ArtNetNode& node);
@@ -41,7 +40,7 @@ public:
 private:
     enum Mode { k2Net, k10Net, kStatic, kDhcp, kModeCount };
     struct ModeAccessors {
-        const char* outlet;
+        QRadioButton* NetworkPanel::*button;
         bool (protocol::ArtNetNode::*get)() const;
         void (protocol::ArtNetNode::*set)();
     };
@@ -49,8 +48,7 @@ private:
     static const ModeTable kLegacyModes;
     static const ModeTable kSettingsNewModes;
 
-    QString name(const char* base) const;
-    QString mode(Mode m) const { return name(kLegacyModes[m].outlet); }
+    QRadioButton* mode(Mode m) const { return m_panel.*kLegacyModes[m].button; }
     void fillAddresses(protocol::ArtNetNode& node, const std::string& ip, const std::string& mask,
                        const std::string& gateway);
     void fillModeStates(protocol::ArtNetNode& node, const ModeTable& modes);
@@ -61,10 +59,7 @@ private:
     void fillIdentity(protocol::ArtNetNode& node);
     void showBoxesAndButtons();
 
-    discovery::Controls& m_controls;
-    Copy m_copy;
-    QString m_tabView;
-    QString m_updateFirmware;
+    NetworkPanel& m_panel;
 };
 
 // Firmware major.minor at or above the given version.

@@ -1,26 +1,23 @@
 #include "panels/PanelBindings.h"
 
-#include <QLineEdit>
-
-#include "panels/ControlValues.h"
+#include "panels/RecorderControlsPanel.h"
+#include "panels/RecorderOptionsPanel.h"
 
 namespace zeph::panels {
 
 using protocol::ArtNetNode;
 
-PanelBindings::PanelBindings(discovery::Controls& controls, const WindowPanels& panels,
+PanelBindings::PanelBindings(const WindowPanels& panels,
                              FieldValidation::SelectedModel selectedModel, QObject* parent)
-    : QObject(parent), m_controls(controls) {
-    const QColor neutral = background(controls.get<QLineEdit>(QStringLiteral("universe1Text")));
-    using Network = NetworkPanelBinding;
+    : QObject(parent), m_panels(panels) {
     using Recorder = RecorderOptionsBinding;
-    m_network = std::make_unique<Network>(controls, Network::Copy::Dmx);
-    m_networkVoxir = std::make_unique<Network>(controls, Network::Copy::Voxir);
-    for (int p = 1; p <= 4; ++p) m_ports[p - 1] = std::make_unique<DmxPortBinding>(controls, p, neutral);
-    m_portA = std::make_unique<DmxPortBinding>(controls, DmxPortBinding::kPortA, neutral);
+    m_network = std::make_unique<NetworkPanelBinding>(panels.network);
+    m_networkVoxir = std::make_unique<NetworkPanelBinding>(panels.networkVoxir);
+    for (int p = 0; p < 4; ++p) m_ports[p] = std::make_unique<DmxPortBinding>(*panels.ports[p]);
+    m_portA = std::make_unique<DmxPortBinding>(panels.portA);
     m_recorder = std::make_unique<Recorder>(controls, Recorder::Copy::Dmx);
     m_recorderVoxir = std::make_unique<Recorder>(controls, Recorder::Copy::Voxir);
-    m_validation = std::make_unique<FieldValidation>(controls, std::move(selectedModel));
+    m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
 }
 
 PanelBindings::~PanelBindings() = default;
@@ -40,8 +37,8 @@ void PanelBindings::fillPortTabs(ArtNetNode& node) {
     m_portA->fillLegacy(node);
     showPortViews(node);
     // Legacy nodes have no recorder.
-    m_controls.setShown(QStringLiteral("recorderView"), false);
-    m_controls.setShown(QStringLiteral("controlsView"), false);
+    m_panels.recorder.setVisible(false);
+    m_panels.controls.setVisible(false);
 }
 
 void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
@@ -50,17 +47,17 @@ void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
     m_recorder->fill(node);
     m_recorderVoxir->fill(node);
     showPortViews(node);
-    m_controls.setShown(QStringLiteral("recorderView"), true);
-    m_controls.setShown(QStringLiteral("controlsView"), true);
+    m_panels.recorder.setVisible(true);
+    m_panels.controls.setVisible(true);
 }
 
 void PanelBindings::showPortViews(ArtNetNode& node) {
     // Views of absent ports stay as the selection left them (hidden).
     const int ports = node.GetNumPorts();
     for (const auto& port : m_ports) {
-        if (port->port() <= ports) m_controls.setShown(port->outlet("port", "View"), true);
+        if (port->recordPort() <= ports) port->panel().setVisible(true);
     }
-    m_controls.setShown(m_portA->outlet("port", "View"), node.GetDeviceType() == "VoXIR4 PRO");
+    m_panels.portA.setVisible(node.GetDeviceType() == "VoXIR4 PRO");
 }
 
 void PanelBindings::updateNodeObject(ArtNetNode* node) {

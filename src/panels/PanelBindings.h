@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-#include "discovery/Controls.h"
 #include "discovery/PanelFills.h"
 #include "panels/DmxPortBinding.h"
 #include "panels/FieldValidation.h"
@@ -23,9 +22,8 @@ namespace zeph::panels {
 class PanelBindings : public QObject, public discovery::PanelFills {
     Q_OBJECT
 public:
-    // Captures the neutral text-field background from universe1Text as laid out.
-    PanelBindings(discovery::Controls& controls, const WindowPanels& panels,
-                  FieldValidation::SelectedModel selectedModel, QObject* parent = nullptr);
+    PanelBindings(const WindowPanels& panels, FieldValidation::SelectedModel selectedModel,
+                  QObject* parent = nullptr);
     ~PanelBindings() override;
 
     // Fills, called after a settings reply for the selected node was stored.
@@ -52,7 +50,7 @@ public:
 private:
     void showPortViews(protocol::ArtNetNode& node);
 
-    discovery::Controls& m_controls;
+    WindowPanels m_panels;
     std::unique_ptr<NetworkPanelBinding> m_network;
     std::unique_ptr<NetworkPanelBinding> m_networkVoxir;
     std::array<std::unique_ptr<DmxPortBinding>, 4> m_ports;

@@ -15,6 +15,7 @@
 #include <QSlider>
 
 #include "panels/ControlValues.h"
+#include "panels/PortAddressDisplay.h"
 
 namespace zeph::panels {
 
@@ -122,17 +123,20 @@ QGroupBox* makeBox(QWidget* parent, const QString& name, const QString& title) {
     return named(new QGroupBox(title, parent), name);
 }
 
-QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
+QHBoxLayout* portAddressRow(QWidget* parent, PortAddressDisplay& display, const QString& netName,
                             const QString& subNetName, const QString& uniName) {
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     const struct {
+        QLineEdit*& field;
         const QString& name;
         const char* caption;
         int chars;
-    } parts[] = {{netName, "Net", 2}, {subNetName, "Sub-Net", 1}, {uniName, "Uni", 1}};
+    } parts[] = {{display.net, netName, "Net", 2},
+                 {display.subNet, subNetName, "Sub-Net", 1},
+                 {display.uni, uniName, "Uni", 1}};
     for (const auto& part : parts) {
-        auto* field = makeDisplay(parent, part.name, part.chars);
+        auto* field = part.field = makeDisplay(parent, part.name, part.chars);
         field->setAlignment(Qt::AlignCenter);
         auto* caption = new QLabel(QString::fromLatin1(part.caption), parent);
         caption->setBuddy(field);
@@ -151,12 +155,9 @@ QHBoxLayout* sliderRow(QSlider* slider, QLineEdit* value) {
     return row;
 }
 
-QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
-                       int columns) {
+QGridLayout* radioGrid(const QList<QRadioButton*>& radios, int columns) {
     auto* grid = new QGridLayout;
-    auto* group = makeGroup(parent, groupName);
-    for (int i = 0; i < radios.size(); ++i)
-        grid->addWidget(makeRadio(parent, radios[i].name, radios[i].text, group), i / columns, i % columns);
+    for (int i = 0; i < radios.size(); ++i) grid->addWidget(radios[i], i / columns, i % columns);
     grid->setColumnStretch(columns, 1);
     return grid;
 }

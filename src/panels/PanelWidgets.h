@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the panels' controls. Every control gets its outlet name
-// as objectName; behaviour is connected elsewhere, by name.
+// as objectName (tests, screenshots, accessibility); the panels hand the
+// controls to the behaviour as typed members.
 
 #include <QList>
 #include <QString>
@@ -53,9 +54,10 @@ void setAddressWidth(QLineEdit* field);
 // Editable text field for a dotted IPv4 address.
 QLineEdit* makeAddressField(QWidget* parent, const QString& name);
 
+struct PortAddressDisplay;
 // A row "Net [..] Sub-Net [.] Uni [.]" of three read-only fields showing
-// an Art-Net port address.
-QHBoxLayout* portAddressRow(QWidget* parent, const QString& netName,
+// an Art-Net port address; the fields are stored in `display`.
+QHBoxLayout* portAddressRow(QWidget* parent, PortAddressDisplay& display, const QString& netName,
                             const QString& subNetName, const QString& uniName);
 
 // A slider with its read-only (or editable) value field to the right.
@@ -66,10 +68,8 @@ struct NamedItem {
     QString name;
     QString text;
 };
-// The buttons of an exclusive group named `groupName`, row by row in a grid of
-// `columns` columns.
-QGridLayout* radioGrid(QWidget* parent, const QString& groupName, const QList<NamedItem>& radios,
-                       int columns);
+// The buttons of an exclusive group, row by row in a grid of `columns` columns.
+QGridLayout* radioGrid(const QList<QRadioButton*>& radios, int columns);
 
 // A form layout with the panels' spacing and right-aligned labels.
 QFormLayout* makeForm();

@@ -1,12 +1,16 @@
 #include "panels/PortAddressDisplay.h"
 
+#include <QLineEdit>
+
+#include "panels/ControlValues.h"
+
 namespace zeph::panels {
 
-void PortAddressDisplay::show(discovery::Controls& controls, int portAddress) const {
+void PortAddressDisplay::show(int portAddress) const {
     const auto value = static_cast<unsigned>(portAddress);
-    controls.setText(net, QString::asprintf("%02X", value >> 8));
-    controls.setText(subNet, QString::asprintf("%1X", (value >> 4) & 0xFu));
-    controls.setText(uni, QString::asprintf("%1X", value & 0xFu));
+    setText(net, QString::asprintf("%02X", value >> 8));
+    setText(subNet, QString::asprintf("%1X", (value >> 4) & 0xFu));
+    setText(uni, QString::asprintf("%1X", value & 0xFu));
 }
 
 }  // namespace zeph::panels

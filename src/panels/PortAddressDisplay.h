@@ -3,16 +3,16 @@
 // ("%02X" of bits 14-8), Sub-Net ("%1X" of bits 7-4) and Universe ("%1X" of
 // bits 3-0).
 
-#include <QString>
-
-#include "discovery/Controls.h"
+class QLineEdit;
 
 namespace zeph::panels {
 
 struct PortAddressDisplay {
-    QString net, subNet, uni;  // outlet names
+    QLineEdit* net = nullptr;
+    QLineEdit* subNet = nullptr;
+    QLineEdit* uni = nullptr;
 
-    void show(discovery::Controls& controls, int portAddress) const;
+    void show(int portAddress) const;
 };
 
 }  // namespace zeph::panels

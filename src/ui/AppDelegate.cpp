@@ -1,12 +1,18 @@
 #include "AppDelegate.h"
 
 #include <QAction>
+#include <QPushButton>
 
 #include "MainWindow.h"
 #include "MessageBoxAlerts.h"
 #include "discovery/UdpEndpoint.h"
+#include "panels/ControlValues.h"
+#include "panels/DmxPortPanel.h"
+#include "panels/NetworkPanel.h"
 
 namespace zeph::ui {
+
+using panels::PanelCopy;
 
 AppDelegate::Platform AppDelegate::systemPlatform() {
     return {std::make_unique<discovery::SystemInterfaceLister>(),
@@ -14,36 +20,35 @@ AppDelegate::Platform AppDelegate::systemPlatform() {
             nullptr, nullptr};
 }
 
-const QSet<QString>& AppDelegate::pendingOutlets() {
-    // Network address change, rename and firmware-update mode: laid out, not yet offered.
-    static const QSet<QString> names{
-        QStringLiteral("updateNetwork"),        QStringLiteral("updateName"),
-        QStringLiteral("updateNetworkVoxir"),   QStringLiteral("updateNameVoxir"),
-        QStringLiteral("updateFirmwareButton"), QStringLiteral("updateFirmwareVoxir")};
-    return names;
-}
-
 AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent)
     : QObject(parent),
       m_window(std::move(window)),
-      m_controls(m_window.get()),
+      m_view(*m_window),
       m_platform(std::move(platform)) {
     m_window->setWindowTitle(QStringLiteral("zEPH Configuration"));
-    m_controls.setPending(pendingOutlets());
+    // Network address change, rename and firmware-update mode: laid out, not yet offered.
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        panels::NetworkPanel& network = m_window->network(copy);
+        for (QWidget* pending : {network.updateNetwork, network.updateName, network.updateFirmware})
+            panels::markPending(pending);
+    }
     if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
 
     // The panels the DMX nodes' settings replies fill (with the pixel copies
     // that the same records fill), unless the platform brings its own fills.
-    m_panels = std::make_unique<panels::PanelBindings>(m_controls, m_window->panels(), [this] {
+    m_panels = std::make_unique<panels::PanelBindings>(m_window->panels(), [this] {
         protocol::ArtNetNode* node = m_discovery ? m_discovery->selectedNode() : nullptr;
         return node ? node->GetDeviceType() : std::string();
     });
     discovery::PanelFills& fills = m_platform.fills ? *m_platform.fills : *m_panels;
 
-    m_discovery = std::make_unique<discovery::Discovery>(m_controls, *m_platform.lister,
+    m_discovery = std::make_unique<discovery::Discovery>(m_view, *m_platform.lister,
                                                          m_platform.linkFactory,
                                                          *m_platform.alerts, fills);
-    m_recorder = std::make_unique<recorder::RecorderRemote>(*m_discovery, m_controls);
+    m_view.connectTo(*m_discovery);
+    m_recorder = std::make_unique<recorder::RecorderRemote>(
+        *m_discovery, m_window->recorderControls(PanelCopy::Dmx),
+        m_window->recorderControls(PanelCopy::Voxir));
     m_discovery->setHooks({
         [this] { return settingsBroadcast(); },
         [this] { m_recorder->showSelectorAction(); },
@@ -53,15 +58,30 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
 
     // Settings-broadcast mode, apply, snapshots and the node-report refresh.
     m_settingsBroadcast = std::make_unique<commands::SettingsBroadcast>(
-        m_controls, *m_discovery,
+        *m_discovery,
         commands::SettingsBroadcast::Flag{[this] { return settingsBroadcast(); },
                                           [this](bool on) { setSettingsBroadcastTag(on ? 1 : 0); }});
-    m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(m_controls, *m_discovery, *m_panels,
+    m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(*m_discovery, *m_panels,
                                                                 *m_settingsBroadcast);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
+    connectCommands();
+}
 
-    if (QAction* help = action("firmwareUpdateHelp"))
-        connect(help, &QAction::triggered, this, &AppDelegate::firmwareUpdateHelp);
+void AppDelegate::connectCommands() {
+    const auto onClick = [this](QAbstractButton* button, auto action) {
+        connect(button, &QAbstractButton::clicked, this, action);
+    };
+    commands::DmxNodeCommands& dmx = *m_dmxCommands;
+    onClick(m_window->apply1(), [&dmx] { dmx.apply1(); });
+    for (int port = 1; port <= MainWindow::kDmxPorts; ++port)
+        onClick(m_window->port(port).snapshot, [&dmx, port] { dmx.snapshot(1 << (port - 1)); });
+    onClick(m_window->portA().snapshot, [&dmx] { dmx.snapshot(0x01); });
+    onClick(m_window->nodeReportRefresh(), [&dmx] { dmx.nodeReportRefresh(); });
+
+    connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
+            &commands::SettingsBroadcast::settingsBroadcastAction);
+    connect(m_window->firmwareUpdateHelpItem(), &QAction::triggered, this,
+            &AppDelegate::firmwareUpdateHelp);
 }
 
 void AppDelegate::firmwareUpdateHelp() {
@@ -80,10 +100,6 @@ AppDelegate::~AppDelegate() {
     m_panels.reset();
 }
 
-QAction* AppDelegate::action(const char* name) const {
-    return m_window->findChild<QAction*>(QString::fromLatin1(name));
-}
-
 void AppDelegate::start() {
     m_discovery->awakeFromNib();
     m_discovery->applicationDidFinishLaunching();
@@ -91,10 +107,9 @@ void AppDelegate::start() {
 
 void AppDelegate::setSettingsBroadcastTag(int tag) {
     m_settingsBroadcastTag = tag;
-    if (QAction* broadcast = action("settingsBroadcast")) {
-        broadcast->setData(tag);
-        broadcast->setChecked(tag != 0);
-    }
+    QAction* broadcast = m_window->settingsBroadcastItem();
+    broadcast->setData(tag);
+    broadcast->setChecked(tag != 0);
 }
 
 }  // namespace zeph::ui

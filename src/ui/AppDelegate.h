@@ -10,14 +10,12 @@
 #include "commands/DmxNodeCommands.h"
 #include "commands/SettingsBroadcast.h"
 #include "discovery/Alerts.h"
-#include "discovery/Controls.h"
 #include "discovery/Discovery.h"
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
 #include "panels/PanelBindings.h"
 #include "recorder/RecorderRemote.h"
-
-class QAction;
+#include "ui/DiscoveryWindow.h"
 
 namespace zeph::ui {
 
@@ -36,9 +34,6 @@ public:
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
 
-    // Outlets whose behaviour later work gives them; they stay disabled.
-    static const QSet<QString>& pendingOutlets();
-
     AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent = nullptr);
     ~AppDelegate() override;
 
@@ -46,7 +41,6 @@ public:
     void start();
 
     MainWindow& window() { return *m_window; }
-    discovery::Controls& controls() { return m_controls; }
     discovery::Discovery& discovery() { return *m_discovery; }
     recorder::RecorderRemote& recorder() { return *m_recorder; }
     panels::PanelBindings& panels() { return *m_panels; }
@@ -61,10 +55,11 @@ public:
     void firmwareUpdateHelp();
 
 private:
-    QAction* action(const char* name) const;
+    // Connects the window's command buttons and menu items to their operations.
+    void connectCommands();
 
     std::unique_ptr<MainWindow> m_window;
-    discovery::Controls m_controls;
+    DiscoveryWindow m_view;
     Platform m_platform;
     std::unique_ptr<discovery::Discovery> m_discovery;
     std::unique_ptr<recorder::RecorderRemote> m_recorder;

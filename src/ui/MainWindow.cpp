@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "discovery/Discovery.h"
 #include "panels/DmxPortPanel.h"
 #include "panels/NetworkPanel.h"
 #include "panels/PanelWidgets.h"
@@ -33,7 +34,6 @@ using panels::PanelCopy;
 
 namespace {
 
-constexpr int kScanWindowMs = 3000;  // the scan window the progress bar spans
 constexpr int kNodeColumnWidth = 250;
 
 // A tab page that scrolls when its panels are taller or wider than the window.
@@ -128,7 +128,7 @@ QWidget* MainWindow::buildNodeColumn() {
 
     auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
-    progress->setRange(0, kScanWindowMs);
+    progress->setRange(0, discovery::Discovery::kScanWindowMs);  // spans the scan window
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setMaximumHeight(scan->sizeHint().height() / 2);

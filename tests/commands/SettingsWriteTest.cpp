@@ -57,7 +57,7 @@ TEST_F(SettingsWriteTest, ApplySendsTheRecordOfTheNodesGenerationToTheNodeItself
 TEST_F(SettingsWriteTest, ApplyWritesWhatWasEdited) {
     const PollReply node = zeph4Pro(3, 7);
     open(node, extendedReply(node));
-    app->controls().setChecked("portModeSACNIn3", true);
+    Outlets(&app->window()).setChecked("portModeSACNIn3", true);
     click("portModeSACNIn3");
     click("recordMonitor");
     click("apply1");

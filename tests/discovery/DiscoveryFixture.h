@@ -12,6 +12,8 @@
 #include "discovery/Discovery.h"
 #include "support/FakeDatagramLink.h"
 #include "support/ScriptedAlerts.h"
+#include "support/Outlets.h"
+#include "ui/DiscoveryWindow.h"
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
@@ -37,7 +39,7 @@ protected:
     void start(QList<discovery::InterfaceEntry> interfaces = {kEth0}) {
         lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
         discovery = std::make_unique<discovery::Discovery>(
-            controls, *lister,
+            view, *lister,
             [this] {
                 auto link = std::make_unique<testing::FakeDatagramLink>();
                 currentLink = link.get();
@@ -45,6 +47,7 @@ protected:
                 return link;
             },
             alerts, fills);
+        view.connectTo(*discovery);
         discovery->setHooks({[this] { return settingsBroadcast; },
                              [this] { hookCalls << "showSelectorAction"; },
                              [this] { hookCalls << "showSelectorVoxirAction"; },
@@ -79,7 +82,8 @@ protected:
     }
 
     zeph::ui::MainWindow window;
-    discovery::Controls controls{&window};
+    ui::DiscoveryWindow view{window};
+    Outlets controls{&window};
     std::unique_ptr<discovery::FixedInterfaceLister> lister;
     testing::ScriptedAlerts alerts;
     RecordingFills fills;

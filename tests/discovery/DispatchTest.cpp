@@ -2,6 +2,8 @@
 #include <QSignalSpy>
 
 #include "DiscoveryFixture.h"
+#include "panels/ControlValues.h"
+#include "panels/NetworkPanel.h"
 
 using namespace zeph::testing;
 
@@ -129,7 +131,9 @@ TEST_F(Dispatch, SettingsRepliesAreStoredInTheSelectedNodeOnlyWhenTheirMacMatche
 }
 
 TEST_F(Dispatch, ButtonsWhoseBehaviourIsPendingStayDisabled) {
-    controls.setPending({"updateNetwork", "updateName"});
+    for (QWidget* pending : {window.network(zeph::panels::PanelCopy::Dmx).updateNetwork,
+                             window.network(zeph::panels::PanelCopy::Dmx).updateName})
+        zeph::panels::markPending(pending);
     const PollReply node = zeph4("192.168.1.50", 3, 7);
     listAndSelect(node);
     inject(settingsReply(SettingsKind::New, node.mac), node.ip);

@@ -12,38 +12,12 @@
 #include <memory>
 
 #include "SettingsRecords.h"
-#include "discovery/Controls.h"
+#include "support/Outlets.h"
 #include "panels/ControlValues.h"
 #include "panels/PanelBindings.h"
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
-
-// Collects the "missing outlet" reports of discovery::Controls.
-class MissingOutlets {
-public:
-    MissingOutlets() {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&handler);
-    }
-    ~MissingOutlets() {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    const QStringList& names() const { return m_names; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (s_current && text.startsWith(QLatin1String("zeph: missing outlet"))) {
-            s_current->m_names << text.mid(21);
-            return;
-        }
-        if (s_current && s_current->m_previous) s_current->m_previous(type, context, text);
-    }
-    static inline MissingOutlets* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_names;
-};
 
 class PanelFixture : public ::testing::Test {
 protected:
@@ -107,9 +81,9 @@ protected:
     QColor background(const QString& name) { return panels::background(w<QLineEdit>(name)); }
 
     ui::MainWindow window;
-    discovery::Controls controls{&window};
+    Outlets controls{&window};
     std::string selectedModel;
-    panels::PanelBindings panels{controls, window.panels(), [this] { return selectedModel; }};
+    panels::PanelBindings panels{window.panels(), [this] { return selectedModel; }};
 };
 
 }  // namespace zeph::testing

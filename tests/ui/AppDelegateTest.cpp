@@ -88,12 +88,12 @@ TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
     EXPECT_EQ(triggers, (QList<Trigger>{{6, 1, ""}, {7, 1, ""}, {5, 1, "SIZE"}}));
 
     link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
-    EXPECT_FALSE(app->controls().widget("updateNetwork")->isEnabled());
-    EXPECT_FALSE(app->controls().widget("updateName")->isEnabled());
+    EXPECT_FALSE(Outlets(&app->window()).widget("updateNetwork")->isEnabled());
+    EXPECT_FALSE(Outlets(&app->window()).widget("updateName")->isEnabled());
 
     link->inject(artTrigger(7, 1, "Opening"), node.ip);
-    EXPECT_EQ(app->controls().text("showDescription"), "Opening");
-    EXPECT_EQ(app->controls().text("showDescriptionVoxir"), "Opening");
+    EXPECT_EQ(Outlets(&app->window()).text("showDescription"), "Opening");
+    EXPECT_EQ(Outlets(&app->window()).text("showDescriptionVoxir"), "Opening");
 }
 
 TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {

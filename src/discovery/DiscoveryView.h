@@ -1,0 +1,68 @@
+#pragma once
+// What discovery asks of the window: the interface pop-up, the node table's
+// selection, the scan's progress and the panel sets. The window side
+// (src/ui) implements it; discovery itself knows no widget.
+
+#include <QString>
+#include <QStringList>
+
+namespace zeph::discovery {
+
+// The two panel sets: DMX nodes, and pixel controllers.
+enum class PanelSet { Dmx, Pixel };
+
+// A node's identity as its poll reply gives it.
+struct NodeIdentity {
+    QString oemCode;
+    QString macAddress;
+    QString ipAddress;
+    QString deviceType;
+    QString firmwareVersion;
+    QString shortName;
+    QString longName;
+};
+
+// Command buttons that discovery enables and disables as a group.
+enum class CommandGroup {
+    AddressChange,  // Update Network Address and Update Name of the DMX set
+    NameAndFirmware,  // Update Name and Update Firmware of one panel set
+};
+
+class DiscoveryView {
+public:
+    virtual ~DiscoveryView() = default;
+
+    // ---- Node column. ---------------------------------------------------------
+    // Lists the interfaces in the pop-up and chooses the first.
+    virtual void showInterfaces(const QStringList& items) = 0;
+    // The pop-up's chosen item, -1 when none.
+    virtual int selectedInterface() const = 0;
+    // The node table's selected row (a row of NodeList), -1 when none.
+    virtual int selectedRow() const = 0;
+    // Scan button and table are disabled while a scan window of windowMs runs.
+    virtual void scanStarted(int windowMs) = 0;
+    virtual void scanFinished() = 0;
+    virtual void showNodeReport(const QString& report) = 0;
+
+    // ---- Panel sets. ----------------------------------------------------------
+    virtual void showPanelSet(PanelSet set) = 0;
+    virtual PanelSet shownPanelSet() const = 0;
+    virtual void showFirstTab(PanelSet set) = 0;
+    // The identity fields and boxes of the set; the OEM code goes to both sets.
+    virtual void showIdentity(PanelSet set, const NodeIdentity& identity) = 0;
+    // The set's network view (networkTabView, voxirNetworkTabView).
+    virtual void showNetworkView(PanelSet set, bool shown) = 0;
+    // The DMX set's recorder views (recorderView, controlsView).
+    virtual void showRecorderViews(bool shown) = 0;
+    virtual void enableCommands(CommandGroup group, PanelSet set, bool enabled) = 0;
+    // The recorder's show pop-up of the set: the show at `index`, and its description.
+    virtual void selectShow(PanelSet set, int index) = 0;
+    virtual void showShowDescription(PanelSet set, const QString& text) = 0;
+    // Follow-on show selectors shown and master-script editors hidden, or the reverse.
+    virtual void showFollowOnSelectors(bool followOn) = 0;
+
+    // Empties the window between nodes.
+    virtual void clearUserInterface() = 0;
+};
+
+}  // namespace zeph::discovery

@@ -1,0 +1,214 @@
+#include "ui/DiscoveryWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "discovery/Discovery.h"
+#include "panels/ControlValues.h"
+#include "panels/DmxPortPanel.h"
+#include "panels/NetworkPanel.h"
+#include "panels/PixelOutputPanel.h"
+#include "panels/RecorderControlsPanel.h"
+#include "panels/RecorderOptionsPanel.h"
+#include "ui/MainWindow.h"
+
+namespace zeph::ui {
+
+using discovery::CommandGroup;
+using discovery::PanelSet;
+using panels::PanelCopy;
+using panels::setChecked;
+using panels::setText;
+
+namespace {
+
+PanelCopy copyOf(PanelSet set) { return set == PanelSet::Pixel ? PanelCopy::Voxir : PanelCopy::Dmx; }
+
+}  // namespace
+
+DiscoveryWindow::DiscoveryWindow(MainWindow& window, QObject* parent)
+    : QObject(parent), m_window(window) {
+    QProgressBar* bar = m_window.scanProgress();
+    m_progress = new QPropertyAnimation(bar, "value", this);
+    m_progress->setStartValue(bar->minimum());
+    m_progress->setEndValue(bar->maximum());
+}
+
+void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
+    connect(m_window.scanButton(), &QAbstractButton::clicked, &discovery, [&discovery] { discovery.scan(); });
+    connect(m_window.ipSelect(), &QComboBox::activated, &discovery,
+            [&discovery] { discovery.interfaceIPSelector(); });
+    QTableView* table = m_window.deviceTable();
+    discovery::NodeList& nodes = discovery.nodes();
+    table->setModel(&nodes);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,
+            [&discovery] { discovery.tableViewSelectionDidChange(); });
+    const auto count = [this, &nodes] { showNodeCount(nodes); };
+    connect(&nodes, &QAbstractItemModel::rowsInserted, this, count);
+    connect(&nodes, &QAbstractItemModel::rowsRemoved, this, count);
+    connect(&nodes, &QAbstractItemModel::modelReset, this, count);
+    count();
+}
+
+void DiscoveryWindow::showNodeCount(const discovery::NodeList& nodes) {
+    const int n = nodes.size();
+    setText(m_window.nodeCount(), n == 0   ? QStringLiteral("No nodes")
+                                  : n == 1 ? QStringLiteral("1 node")
+                                           : QStringLiteral("%1 nodes").arg(n));
+}
+
+// ---- Node column -----------------------------------------------------------------
+
+void DiscoveryWindow::showInterfaces(const QStringList& items) {
+    QComboBox* popUp = m_window.ipSelect();
+    popUp->addItems(items);
+    popUp->setCurrentIndex(0);
+}
+
+int DiscoveryWindow::selectedInterface() const { return m_window.ipSelect()->currentIndex(); }
+
+int DiscoveryWindow::selectedRow() const {
+    const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
+    if (!selection) return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void DiscoveryWindow::scanStarted(int windowMs) {
+    m_window.scanButton()->setEnabled(false);
+    m_window.deviceTable()->setEnabled(false);
+    m_progress->stop();
+    m_progress->setDuration(windowMs);
+    m_progress->start();
+}
+
+void DiscoveryWindow::scanFinished() {
+    m_window.scanButton()->setEnabled(true);
+    m_window.deviceTable()->setEnabled(true);
+    m_progress->stop();
+    m_window.scanProgress()->setValue(m_window.scanProgress()->minimum());
+}
+
+void DiscoveryWindow::showNodeReport(const QString& report) { setText(m_window.nodeReport(), report); }
+
+// ---- Panel sets ------------------------------------------------------------------
+
+void DiscoveryWindow::showPanelSet(PanelSet set) {
+    m_window.panelSets()->setCurrentWidget(set == PanelSet::Pixel ? m_window.voxirDeviceTabs()
+                                                                  : m_window.deviceTabs());
+}
+
+PanelSet DiscoveryWindow::shownPanelSet() const {
+    return m_window.panelSets()->currentWidget() == m_window.voxirDeviceTabs() ? PanelSet::Pixel
+                                                                               : PanelSet::Dmx;
+}
+
+void DiscoveryWindow::showFirstTab(PanelSet set) {
+    (set == PanelSet::Pixel ? m_window.voxirDeviceTabs() : m_window.deviceTabs())->setCurrentIndex(0);
+}
+
+void DiscoveryWindow::showIdentity(PanelSet set, const discovery::NodeIdentity& identity) {
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir})
+        setText(m_window.network(copy).oemCode, identity.oemCode);
+    panels::NetworkPanel& network = m_window.network(copyOf(set));
+    setText(network.macAddress, identity.macAddress);
+    setText(network.nodeIPAddress, identity.ipAddress);
+    setText(network.deviceType, identity.deviceType);
+    setText(network.firmwareVersion, identity.firmwareVersion);
+    setText(network.shortName, identity.shortName);
+    setText(network.longName, identity.longName);
+    for (QGroupBox* box : {network.macAddressBox, network.nodeIPAddressBox, network.nodeInformationBox})
+        box->setVisible(true);
+}
+
+void DiscoveryWindow::showNetworkView(PanelSet set, bool shown) {
+    m_window.network(copyOf(set)).setVisible(shown);
+}
+
+void DiscoveryWindow::showRecorderViews(bool shown) {
+    m_window.recorderOptions(PanelCopy::Dmx).setVisible(shown);
+    m_window.recorderControls(PanelCopy::Dmx).setVisible(shown);
+}
+
+void DiscoveryWindow::enableCommands(CommandGroup group, PanelSet set, bool enabled) {
+    panels::NetworkPanel& network = m_window.network(copyOf(set));
+    panels::setOffered(network.updateName, enabled);
+    panels::setOffered(group == CommandGroup::AddressChange ? network.updateNetwork
+                                                            : network.updateFirmware,
+                       enabled);
+}
+
+void DiscoveryWindow::selectShow(PanelSet set, int index) {
+    m_window.recorderControls(copyOf(set)).showSelector->setCurrentIndex(index);
+}
+
+void DiscoveryWindow::showShowDescription(PanelSet set, const QString& text) {
+    setText(m_window.recorderControls(copyOf(set)).showDescription, text);
+}
+
+void DiscoveryWindow::showFollowOnSelectors(bool followOn) {
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        panels::RecorderControlsPanel& controls = m_window.recorderControls(copy);
+        controls.masterScript->setVisible(!followOn);
+        controls.masterScriptLabel->setVisible(!followOn);
+        controls.nextShowSelector->setVisible(followOn);
+        controls.nextShowFollowLabel->setVisible(followOn);
+    }
+}
+
+// ---- Clearing --------------------------------------------------------------------
+
+void DiscoveryWindow::clearUserInterface() {
+    // 1.-3. The DMX set's network panel and the node report.
+    panels::NetworkPanel& network = m_window.network(PanelCopy::Dmx);
+    for (QLineEdit* field : {network.macAddress, network.nodeIPAddress, network.ipAddress,
+                             network.subnetMask, network.gateway})
+        setText(field, QString());
+    for (QRadioButton* mode : {network.networkMode2Net, network.networkMode10Net,
+                               network.networkModeDHCP, network.networkModeStatic})
+        setChecked(mode, false);
+    setText(network.deviceType, QStringLiteral("No device"));
+    for (QLineEdit* field : {network.firmwareVersion, network.shortName, network.longName,
+                             m_window.nodeReport(), network.oemCode})
+        setText(field, QString());
+
+    // 4. The recorder controls of both sets.
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        panels::RecorderControlsPanel& controls = m_window.recorderControls(copy);
+        setChecked(m_window.recorderOptions(copy).recordEnable, false);
+        setChecked(controls.controlSelectedNode, true);
+        setText(controls.showDescription, QString());
+        setText(controls.masterScript, QString());
+        for (QLineEdit* field : {controls.freeSpaceValue, controls.volumeValue, controls.clockValue})
+            setText(field, QString());
+    }
+
+    // 5.-6. Views and boxes that the fills show again.
+    for (int port = 1; port <= MainWindow::kDmxPorts; ++port) m_window.port(port).setVisible(false);
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        panels::NetworkPanel& panel = m_window.network(copy);
+        panel.setVisible(true);
+        for (QGroupBox* box : {panel.macAddressBox, panel.nodeIPAddressBox, panel.networkSettingsBox,
+                               panel.networkModeBox, panel.nodeInformationBox, panel.igmp2Box})
+            box->setVisible(false);
+        panels::setOffered(panel.updateFirmware, false);
+    }
+    panels::PixelOutputPanel& pixels = m_window.pixelOutputs();
+    pixels.modeView->setVisible(false);
+    m_window.portA().setVisible(false);
+    for (panels::PixelOutputView* output : pixels.outputs) output->setVisible(false);
+}
+
+}  // namespace zeph::ui

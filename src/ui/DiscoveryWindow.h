@@ -1,0 +1,58 @@
+#pragma once
+// The main window as discovery sees it: implements the discovery view over
+// the window's typed panels, and wires the node column (interface pop-up,
+// scan button, progress bar, node table and count) to discovery.
+
+#include <QObject>
+#include <QPointer>
+
+#include "discovery/DiscoveryView.h"
+
+class QPropertyAnimation;
+
+namespace zeph::discovery {
+class Discovery;
+class NodeList;
+}  // namespace zeph::discovery
+
+namespace zeph::ui {
+
+class MainWindow;
+
+class DiscoveryWindow : public QObject, public discovery::DiscoveryView {
+    Q_OBJECT
+public:
+    explicit DiscoveryWindow(MainWindow& window, QObject* parent = nullptr);
+
+    // Connects the node column to discovery and shows its node list.
+    void connectTo(discovery::Discovery& discovery);
+
+    void showInterfaces(const QStringList& items) override;
+    int selectedInterface() const override;
+    int selectedRow() const override;
+    void scanStarted(int windowMs) override;
+    void scanFinished() override;
+    void showNodeReport(const QString& report) override;
+
+    void showPanelSet(discovery::PanelSet set) override;
+    discovery::PanelSet shownPanelSet() const override;
+    void showFirstTab(discovery::PanelSet set) override;
+    void showIdentity(discovery::PanelSet set, const discovery::NodeIdentity& identity) override;
+    void showNetworkView(discovery::PanelSet set, bool shown) override;
+    void showRecorderViews(bool shown) override;
+    void enableCommands(discovery::CommandGroup group, discovery::PanelSet set,
+                        bool enabled) override;
+    void selectShow(discovery::PanelSet set, int index) override;
+    void showShowDescription(discovery::PanelSet set, const QString& text) override;
+    void showFollowOnSelectors(bool followOn) override;
+
+    void clearUserInterface() override;
+
+private:
+    void showNodeCount(const discovery::NodeList& nodes);
+
+    MainWindow& m_window;
+    QPointer<QPropertyAnimation> m_progress;
+};
+
+}  // namespace zeph::ui
