@@ -43,7 +43,9 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_discovery = std::make_unique<discovery::Discovery>(m_controls, *m_platform.lister,
                                                          m_platform.linkFactory,
                                                          *m_platform.alerts, fills);
-    m_recorder = std::make_unique<recorder::RecorderRemote>(*m_discovery, m_controls);
+    m_recorder = std::make_unique<recorder::RecorderRemote>(
+        *m_discovery, m_window->recorderControls(panels::PanelCopy::Dmx),
+        m_window->recorderControls(panels::PanelCopy::Voxir));
     m_discovery->setHooks({
         [this] { return settingsBroadcast(); },
         [this] { m_recorder->showSelectorAction(); },
