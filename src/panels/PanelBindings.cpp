@@ -18,8 +18,8 @@ PanelBindings::PanelBindings(discovery::Controls& controls, const WindowPanels& 
     m_networkVoxir = std::make_unique<Network>(controls, Network::Copy::Voxir);
     for (int p = 1; p <= 4; ++p) m_ports[p - 1] = std::make_unique<DmxPortBinding>(controls, p, neutral);
     m_portA = std::make_unique<DmxPortBinding>(controls, DmxPortBinding::kPortA, neutral);
-    m_recorder = std::make_unique<Recorder>(controls, Recorder::Copy::Dmx);
-    m_recorderVoxir = std::make_unique<Recorder>(controls, Recorder::Copy::Voxir);
+    m_recorder = std::make_unique<Recorder>(panels.recorder);
+    m_recorderVoxir = std::make_unique<Recorder>(panels.recorderVoxir);
     m_validation = std::make_unique<FieldValidation>(controls, std::move(selectedModel));
 }
 
