@@ -15,8 +15,8 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     m_networkVoxir = std::make_unique<NetworkPanelBinding>(panels.networkVoxir);
     for (int p = 0; p < 4; ++p) m_ports[p] = std::make_unique<DmxPortBinding>(*panels.ports[p]);
     m_portA = std::make_unique<DmxPortBinding>(panels.portA);
-    m_recorder = std::make_unique<Recorder>(controls, Recorder::Copy::Dmx);
-    m_recorderVoxir = std::make_unique<Recorder>(controls, Recorder::Copy::Voxir);
+    m_recorder = std::make_unique<Recorder>(panels.recorder);
+    m_recorderVoxir = std::make_unique<Recorder>(panels.recorderVoxir);
     m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
 }
 

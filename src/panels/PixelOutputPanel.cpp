@@ -41,6 +41,26 @@ void addModes(QComboBox* combo, int count) {
     for (int i = 0; i < count; ++i) combo->addItem(QObject::tr("Mode %1").arg(i), i);
 }
 
+// The rows of one mapping of output `output` in `form`, whose outlets end in
+// `suffix`: start universe and channel, group size, zig-zag and direction.
+void mappingRows(QFormLayout* form, int output, const QString& suffix, QLineEdit*& startUniverse,
+                 QLineEdit*& startChannel, QLineEdit*& groupSize, QLineEdit*& zigZag, QCheckBox*& direction) {
+    QWidget* box = form->parentWidget();
+    const auto n = [&](const char* base) {
+        return QString::fromLatin1(base) + QString::number(output) + suffix;
+    };
+    startUniverse = makeField(box, n("startUniverse"), 6);
+    form->addRow(QObject::tr("Start universe:"), startUniverse);
+    startChannel = makeField(box, n("startChannel"), 4);
+    form->addRow(QObject::tr("Start channel:"), startChannel);
+    groupSize = makeField(box, n("pixelGroupSize"), 4);
+    form->addRow(QObject::tr("Group size:"), groupSize);
+    zigZag = makeField(box, n("zigZag"), 4);
+    form->addRow(QObject::tr("Zig-zag:"), zigZag);
+    direction = makeCheck(box, n("direction"), QObject::tr("Reverse direction"));
+    form->addRow(direction);
+}
+
 }  // namespace
 
 PixelOutputView::PixelOutputView(int output, QWidget* parent) : QWidget(parent) {
@@ -50,73 +70,68 @@ PixelOutputView::PixelOutputView(int output, QWidget* parent) : QWidget(parent) 
     auto* outputBox = new QGroupBox(tr("Output %1").arg(output), this);
     auto* form = makeForm();
     outputBox->setLayout(form);
-    auto* type = makeCombo(outputBox, n("pixelType%1"));
-    addPixelTypes(type);
-    form->addRow(tr("Pixel type:"), type);
-    form->addRow(tr("Pixel count:"), makeField(outputBox, n("pixelCount%1"), 5));
-    form->addRow(tr("Null pixels:"), makeField(outputBox, n("nullPixels%1"), 3));
-    auto* order = makeCombo(outputBox, n("colorOrder%1"));
-    addColourOrders(order);
-    form->addRow(tr("Colour order:"), order);
-    form->addRow(tr("Start universe:"), makeField(outputBox, n("startUniverse%1"), 6));
-    form->addRow(tr("Start channel:"), makeField(outputBox, n("startChannel%1"), 4));
-    form->addRow(tr("Group size:"), makeField(outputBox, n("pixelGroupSize%1"), 4));
-    form->addRow(tr("Zig-zag:"), makeField(outputBox, n("zigZag%1"), 4));
-    form->addRow(makeCheck(outputBox, n("direction%1"), tr("Reverse direction")));
+    pixelType = makeCombo(outputBox, n("pixelType%1"));
+    addPixelTypes(pixelType);
+    form->addRow(tr("Pixel type:"), pixelType);
+    pixelCount = makeField(outputBox, n("pixelCount%1"), 5);
+    form->addRow(tr("Pixel count:"), pixelCount);
+    nullPixels = makeField(outputBox, n("nullPixels%1"), 3);
+    form->addRow(tr("Null pixels:"), nullPixels);
+    colorOrder = makeCombo(outputBox, n("colorOrder%1"));
+    addColourOrders(colorOrder);
+    form->addRow(tr("Colour order:"), colorOrder);
+    mappingRows(form, output, QString(), startUniverse, startChannel, pixelGroupSize, zigZag, direction);
 
-    auto* altBox = makeBox(this, n("altMapping%1Box"), tr("Alternate Mapping"));
+    altMappingBox = makeBox(this, n("altMapping%1Box"), tr("Alternate Mapping"));
     auto* alt = makeForm();
-    altBox->setLayout(alt);
-    alt->addRow(tr("Start universe:"), makeField(altBox, n("startUniverse%1Alt"), 6));
-    alt->addRow(tr("Start channel:"), makeField(altBox, n("startChannel%1Alt"), 4));
-    alt->addRow(tr("Group size:"), makeField(altBox, n("pixelGroupSize%1Alt"), 4));
-    alt->addRow(tr("Zig-zag:"), makeField(altBox, n("zigZag%1Alt"), 4));
-    alt->addRow(makeCheck(altBox, n("direction%1Alt"), tr("Reverse direction")));
+    altMappingBox->setLayout(alt);
+    mappingRows(alt, output, QStringLiteral("Alt"), startUniverseAlt, startChannelAlt, pixelGroupSizeAlt,
+                zigZagAlt, directionAlt);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(outputBox);
-    layout->addWidget(altBox);
+    layout->addWidget(altMappingBox);
     layout->addStretch();
 }
 
 PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
-    auto* mode = new QWidget(this);
+    auto* mode = modeView = new QWidget(this);
     mode->setObjectName(QStringLiteral("voxirModeTabView"));
 
     auto* controllerBox = new QGroupBox(tr("Pixel Controller"), mode);
     auto* controller = makeForm();
     controllerBox->setLayout(controller);
-    controller->addRow(tr("Output rate:"),
-                       sliderRow(makeSlider(controllerBox, QStringLiteral("outputRate"), 0, kByteMax),
-                                 makeDisplay(controllerBox, QStringLiteral("outputRateValue"), 6)));
-    auto* sync = makeCombo(controllerBox, QStringLiteral("syncMode"));
-    addModes(sync, 4);
-    auto* syncLabel = makeLabel(controllerBox, QStringLiteral("syncModeLabel"), tr("Sync mode:"));
-    syncLabel->setBuddy(sync);
-    controller->addRow(syncLabel, sync);
-    auto* mapping = makeCombo(controllerBox, QStringLiteral("mappingMode"));
-    addModes(mapping, 4);
-    auto* mappingLabel = makeLabel(controllerBox, QStringLiteral("mappingModeLabel"), tr("Mapping mode:"));
-    mappingLabel->setBuddy(mapping);
-    controller->addRow(mappingLabel, mapping);
+    outputRate = makeSlider(controllerBox, QStringLiteral("outputRate"), 0, kByteMax);
+    outputRateValue = makeDisplay(controllerBox, QStringLiteral("outputRateValue"), 6);
+    controller->addRow(tr("Output rate:"), sliderRow(outputRate, outputRateValue));
+    syncMode = makeCombo(controllerBox, QStringLiteral("syncMode"));
+    addModes(syncMode, 4);
+    syncModeLabel = makeLabel(controllerBox, QStringLiteral("syncModeLabel"), tr("Sync mode:"));
+    syncModeLabel->setBuddy(syncMode);
+    controller->addRow(syncModeLabel, syncMode);
+    mappingMode = makeCombo(controllerBox, QStringLiteral("mappingMode"));
+    addModes(mappingMode, 4);
+    mappingModeLabel = makeLabel(controllerBox, QStringLiteral("mappingModeLabel"), tr("Mapping mode:"));
+    mappingModeLabel->setBuddy(mappingMode);
+    controller->addRow(mappingModeLabel, mappingMode);
 
-    auto* levelBox = makeBox(mode, QStringLiteral("masterLevelBox"), tr("Master Levels"));
+    masterLevelBox = makeBox(mode, QStringLiteral("masterLevelBox"), tr("Master Levels"));
     auto* level = makeForm();
-    levelBox->setLayout(level);
-    level->addRow(tr("Master level:"),
-                  sliderRow(makeSlider(levelBox, QStringLiteral("masterLevel"), 0, kByteMax),
-                            makeDisplay(levelBox, QStringLiteral("masterLevelValue"), 4)));
-    level->addRow(tr("Alternate master level:"),
-                  sliderRow(makeSlider(levelBox, QStringLiteral("altMasterLevel"), 0, kByteMax),
-                            makeDisplay(levelBox, QStringLiteral("altMasterLevelValue"), 4)));
-    level->addRow(tr("Alternate mapping priority:"),
-                  makeField(levelBox, QStringLiteral("altMappingPriority"), 4));
+    masterLevelBox->setLayout(level);
+    masterLevel = makeSlider(masterLevelBox, QStringLiteral("masterLevel"), 0, kByteMax);
+    masterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("masterLevelValue"), 4);
+    level->addRow(tr("Master level:"), sliderRow(masterLevel, masterLevelValue));
+    altMasterLevel = makeSlider(masterLevelBox, QStringLiteral("altMasterLevel"), 0, kByteMax);
+    altMasterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("altMasterLevelValue"), 4);
+    level->addRow(tr("Alternate master level:"), sliderRow(altMasterLevel, altMasterLevelValue));
+    altMappingPriority = makeField(masterLevelBox, QStringLiteral("altMappingPriority"), 4);
+    level->addRow(tr("Alternate mapping priority:"), altMappingPriority);
 
     // Sixteen universe filters, each with the port address it stands for,
     // in groups of four under one heading.
-    auto* filterBox = makeBox(mode, QStringLiteral("universeFilterBox"), tr("Universe Filters"));
-    auto* filters = new QGridLayout(filterBox);
+    universeFilterBox = makeBox(mode, QStringLiteral("universeFilterBox"), tr("Universe Filters"));
+    auto* filters = new QGridLayout(universeFilterBox);
     filters->setHorizontalSpacing(4);
     filters->setVerticalSpacing(4);
     constexpr int kGroups = 4;
@@ -126,21 +141,27 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
         const int c = group * kColumnsPerGroup;
         const char* const headings[] = {"Universe", "Net", "Sub-Net", "Uni"};
         for (int h = 0; h < 4; ++h)
-            filters->addWidget(new QLabel(tr(headings[h]), filterBox), 0, c + 1 + h, Qt::AlignCenter);
+            filters->addWidget(new QLabel(tr(headings[h]), universeFilterBox), 0, c + 1 + h, Qt::AlignCenter);
         if (group > 0) filters->setColumnMinimumWidth(c - 1, 14);
     }
+    const struct {
+        std::array<QLineEdit*, kUniverseFilters>& fields;
+        const char* pattern;
+        int chars;
+    } displays[] = {
+        {filterNet, "filterNet%1", 2}, {filterSubNet, "filterSubNet%1", 1}, {filterUni, "filterUni%1", 1}};
     for (int f = 1; f <= kUniverseFilters; ++f) {
         const int row = 1 + (f - 1) % kRows;
         const int c = (f - 1) / kRows * kColumnsPerGroup;
-        auto* field = makeField(filterBox, numbered("universeFilter%1", f), 6);
-        auto* label = new QLabel(tr("%1:").arg(f), filterBox);
+        auto* field = makeField(universeFilterBox, numbered("universeFilter%1", f), 6);
+        universeFilter[f - 1] = field;
+        auto* label = new QLabel(tr("%1:").arg(f), universeFilterBox);
         label->setBuddy(field);
         filters->addWidget(label, row, c, Qt::AlignRight);
         filters->addWidget(field, row, c + 1);
-        const char* const displays[] = {"filterNet%1", "filterSubNet%1", "filterUni%1"};
-        const int widths[] = {2, 1, 1};
         for (int d = 0; d < 3; ++d) {
-            auto* display = makeDisplay(filterBox, numbered(displays[d], f), widths[d]);
+            auto* display = makeDisplay(universeFilterBox, numbered(displays[d].pattern, f), displays[d].chars);
+            displays[d].fields[f - 1] = display;
             display->setAlignment(Qt::AlignCenter);
             filters->addWidget(display, row, c + 2 + d, Qt::AlignCenter);
         }
@@ -152,21 +173,24 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     // Either box may be hidden by firmware; the other keeps a readable width.
     constexpr int kTopBoxMaxWidth = 520;
     controllerBox->setMaximumWidth(kTopBoxMaxWidth);
-    levelBox->setMaximumWidth(kTopBoxMaxWidth);
+    masterLevelBox->setMaximumWidth(kTopBoxMaxWidth);
     auto* modeTop = new QHBoxLayout;
     modeTop->addWidget(controllerBox, 1);
-    modeTop->addWidget(levelBox, 1);
+    modeTop->addWidget(masterLevelBox, 1);
     modeTop->addStretch();
     modeLayout->addLayout(modeTop);
-    modeLayout->addWidget(filterBox);
+    modeLayout->addWidget(universeFilterBox);
 
-    auto* outputs = new QHBoxLayout;
-    for (int output = 1; output <= kOutputs; ++output) outputs->addWidget(new PixelOutputView(output, this), 1);
+    auto* outputRow = new QHBoxLayout;
+    for (int output = 1; output <= kOutputs; ++output) {
+        outputs[output - 1] = new PixelOutputView(output, this);
+        outputRow->addWidget(outputs[output - 1], 1);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mode);
-    layout->addLayout(outputs);
+    layout->addLayout(outputRow);
     layout->addStretch();
 }
 

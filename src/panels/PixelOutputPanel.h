@@ -1,9 +1,18 @@
 #pragma once
 // The pixel controller's pixel settings: the controller-wide settings and
 // universe filters (view voxirModeTabView) and the four outputs with their
-// alternate mappings (views out1View … out4View).
+// alternate mappings (views out1View … out4View). Each member is named after
+// its widget's outlet, less the output or filter number.
 
 #include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
 
 namespace zeph::panels {
 
@@ -12,6 +21,24 @@ class PixelOutputView : public QWidget {
     Q_OBJECT
 public:
     explicit PixelOutputView(int output, QWidget* parent = nullptr);
+
+    QComboBox* pixelType;   // pixelTypeN
+    QLineEdit* pixelCount;
+    QLineEdit* nullPixels;
+    QComboBox* colorOrder;
+    QLineEdit* startUniverse;
+    QLineEdit* startChannel;
+    QLineEdit* pixelGroupSize;
+    QLineEdit* zigZag;
+    QCheckBox* direction;
+
+    // The alternate mapping (altMappingNBox; its fields are startUniverseNAlt …).
+    QGroupBox* altMappingBox;
+    QLineEdit* startUniverseAlt;
+    QLineEdit* startChannelAlt;
+    QLineEdit* pixelGroupSizeAlt;
+    QLineEdit* zigZagAlt;
+    QCheckBox* directionAlt;
 };
 
 class PixelOutputPanel : public QWidget {
@@ -21,6 +48,32 @@ public:
     static constexpr int kUniverseFilters = 16;
 
     explicit PixelOutputPanel(QWidget* parent = nullptr);
+
+    // The controller-wide settings (view voxirModeTabView).
+    QWidget* modeView;
+    QSlider* outputRate;
+    QLineEdit* outputRateValue;
+    QComboBox* syncMode;
+    QLabel* syncModeLabel;
+    QComboBox* mappingMode;
+    QLabel* mappingModeLabel;
+    QGroupBox* masterLevelBox;
+    QSlider* masterLevel;
+    QLineEdit* masterLevelValue;
+    QSlider* altMasterLevel;
+    QLineEdit* altMasterLevelValue;
+    QLineEdit* altMappingPriority;
+
+    // Universe filters 1 to 16 at [0] to [15], each with the port address it
+    // stands for (read-only).
+    QGroupBox* universeFilterBox;
+    std::array<QLineEdit*, kUniverseFilters> universeFilter;
+    std::array<QLineEdit*, kUniverseFilters> filterNet;
+    std::array<QLineEdit*, kUniverseFilters> filterSubNet;
+    std::array<QLineEdit*, kUniverseFilters> filterUni;
+
+    // Outputs 1 to 4 at [0] to [3].
+    std::array<PixelOutputView*, kOutputs> outputs;
 };
 
 }  // namespace zeph::panels

@@ -25,74 +25,82 @@ RecorderControlsPanel::RecorderControlsPanel(PanelCopy copy, QWidget* parent) : 
     auto* showBox = new QGroupBox(tr("Show"), this);
     auto* show = makeForm();
     showBox->setLayout(show);
-    auto* selector = makeCombo(showBox, n("showSelector"));
-    selector->addItem(tr("Master Script"));
-    selector->setMaxVisibleItems(20);
-    show->addRow(tr("Show:"), selector);
-    auto* next = makeCombo(showBox, n("nextShowSelector"));
-    next->addItem(tr("None"));
-    next->setMaxVisibleItems(20);
-    auto* nextLabel = makeLabel(showBox, n("nextShowFollowLabel"), tr("Followed by:"));
-    nextLabel->setBuddy(next);
-    show->addRow(nextLabel, next);
-    auto* script = new QPlainTextEdit(showBox);
-    script->setObjectName(n("masterScript"));
-    script->setTabChangesFocus(true);
-    script->setMinimumHeight(80);
-    auto* scriptLabel = makeLabel(showBox, n("masterScriptLabel"), tr("Master script:"));
-    scriptLabel->setBuddy(script);
-    show->addRow(scriptLabel, script);
-    show->addRow(tr("Description:"), makeField(showBox, n("showDescription")));
-    show->addRow(tr("Recording size:"), makeDisplay(showBox, n("captureFileSize"), 12));
+    showSelector = makeCombo(showBox, n("showSelector"));
+    showSelector->addItem(tr("Master Script"));
+    showSelector->setMaxVisibleItems(20);
+    show->addRow(tr("Show:"), showSelector);
+    nextShowSelector = makeCombo(showBox, n("nextShowSelector"));
+    nextShowSelector->addItem(tr("None"));
+    nextShowSelector->setMaxVisibleItems(20);
+    nextShowFollowLabel = makeLabel(showBox, n("nextShowFollowLabel"), tr("Followed by:"));
+    nextShowFollowLabel->setBuddy(nextShowSelector);
+    show->addRow(nextShowFollowLabel, nextShowSelector);
+    masterScript = new QPlainTextEdit(showBox);
+    masterScript->setObjectName(n("masterScript"));
+    masterScript->setTabChangesFocus(true);
+    masterScript->setMinimumHeight(80);
+    masterScriptLabel = makeLabel(showBox, n("masterScriptLabel"), tr("Master script:"));
+    masterScriptLabel->setBuddy(masterScript);
+    show->addRow(masterScriptLabel, masterScript);
+    showDescription = makeField(showBox, n("showDescription"));
+    show->addRow(tr("Description:"), showDescription);
+    captureFileSize = makeDisplay(showBox, n("captureFileSize"), 12);
+    show->addRow(tr("Recording size:"), captureFileSize);
+    updateShow = makeButton(showBox, n("updateShow"), tr("Write Show"));
+    deleteShow = makeButton(showBox, n("deleteShow"), tr("Delete…"));
     auto* showButtons = new QHBoxLayout;
     showButtons->addStretch();
-    showButtons->addWidget(makeButton(showBox, n("updateShow"), tr("Write Show")));
-    showButtons->addWidget(makeButton(showBox, n("deleteShow"), tr("Delete…")));
+    showButtons->addWidget(updateShow);
+    showButtons->addWidget(deleteShow);
     show->addRow(showButtons);
 
     auto* transportBox = new QGroupBox(tr("Transport"), this);
     auto* transport = new QGridLayout(transportBox);
-    transport->addWidget(makeButton(transportBox, n("play"), tr("Play")), 0, 0);
-    transport->addWidget(makeButton(transportBox, n("stop"), tr("Stop")), 0, 1);
-    transport->addWidget(makeButton(transportBox, n("record"), tr("Record")), 0, 2);
-    transport->addWidget(makeCheck(transportBox, n("recordButtonEnable"), tr("Enable recording")), 1, 2);
-    auto* scope = makeGroup(transportBox, n("controlsScopeGroup"));
+    play = makeButton(transportBox, n("play"), tr("Play"));
+    stop = makeButton(transportBox, n("stop"), tr("Stop"));
+    record = makeButton(transportBox, n("record"), tr("Record"));
+    recordButtonEnable = makeCheck(transportBox, n("recordButtonEnable"), tr("Enable recording"));
+    transport->addWidget(play, 0, 0);
+    transport->addWidget(stop, 0, 1);
+    transport->addWidget(record, 0, 2);
+    transport->addWidget(recordButtonEnable, 1, 2);
+    controlsScopeGroup = makeGroup(transportBox, n("controlsScopeGroup"));
     auto* scopeRow = new QHBoxLayout;
     scopeRow->addWidget(new QLabel(tr("Send to:"), transportBox));
-    scopeRow->addWidget(makeRadio(transportBox, n("controlSelectedNode"), tr("Selected node"), scope));
-    scopeRow->addWidget(makeRadio(transportBox, n("controlBroadcast"), tr("All nodes (broadcast)"), scope));
+    controlSelectedNode =
+        makeRadio(transportBox, n("controlSelectedNode"), tr("Selected node"), controlsScopeGroup);
+    controlBroadcast =
+        makeRadio(transportBox, n("controlBroadcast"), tr("All nodes (broadcast)"), controlsScopeGroup);
+    scopeRow->addWidget(controlSelectedNode);
+    scopeRow->addWidget(controlBroadcast);
     scopeRow->addStretch();
     transport->addLayout(scopeRow, 2, 0, 1, 3);
 
     auto* statusBox = new QGroupBox(tr("Node Status"), this);
     auto* status = new QGridLayout(statusBox);
-    const struct {
-        const char* caption;
-        const char* field;
-        const char* button;   // outlet of the button that reads it, or nullptr
-        const char* buttonText;
-        const char* tip;
-    } rows[] = {
-        {"Free space:", "freeSpaceValue", "freeSpace", "Read", "Read the free space and the volume"},
-        {"Volume:", "volumeValue", nullptr, nullptr, nullptr},
-        {"Clock:", "clockValue", "checkClock", "Read", "Read the node's clock"},
-    };
-    int row = 0;
-    for (const auto& r : rows) {
-        auto* field = makeDisplay(statusBox, n(r.field));
-        auto* label = new QLabel(tr(r.caption), statusBox);
+    // A read-only value in column 1 of `row`, its caption before it.
+    const auto statusValue = [&](int row, const char* name, const QString& caption) {
+        auto* field = makeDisplay(statusBox, n(name));
+        auto* label = new QLabel(caption, statusBox);
         label->setBuddy(field);
         status->addWidget(label, row, 0, Qt::AlignRight);
         status->addWidget(field, row, 1);
-        if (r.button) {
-            auto* button = makeButton(statusBox, n(r.button), tr(r.buttonText));
-            button->setToolTip(tr(r.tip));
-            status->addWidget(button, row, 2);
-        }
-        ++row;
-    }
-    status->addWidget(makeButton(statusBox, n("ntpUpdate"), tr("Update Clock from NTP")), row, 1, 1, 2,
-                      Qt::AlignRight);
+        return field;
+    };
+    // The button in column 2 of `row` that reads the row's value.
+    const auto readButton = [&](int row, const char* name, const QString& tip) {
+        auto* button = makeButton(statusBox, n(name), tr("Read"));
+        button->setToolTip(tip);
+        status->addWidget(button, row, 2);
+        return button;
+    };
+    freeSpaceValue = statusValue(0, "freeSpaceValue", tr("Free space:"));
+    freeSpace = readButton(0, "freeSpace", tr("Read the free space and the volume"));
+    volumeValue = statusValue(1, "volumeValue", tr("Volume:"));
+    clockValue = statusValue(2, "clockValue", tr("Clock:"));
+    checkClock = readButton(2, "checkClock", tr("Read the node's clock"));
+    ntpUpdate = makeButton(statusBox, n("ntpUpdate"), tr("Update Clock from NTP"));
+    status->addWidget(ntpUpdate, 3, 1, 1, 2, Qt::AlignRight);
     status->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);

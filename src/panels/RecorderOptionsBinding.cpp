@@ -1,10 +1,12 @@
 #include "panels/RecorderOptionsBinding.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include "panels/ControlValues.h"
-#include "panels/RecorderItemLists.h"
 
 namespace zeph::panels {
 
@@ -16,190 +18,156 @@ constexpr int kChannelMin = 1, kChannelMax = 512;
 }  // namespace
 
 const std::vector<RecorderOptionsBinding::CheckBox> RecorderOptionsBinding::kCheckBoxes{
-    {"playbackEnable", &ArtNetNode::GetSettingsNewRPOptionsPlaybackEnable,
+    {&Panel::playbackEnable, &ArtNetNode::GetSettingsNewRPOptionsPlaybackEnable,
      &ArtNetNode::SetSettingsNewRPOptionsPlaybackEnable},
-    {"recordEnable", &ArtNetNode::GetSettingsNewRPOptionsRecordEnable,
+    {&Panel::recordEnable, &ArtNetNode::GetSettingsNewRPOptionsRecordEnable,
      &ArtNetNode::SetSettingsNewRPOptionsRecordEnable},
-    {"playbackMerge", &ArtNetNode::GetSettingsNewRPOptionsPlaybackMerge,
+    {&Panel::playbackMerge, &ArtNetNode::GetSettingsNewRPOptionsPlaybackMerge,
      &ArtNetNode::SetSettingsNewRPOptionsPlaybackMerge},
-    {"recordMonitor", &ArtNetNode::GetSettingsNewRPOptionsRecordMonitor,
+    {&Panel::recordMonitor, &ArtNetNode::GetSettingsNewRPOptionsRecordMonitor,
      &ArtNetNode::SetSettingsNewRPOptionsRecordMonitor},
-    {"networkPlayback", &ArtNetNode::GetSettingsNewRPOptionsMulticastOutput,
+    {&Panel::networkPlayback, &ArtNetNode::GetSettingsNewRPOptionsMulticastOutput,
      &ArtNetNode::SetSettingsNewRPOptionsMulticastOutput},
-    {"blackoutShowAfterStop", &ArtNetNode::GetSettingsNewRPOptionsBlackoutShowAfterStop,
+    {&Panel::blackoutShowAfterStop, &ArtNetNode::GetSettingsNewRPOptionsBlackoutShowAfterStop,
      &ArtNetNode::SetSettingsNewRPOptionsBlackoutShowAfterStop},
-    {"holdLastScene", &ArtNetNode::GetSettingsNewRPOptionsHoldLastScene,
+    {&Panel::holdLastScene, &ArtNetNode::GetSettingsNewRPOptionsHoldLastScene,
      &ArtNetNode::SetSettingsNewRPOptionsHoldLastScene},
-    {"lastShowRecall", &ArtNetNode::GetSettingsNewRPOptionsRecallLastShow,
+    {&Panel::lastShowRecall, &ArtNetNode::GetSettingsNewRPOptionsRecallLastShow,
      &ArtNetNode::SetSettingsNewRPOptionsRecallLastShow},
-    {"tftpReadAccess", &ArtNetNode::GetSettingsNewRPOptionsTFTPRead,
+    {&Panel::tftpReadAccess, &ArtNetNode::GetSettingsNewRPOptionsTFTPRead,
      &ArtNetNode::SetSettingsNewRPOptionsTFTPRead},
-    {"tftpWriteAccess", &ArtNetNode::GetSettingsNewRPOptionsTFTPWrite,
+    {&Panel::tftpWriteAccess, &ArtNetNode::GetSettingsNewRPOptionsTFTPWrite,
      &ArtNetNode::SetSettingsNewRPOptionsTFTPWrite},
-    {"usDateFormat", &ArtNetNode::GetSettingsNewRPOptions2USDate,
+    {&Panel::usDateFormat, &ArtNetNode::GetSettingsNewRPOptions2USDate,
      &ArtNetNode::SetSettingsNewRPOptions2USDate},
-    {"dstEnabled", &ArtNetNode::GetSettingsNewRPOptions2DSTEnable,
+    {&Panel::dstEnabled, &ArtNetNode::GetSettingsNewRPOptions2DSTEnable,
      &ArtNetNode::SetSettingsNewRPOptions2DSTEnable},
-    {"zEPHTrigger", &ArtNetNode::GetSettingsNewRPOptionsExternalTrigger,
+    {&Panel::zEPHTrigger, &ArtNetNode::GetSettingsNewRPOptionsExternalTrigger,
      &ArtNetNode::SetSettingsNewRPOptionsExternalTrigger},
-    {"upDownGo", &ArtNetNode::GetSettingsNewRPOptionsExternalTriggerUpDown,
+    {&Panel::upDownGo, &ArtNetNode::GetSettingsNewRPOptionsExternalTriggerUpDown,
      &ArtNetNode::SetSettingsNewRPOptionsExternalTriggerUpDown},
-    {"zEPHControl", &ArtNetNode::GetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable,
+    {&Panel::zEPHControl, &ArtNetNode::GetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable,
      &ArtNetNode::SetSettingsNewRPOptions2ZEPHControlExternalTriggerEnable},
-    {"skipScript", &ArtNetNode::GetSettingsNewRPOptions2ExternalTriggerSkipScript,
+    {&Panel::skipScript, &ArtNetNode::GetSettingsNewRPOptions2ExternalTriggerSkipScript,
      &ArtNetNode::SetSettingsNewRPOptions2ExternalTriggerSkipScript},
-    {"playbackTriggerUniverse", &ArtNetNode::GetSettingsNewRPOptionsPlaybackTriggerUniverse,
+    {&Panel::playbackTriggerUniverse, &ArtNetNode::GetSettingsNewRPOptionsPlaybackTriggerUniverse,
      &ArtNetNode::SetSettingsNewRPOptionsPlaybackTriggerUniverse},
-    {"playbackMasterLevel", &ArtNetNode::GetSettingsNewRPOptionsPlaybackUniverseMasterLevel,
+    {&Panel::playbackMasterLevel, &ArtNetNode::GetSettingsNewRPOptionsPlaybackUniverseMasterLevel,
      &ArtNetNode::SetSettingsNewRPOptionsPlaybackUniverseMasterLevel},
-    {"showRunUntilComplete", &ArtNetNode::GetSettingsNewRPOptions2ExternalTriggerShowComplete,
+    {&Panel::showRunUntilComplete, &ArtNetNode::GetSettingsNewRPOptions2ExternalTriggerShowComplete,
      &ArtNetNode::SetSettingsNewRPOptions2ExternalTriggerShowComplete},
-    {"broadcastTriggers", &ArtNetNode::GetSettingsNewRPOptionsExternalTriggerBroadcast,
+    {&Panel::broadcastTriggers, &ArtNetNode::GetSettingsNewRPOptionsExternalTriggerBroadcast,
      &ArtNetNode::SetSettingsNewRPOptionsExternalTriggerBroadcast},
-    {"recordTriggerUniverse", &ArtNetNode::GetSettingsNewRPOptionsRecordTrigger,
+    {&Panel::recordTriggerUniverse, &ArtNetNode::GetSettingsNewRPOptionsRecordTrigger,
      &ArtNetNode::SetSettingsNewRPOptionsRecordTrigger},
 };
 
 const std::vector<RecorderOptionsBinding::NumberField> RecorderOptionsBinding::kNumberFields{
-    {"ntpPollInterval", &ArtNetNode::GetSettingsNewNTPPollInterval,
+    {&Panel::ntpPollInterval, &ArtNetNode::GetSettingsNewNTPPollInterval,
      &ArtNetNode::SetSettingsNewNTPPollInterval, 0, false, 0, 0, 0},
-    {"playbackTriggerUniverseValue", &ArtNetNode::GetSettingsNewPlaybackTriggerUniverse,
+    {&Panel::playbackTriggerUniverseValue, &ArtNetNode::GetSettingsNewPlaybackTriggerUniverse,
      &ArtNetNode::SetSettingsNewPlaybackTriggerUniverse, 1, true, kUniverseMin, kUniverseMax, 0},
-    {"playbackGroupValue", &ArtNetNode::GetSettingsNewPlaybackGroup,
+    {&Panel::playbackGroupValue, &ArtNetNode::GetSettingsNewPlaybackGroup,
      &ArtNetNode::SetSettingsNewPlaybackGroup, 0, true, 0, 24, 0},
-    {"playbackMasterLevelChannelValue", &ArtNetNode::GetSettingsNewMasterLevelChannel,
+    {&Panel::playbackMasterLevelChannelValue, &ArtNetNode::GetSettingsNewMasterLevelChannel,
      &ArtNetNode::SetSettingsNewMasterLevelChannel, 0, true, kChannelMin, kChannelMax, 1},
-    {"recordTriggerUniverseValue", &ArtNetNode::GetSettingsNewTriggerUniverse,
+    {&Panel::recordTriggerUniverseValue, &ArtNetNode::GetSettingsNewTriggerUniverse,
      &ArtNetNode::SetSettingsNewTriggerUniverse, 1, true, kUniverseMin, kUniverseMax, 0},
-    {"recordTriggerChannelValue", &ArtNetNode::GetSettingsNewTriggerChannel,
+    {&Panel::recordTriggerChannelValue, &ArtNetNode::GetSettingsNewTriggerChannel,
      &ArtNetNode::SetSettingsNewTriggerChannel, 0, true, kChannelMin, kChannelMax, 1},
 };
 
 const std::vector<RecorderOptionsBinding::AddressField> RecorderOptionsBinding::kAddressFields{
-    {"tftpClientIP", &ArtNetNode::GetSettingsNewTftpClientIP,
+    {&Panel::tftpClientIP, &ArtNetNode::GetSettingsNewTftpClientIP,
      &ArtNetNode::SetSettingsNewTftpClientIP},
-    {"ntpServerIP", &ArtNetNode::GetSettingsNewNTPServerIP,
+    {&Panel::ntpServerIP, &ArtNetNode::GetSettingsNewNTPServerIP,
      &ArtNetNode::SetSettingsNewNTPServerIP},
 };
 
 const std::vector<RecorderOptionsBinding::PopUp> RecorderOptionsBinding::kPopUps{
-    {"timeZone", &ArtNetNode::GetSettingsNewTimeZoneOffset,
+    {&Panel::timeZone, &ArtNetNode::GetSettingsNewTimeZoneOffset,
      &ArtNetNode::SetSettingsNewTimeZoneOffset},
-    {"dstBeginMonth", &ArtNetNode::GetSettingsNewDSTBeginMonth,
+    {&Panel::dstBeginMonth, &ArtNetNode::GetSettingsNewDSTBeginMonth,
      &ArtNetNode::SetSettingsNewDSTBeginMonth},
-    {"dstBeginWeekNumber", &ArtNetNode::GetSettingsNewDSTBeginWeek,
+    {&Panel::dstBeginWeekNumber, &ArtNetNode::GetSettingsNewDSTBeginWeek,
      &ArtNetNode::SetSettingsNewDSTBeginWeek},
-    {"dstBeginWeekDay", &ArtNetNode::GetSettingsNewDSTBeginWeekDay,
+    {&Panel::dstBeginWeekDay, &ArtNetNode::GetSettingsNewDSTBeginWeekDay,
      &ArtNetNode::SetSettingsNewDSTBeginWeekDay},
-    {"dstBeginMonthDay", &ArtNetNode::GetSettingsNewDSTBeginDay,
+    {&Panel::dstBeginMonthDay, &ArtNetNode::GetSettingsNewDSTBeginDay,
      &ArtNetNode::SetSettingsNewDSTBeginDay},
-    {"dstBeginHour", &ArtNetNode::GetSettingsNewDSTBeginHour,
+    {&Panel::dstBeginHour, &ArtNetNode::GetSettingsNewDSTBeginHour,
      &ArtNetNode::SetSettingsNewDSTBeginHour},
-    {"dstEndMonth", &ArtNetNode::GetSettingsNewDSTEndMonth, &ArtNetNode::SetSettingsNewDSTEndMonth},
-    {"dstEndWeekNumber", &ArtNetNode::GetSettingsNewDSTEndWeek,
+    {&Panel::dstEndMonth, &ArtNetNode::GetSettingsNewDSTEndMonth, &ArtNetNode::SetSettingsNewDSTEndMonth},
+    {&Panel::dstEndWeekNumber, &ArtNetNode::GetSettingsNewDSTEndWeek,
      &ArtNetNode::SetSettingsNewDSTEndWeek},
-    {"dstEndWeekDay", &ArtNetNode::GetSettingsNewDSTEndWeekDay,
+    {&Panel::dstEndWeekDay, &ArtNetNode::GetSettingsNewDSTEndWeekDay,
      &ArtNetNode::SetSettingsNewDSTEndWeekDay},
-    {"dstEndMonthDay", &ArtNetNode::GetSettingsNewDSTEndDay, &ArtNetNode::SetSettingsNewDSTEndDay},
-    {"dstEndHour", &ArtNetNode::GetSettingsNewDSTEndHour, &ArtNetNode::SetSettingsNewDSTEndHour},
+    {&Panel::dstEndMonthDay, &ArtNetNode::GetSettingsNewDSTEndDay, &ArtNetNode::SetSettingsNewDSTEndDay},
+    {&Panel::dstEndHour, &ArtNetNode::GetSettingsNewDSTEndHour, &ArtNetNode::SetSettingsNewDSTEndHour},
 };
 
-namespace {
-// The item list of each pop-up, by the pop-up's role in its name.
-std::vector<PopUpItem> itemsFor(const QString& outlet) {
-    if (outlet.startsWith(QLatin1String("timeZone"))) return timeZoneItems();
-    if (outlet.contains(QLatin1String("WeekNumber"))) return weekNumberItems();
-    if (outlet.contains(QLatin1String("WeekDay"))) return weekDayItems();
-    if (outlet.contains(QLatin1String("MonthDay"))) return monthDayItems();
-    if (outlet.contains(QLatin1String("Month"))) return monthItems();
-    return hourItems();
-}
-}  // namespace
-
-RecorderOptionsBinding::RecorderOptionsBinding(discovery::Controls& controls, Copy copy,
-                                               QObject* parent)
-    : QObject(parent), m_controls(controls), m_copy(copy) {
-    for (const PopUp& popUp : kPopUps) {
-        auto* combo = m_controls.get<QComboBox>(name(popUp.outlet));
-        if (!combo) continue;
-        combo->clear();
-        for (const PopUpItem& item : itemsFor(QString::fromLatin1(popUp.outlet))) {
-            combo->addItem(item.title, item.tag);
-        }
-    }
-    auto onClick = [this](const char* outlet, void (RecorderOptionsBinding::*action)()) {
-        if (auto* button = m_controls.get<QAbstractButton>(name(outlet))) {
-            connect(button, &QAbstractButton::clicked, this, action);
-        }
+RecorderOptionsBinding::RecorderOptionsBinding(RecorderOptionsPanel& panel, QObject* parent)
+    : QObject(parent), m_panel(panel) {
+    const std::pair<QAbstractButton*, void (RecorderOptionsBinding::*)()> actions[] = {
+        {panel.zEPHTrigger, &RecorderOptionsBinding::zEPHTriggerAction},
+        {panel.zEPHControl, &RecorderOptionsBinding::zEPHControlAction},
+        {panel.playbackTriggerUniverse, &RecorderOptionsBinding::playbackTriggerUniverseAction},
+        {panel.dstSpecifiedDate, &RecorderOptionsBinding::dstSpecifiedRecurring},
+        {panel.dstRecurringWeek, &RecorderOptionsBinding::dstSpecifiedRecurring},
     };
-    onClick("zEPHTrigger", &RecorderOptionsBinding::zEPHTriggerAction);
-    onClick("zEPHControl", &RecorderOptionsBinding::zEPHControlAction);
-    onClick("playbackTriggerUniverse", &RecorderOptionsBinding::playbackTriggerUniverseAction);
-    onClick("dstSpecifiedDate", &RecorderOptionsBinding::dstSpecifiedRecurring);
-    onClick("dstRecurringWeek", &RecorderOptionsBinding::dstSpecifiedRecurring);
-}
-
-QString RecorderOptionsBinding::name(const char* base) const {
-    const QString outlet = QString::fromLatin1(base);
-    return m_copy == Copy::Voxir ? discovery::voxirTwin(outlet) : outlet;
+    for (const auto& [button, action] : actions) connect(button, &QAbstractButton::clicked, this, action);
 }
 
 void RecorderOptionsBinding::fill(ArtNetNode& node) {
-    for (const CheckBox& box : kCheckBoxes) m_controls.setChecked(name(box.outlet), (node.*box.get)());
+    for (const CheckBox& box : kCheckBoxes) setChecked(m_panel.*box.box, (node.*box.get)());
     const bool specified = node.GetSettingsNewRPOptions2DSTSpecifiedMonthDay();
-    m_controls.setChecked(name("dstSpecifiedDate"), specified);
-    m_controls.setChecked(name("dstRecurringWeek"), !specified);
+    setChecked(m_panel.dstSpecifiedDate, specified);
+    setChecked(m_panel.dstRecurringWeek, !specified);
     for (const AddressField& field : kAddressFields) {
-        m_controls.setText(name(field.outlet), QString::fromStdString((node.*field.get)()));
+        setText(m_panel.*field.field, QString::fromStdString((node.*field.get)()));
     }
     for (const NumberField& field : kNumberFields) {
-        m_controls.setText(name(field.outlet), QString::number((node.*field.get)() + field.shownOffset));
+        setText(m_panel.*field.field, QString::number((node.*field.get)() + field.shownOffset));
     }
-    for (const PopUp& popUp : kPopUps) {
-        selectTag(m_controls.get<QComboBox>(name(popUp.outlet)), (node.*popUp.get)());
-    }
+    for (const PopUp& popUp : kPopUps) selectTag(m_panel.*popUp.popUp, (node.*popUp.get)());
     dstSpecifiedRecurring();
 }
 
 void RecorderOptionsBinding::collect(ArtNetNode& node) {
-    for (const CheckBox& box : kCheckBoxes) (node.*box.set)(m_controls.isChecked(name(box.outlet)));
-    node.SetSettingsNewRPOptions2DSTSpecifiedMonthDay(m_controls.isChecked(name("dstSpecifiedDate")));
+    for (const CheckBox& box : kCheckBoxes) (node.*box.set)((m_panel.*box.box)->isChecked());
+    node.SetSettingsNewRPOptions2DSTSpecifiedMonthDay(m_panel.dstSpecifiedDate->isChecked());
     for (const AddressField& field : kAddressFields) {
         // Text that is no IPv4 address leaves the stored address unchanged.
-        (node.*field.set)(m_controls.text(name(field.outlet)).toStdString());
+        (node.*field.set)((m_panel.*field.field)->text().toStdString());
     }
     for (const NumberField& field : kNumberFields) {
-        const int v = integerOf(m_controls, name(field.outlet));
+        const int v = integerOf(m_panel.*field.field);
         const bool inRange = !field.ranged || (v >= field.min && v <= field.max);
         (node.*field.set)(inRange ? v - field.shownOffset : field.fallback);
     }
-    for (const PopUp& popUp : kPopUps) {
-        (node.*popUp.set)(selectedTag(m_controls.get<QComboBox>(name(popUp.outlet))));
+    for (const PopUp& popUp : kPopUps) (node.*popUp.set)(selectedTag(m_panel.*popUp.popUp));
+}
+
+void RecorderOptionsBinding::exclusiveTrigger(QCheckBox* clicked) {
+    if (!clicked->isChecked()) return;
+    for (QCheckBox* box : {m_panel.zEPHTrigger, m_panel.zEPHControl, m_panel.playbackTriggerUniverse}) {
+        if (box != clicked) setChecked(box, false);
     }
 }
 
-void RecorderOptionsBinding::exclusiveTrigger(const char* clicked) {
-    if (!m_controls.isChecked(name(clicked))) return;
-    for (const char* box : {"zEPHTrigger", "zEPHControl", "playbackTriggerUniverse"}) {
-        if (qstrcmp(box, clicked) != 0) m_controls.setChecked(name(box), false);
-    }
-}
-
-void RecorderOptionsBinding::zEPHTriggerAction() { exclusiveTrigger("zEPHTrigger"); }
-void RecorderOptionsBinding::zEPHControlAction() { exclusiveTrigger("zEPHControl"); }
+void RecorderOptionsBinding::zEPHTriggerAction() { exclusiveTrigger(m_panel.zEPHTrigger); }
+void RecorderOptionsBinding::zEPHControlAction() { exclusiveTrigger(m_panel.zEPHControl); }
 void RecorderOptionsBinding::playbackTriggerUniverseAction() {
-    exclusiveTrigger("playbackTriggerUniverse");
+    exclusiveTrigger(m_panel.playbackTriggerUniverse);
 }
 
 void RecorderOptionsBinding::dstSpecifiedRecurring() {
-    const bool specified = m_controls.isChecked(name("dstSpecifiedDate"));
-    for (const char* week : {"dstBeginWeekNumber", "dstBeginWeekDay", "dstEndWeekNumber",
-                             "dstEndWeekDay", "dstWeekLabel", "dstDayLabel"}) {
-        m_controls.setShown(name(week), !specified);
-    }
-    for (const char* monthDay : {"dstBeginMonthDay", "dstEndMonthDay", "dstMonthDayLabel"}) {
-        m_controls.setShown(name(monthDay), specified);
-    }
+    const bool specified = m_panel.dstSpecifiedDate->isChecked();
+    QWidget* const week[] = {m_panel.dstBeginWeekNumber, m_panel.dstBeginWeekDay, m_panel.dstEndWeekNumber,
+                             m_panel.dstEndWeekDay, m_panel.dstWeekLabel, m_panel.dstDayLabel};
+    for (QWidget* widget : week) widget->setVisible(!specified);
+    QWidget* const monthDay[] = {m_panel.dstBeginMonthDay, m_panel.dstEndMonthDay, m_panel.dstMonthDayLabel};
+    for (QWidget* widget : monthDay) widget->setVisible(specified);
 }
 
 }  // namespace zeph::panels

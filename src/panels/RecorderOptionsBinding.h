@@ -1,13 +1,14 @@
 #pragma once
-// Recorder and clock options panel: one instance for the DMX-node copy
-// (suffix "") and one for the pixel-controller copy (suffix "Voxir"). Both
-// fill from and collect into the extended settings record.
+// Recorder and clock options panel: one instance for the DMX-node copy and
+// one for the pixel-controller copy. Both fill from and collect into the
+// extended settings record.
 
 #include <QObject>
-#include <QString>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "discovery/Controls.h"
+#include "panels/RecorderOptionsPanel.h"
 #include "protocol/ArtNetNode.h"
 
 namespace zeph::panels {
@@ -15,11 +16,8 @@ namespace zeph::panels {
 class RecorderOptionsBinding : public QObject {
     Q_OBJECT
 public:
-    enum class Copy { Dmx, Voxir };
-
-    // Fills the clock pop-ups with their item lists and connects the actions.
-    RecorderOptionsBinding(discovery::Controls& controls, Copy copy,
-                           QObject* parent = nullptr);
+    // Connects the actions to the panel's check boxes and radios.
+    explicit RecorderOptionsBinding(RecorderOptionsPanel& panel, QObject* parent = nullptr);
 
     void fill(protocol::ArtNetNode& node);
     void collect(protocol::ArtNetNode& node);
@@ -32,13 +30,14 @@ public:
 
 private:
     using Node = protocol::ArtNetNode;
+    using Panel = RecorderOptionsPanel;
     struct CheckBox {
-        const char* outlet;
+        QCheckBox* Panel::*box;
         bool (Node::*get)() const;
         void (Node::*set)(bool);
     };
     struct NumberField {
-        const char* outlet;
+        QLineEdit* Panel::*field;
         int (Node::*get)() const;
         void (Node::*set)(int);
         int shownOffset;  // shown = stored + offset
@@ -46,12 +45,12 @@ private:
         int min, max, fallback;
     };
     struct AddressField {
-        const char* outlet;
+        QLineEdit* Panel::*field;
         std::string (Node::*get)() const;
         void (Node::*set)(std::string_view);
     };
     struct PopUp {
-        const char* outlet;
+        QComboBox* Panel::*popUp;
         int (Node::*get)() const;
         void (Node::*set)(int);
     };
@@ -60,12 +59,10 @@ private:
     static const std::vector<AddressField> kAddressFields;
     static const std::vector<PopUp> kPopUps;
 
-    QString name(const char* base) const;
     // Ticking one trigger source clears the other two.
-    void exclusiveTrigger(const char* clicked);
+    void exclusiveTrigger(QCheckBox* clicked);
 
-    discovery::Controls& m_controls;
-    Copy m_copy;
+    Panel& m_panel;
 };
 
 }  // namespace zeph::panels

@@ -1,57 +1,57 @@
 #include "RecorderRemote.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "discovery/QtText.h"
+#include "panels/ControlValues.h"
+#include "panels/RecorderControlsPanel.h"
 
 namespace zeph::recorder {
 
 using discovery::qs;
+using panels::RecorderControlsPanel;
 using protocol::ArtNetNode;
 
-QString RecorderRemote::outlet(const char* name, Copy copy) {
-    const QString base = QString::fromLatin1(name);
-    return copy == Copy::Voxir ? discovery::voxirTwin(base) : base;
-}
-
-RecorderRemote::RecorderRemote(discovery::Discovery& discovery, discovery::Controls& controls,
-                               QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_controls(controls) {
+RecorderRemote::RecorderRemote(discovery::Discovery& discovery, RecorderControlsPanel& dmx,
+                               RecorderControlsPanel& voxir, QObject* parent)
+    : QObject(parent), m_discovery(discovery), m_dmx(dmx), m_voxir(voxir) {
     connectCopy(Copy::Dmx);
     connectCopy(Copy::Voxir);
-    // One each, serving both copies.
-    const std::pair<const char*, void (RecorderRemote::*)()> shared[] = {
-        {"stop", &RecorderRemote::stopAction},
-        {"freeSpace", &RecorderRemote::freeSpaceAction},
-        {"checkClock", &RecorderRemote::checkClockAction},
-        {"ntpUpdate", &RecorderRemote::ntpUpdateAction},
+    // One action each, serving both copies: either copy's button triggers it.
+    const std::pair<QPushButton* RecorderControlsPanel::*, void (RecorderRemote::*)()> shared[] = {
+        {&RecorderControlsPanel::stop, &RecorderRemote::stopAction},
+        {&RecorderControlsPanel::freeSpace, &RecorderRemote::freeSpaceAction},
+        {&RecorderControlsPanel::checkClock, &RecorderRemote::checkClockAction},
+        {&RecorderControlsPanel::ntpUpdate, &RecorderRemote::ntpUpdateAction},
     };
-    for (const auto& [name, action] : shared) {
-        for (Copy copy : {Copy::Dmx, Copy::Voxir}) {
-            // A copy without a button of its own uses the other's.
-            auto* button = m_controls.root()->findChild<QAbstractButton*>(outlet(name, copy));
-            if (button) connect(button, &QAbstractButton::clicked, this, action);
-        }
+    for (const auto& [button, action] : shared) {
+        for (Copy copy : {Copy::Dmx, Copy::Voxir})
+            connect(panel(copy).*button, &QAbstractButton::clicked, this, action);
     }
 }
 
+RecorderControlsPanel& RecorderRemote::panel(Copy copy) const {
+    return copy == Copy::Voxir ? m_voxir : m_dmx;
+}
+
 void RecorderRemote::connectCopy(Copy copy) {
-    const auto button = [&](const char* name, auto action) {
-        if (auto* b = m_controls.get<QAbstractButton>(outlet(name, copy)))
-            connect(b, &QAbstractButton::clicked, this, [this, action, copy] {
-                (this->*action)(copy);
-            });
+    RecorderControlsPanel& controls = panel(copy);
+    const auto button = [&](QAbstractButton* b, auto action) {
+        connect(b, &QAbstractButton::clicked, this, [this, action, copy] { (this->*action)(copy); });
     };
-    button("play", &RecorderRemote::play);
-    button("record", &RecorderRemote::record);
-    button("updateShow", &RecorderRemote::updateShow);
-    button("deleteShow", &RecorderRemote::deleteShow);
-    if (auto* box = m_controls.get<QAbstractButton>(outlet("recordButtonEnable", copy)))
-        connect(box, &QAbstractButton::toggled, this, [this, copy] { recordButtonEnable(copy); });
-    if (auto* selector = m_controls.get<QComboBox>(outlet("showSelector", copy)))
-        connect(selector, &QComboBox::activated, this, [this, copy] { showChosen(copy); });
+    button(controls.play, &RecorderRemote::play);
+    button(controls.record, &RecorderRemote::record);
+    button(controls.updateShow, &RecorderRemote::updateShow);
+    button(controls.deleteShow, &RecorderRemote::deleteShow);
+    connect(controls.recordButtonEnable, &QAbstractButton::toggled, this,
+            [this, copy] { recordButtonEnable(copy); });
+    connect(controls.showSelector, &QComboBox::activated, this, [this, copy] { showChosen(copy); });
     recordButtonEnable(copy);
 }
 
@@ -66,7 +66,7 @@ QString RecorderRemote::ControlsDestinationIP() const {
 }
 
 QString RecorderRemote::controlsDestinationIP(Copy copy) const {
-    if (m_controls.isChecked(outlet("controlBroadcast", copy))) return m_discovery.selectedBroadcast();
+    if (panel(copy).controlBroadcast->isChecked()) return m_discovery.selectedBroadcast();
     const ArtNetNode* node = m_discovery.selectedNode();
     return node ? qs(node->GetIPAddress()) : QString();
 }
@@ -80,9 +80,7 @@ void RecorderRemote::sendToNode(const TriggerCommand& command) {
     if (const ArtNetNode* node = m_discovery.selectedNode()) sendTo(command, qs(node->GetIPAddress()));
 }
 
-void RecorderRemote::setRecordTint(const QString& name, bool recording) {
-    auto* button = m_controls.get<QAbstractButton>(name);
-    if (!button) return;
+void RecorderRemote::setRecordTint(QAbstractButton* button, bool recording) {
     if (recording) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, Qt::red);
@@ -97,7 +95,7 @@ void RecorderRemote::setRecordTint(const QString& name, bool recording) {
 void RecorderRemote::selectShowAndSend(Copy copy, const TriggerCommand& transport) {
     const QString destination = controlsDestinationIP(copy);
     m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
-    sendTo(command::selectShow(m_controls.currentIndex(outlet("showSelector", copy))), destination);
+    sendTo(command::selectShow(panel(copy).showSelector->currentIndex()), destination);
     sendTo(transport, destination);
 }
 
@@ -105,32 +103,33 @@ void RecorderRemote::play(Copy copy) { selectShowAndSend(copy, command::play());
 
 void RecorderRemote::record(Copy copy) {
     selectShowAndSend(copy, command::record());
-    setRecordTint(outlet("record", copy), true);
+    setRecordTint(panel(copy).record, true);
 }
 
 void RecorderRemote::stopAction() {
     const QString destination = ControlsDestinationIP();
     m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
     sendTo(command::stop(), destination);
-    setRecordTint(QStringLiteral("record"), false);
-    setRecordTint(QStringLiteral("recordVoxir"), false);
+    setRecordTint(m_dmx.record, false);
+    setRecordTint(m_voxir.record, false);
 }
 
 void RecorderRemote::recordButtonEnable(Copy copy) {
-    m_controls.setEnabled(outlet("record", copy),
-                          m_controls.isChecked(outlet("recordButtonEnable", copy)));
+    const RecorderControlsPanel& controls = panel(copy);
+    panels::setOffered(controls.record, controls.recordButtonEnable->isChecked());
 }
 
 // ---- Show data ------------------------------------------------------------------
 
 void RecorderRemote::showChosen(Copy copy) {
-    m_controls.setText(outlet("showDescription", copy), QString());
-    m_controls.setText(outlet("masterScript", copy), QString());
-    m_controls.setText(outlet("captureFileSize", copy), QString());
-    m_controls.setCurrentIndex(outlet("nextShowSelector", copy), 0);
+    const RecorderControlsPanel& controls = panel(copy);
+    panels::setText(controls.showDescription, QString());
+    panels::setText(controls.masterScript, QString());
+    panels::setText(controls.captureFileSize, QString());
+    controls.nextShowSelector->setCurrentIndex(0);
     m_discovery.PollSelectedNode();
 
-    const int show = m_controls.currentIndex(outlet("showSelector", copy));
+    const int show = controls.showSelector->currentIndex();
     if (show < 0) return;
     sendToNode(command::readScriptOrFollowOn(show));
     sendToNode(command::readDescription(show));
@@ -138,19 +137,20 @@ void RecorderRemote::showChosen(Copy copy) {
 }
 
 void RecorderRemote::updateShow(Copy copy) {
+    const RecorderControlsPanel& controls = panel(copy);
     m_discovery.PollSelectedNode();
-    const int show = m_controls.currentIndex(outlet("showSelector", copy));
+    const int show = controls.showSelector->currentIndex();
     if (show < 0) return;
     if (show == 0) {
-        sendToNode(command::writeMasterScript(m_controls.text(outlet("masterScript", copy)).toStdString()));
+        sendToNode(command::writeMasterScript(controls.masterScript->toPlainText().toStdString()));
     } else {
-        sendToNode(command::writeFollowOn(show, m_controls.currentIndex(outlet("nextShowSelector", copy))));
+        sendToNode(command::writeFollowOn(show, controls.nextShowSelector->currentIndex()));
     }
-    sendToNode(command::writeDescription(show, m_controls.text(outlet("showDescription", copy)).toStdString()));
+    sendToNode(command::writeDescription(show, controls.showDescription->text().toStdString()));
 }
 
 void RecorderRemote::deleteShow(Copy copy) {
-    const int show = m_controls.currentIndex(outlet("showSelector", copy));
+    const int show = panel(copy).showSelector->currentIndex();
     // Nothing to confirm when no show is chosen or there is no node to tell.
     if (show < 0 || !m_discovery.selectedNode()) return;
     discovery::Alerts& alerts = m_discovery.alerts();
@@ -195,20 +195,19 @@ void RecorderRemote::inputArtTrigger(ArtNetNode& trigger) {
 }
 
 void RecorderRemote::apply(const TriggerReply& reply) {
-    const std::pair<const char*, const std::optional<std::string>*> texts[] = {
-        {"clockValue", &reply.clock},
-        {"freeSpaceValue", &reply.freeSpace},
-        {"volumeValue", &reply.volume},
-        {"showDescription", &reply.showDescription},
-        {"masterScript", &reply.masterScript},
-        {"captureFileSize", &reply.captureFileSize},
+    const auto put = [](auto* control, const std::optional<std::string>& value) {
+        if (value) panels::setText(control, qs(*value));
     };
     if (reply.enableDisableControls) m_discovery.EnableDisableControls(*reply.enableDisableControls);
     for (Copy copy : {Copy::Dmx, Copy::Voxir}) {
-        for (const auto& [name, value] : texts)
-            if (*value) m_controls.setText(outlet(name, copy), qs(**value));
-        if (reply.nextShowIndex)
-            m_controls.setCurrentIndex(outlet("nextShowSelector", copy), *reply.nextShowIndex);
+        const RecorderControlsPanel& controls = panel(copy);
+        put(controls.clockValue, reply.clock);
+        put(controls.freeSpaceValue, reply.freeSpace);
+        put(controls.volumeValue, reply.volume);
+        put(controls.showDescription, reply.showDescription);
+        put(controls.masterScript, reply.masterScript);
+        put(controls.captureFileSize, reply.captureFileSize);
+        if (reply.nextShowIndex) controls.nextShowSelector->setCurrentIndex(*reply.nextShowIndex);
     }
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // The recorder remote control, bound to its two copies of controls: the
-// DMX-node copy and the pixel-controller copy (outlets with "Voxir" appended).
+// DMX-node copy and the pixel-controller copy.
 
 #include <QObject>
 #include <QString>
 
 #include "TriggerLanguage.h"
-#include "discovery/Controls.h"
 #include "discovery/Discovery.h"
+
+class QAbstractButton;
+
+namespace zeph::panels {
+class RecorderControlsPanel;
+}  // namespace zeph::panels
 
 namespace zeph::recorder {
 
@@ -17,8 +22,8 @@ public:
     enum class Copy { Dmx, Voxir };
 
     // Connects the buttons, selectors and check boxes of both copies.
-    RecorderRemote(discovery::Discovery& discovery, discovery::Controls& controls,
-                   QObject* parent = nullptr);
+    RecorderRemote(discovery::Discovery& discovery, panels::RecorderControlsPanel& dmx,
+                   panels::RecorderControlsPanel& voxir, QObject* parent = nullptr);
 
     void playAction() { play(Copy::Dmx); }
     void playVoxirAction() { play(Copy::Voxir); }
@@ -54,7 +59,7 @@ public:
     Copy visibleCopy() const;
 
 private:
-    static QString outlet(const char* name, Copy copy);
+    panels::RecorderControlsPanel& panel(Copy copy) const;
     void play(Copy copy);
     void record(Copy copy);
     void showChosen(Copy copy);
@@ -64,11 +69,12 @@ private:
     void selectShowAndSend(Copy copy, const TriggerCommand& transport);
     void sendToNode(const TriggerCommand& command);
     void sendTo(const TriggerCommand& command, const QString& host);
-    void setRecordTint(const QString& button, bool recording);
+    static void setRecordTint(QAbstractButton* button, bool recording);
     void connectCopy(Copy copy);
 
     discovery::Discovery& m_discovery;
-    discovery::Controls& m_controls;
+    panels::RecorderControlsPanel& m_dmx;
+    panels::RecorderControlsPanel& m_voxir;
 };
 
 }  // namespace zeph::recorder

@@ -227,9 +227,8 @@ void MainWindow::buildPanelSets() {
     m_voxirDeviceTabs->setCornerWidget(cornerButtons(m_voxirDeviceTabs, {portAApply, voxirApply}));
     portAApply->setEnabled(false);  // its action arrives with later work
     voxirApply->setEnabled(false);
-    QList<QWidget*> pixelViews{pixels->findChild<QWidget*>(QStringLiteral("voxirModeTabView"))};
-    for (int output = 1; output <= PixelOutputPanel::kOutputs; ++output)
-        pixelViews << pixels->findChild<QWidget*>(QStringLiteral("out%1View").arg(output));
+    QList<QWidget*> pixelViews{pixels->modeView};
+    for (PixelOutputView* output : pixels->outputs) pixelViews << output;
     auto* voxirHide = new TabAutoHide(m_voxirDeviceTabs);
     voxirHide->watch(voxirNetworkPage, {voxirNetwork});
     voxirHide->watch(portAPage, {portA});

@@ -8,6 +8,7 @@
 
 using namespace zeph::testing;
 using zeph::discovery::Alert;
+using zeph::panels::PanelCopy;
 using zeph::recorder::RecorderRemote;
 
 namespace {
@@ -35,7 +36,8 @@ class Recorder : public DiscoveryFixture {
 protected:
     void SetUp() override {
         start();
-        recorder = std::make_unique<RecorderRemote>(*discovery, controls);
+        recorder = std::make_unique<RecorderRemote>(*discovery, window.recorderControls(PanelCopy::Dmx),
+                                                    window.recorderControls(PanelCopy::Voxir));
         discovery->setHooks({[this] { return settingsBroadcast; },
                              [this] { recorder->showSelectorAction(); },
                              [this] { recorder->showSelectorVoxirAction(); },
