@@ -43,9 +43,9 @@ public:
 
     std::string GetIPAddress() const;
     std::string GetMACAddress() const;
-    std::string GetShortName();
-    std::string GetLongName();
-    std::string GetNodeReport();
+    std::string GetShortName() const;
+    std::string GetLongName() const;
+    std::string GetNodeReport() const;
     std::string GetOEMCode() const;
     int GetNumPorts() const;
     int GetBindIndex() const;
@@ -56,7 +56,7 @@ public:
     // ---- Received ArtTrigger. ------------------------------------------------
     int GetArtTriggerKey() const;
     int GetArtTriggerSubkey() const;
-    std::string GetArtTriggerData();
+    std::string GetArtTriggerData() const;
 
     // ---- Model identification and address checks. ----------------------------
     std::string GetDeviceType() const;
