@@ -43,6 +43,12 @@ std::uint16_t recordOpCode(Bytes record) {
     return hasPacketId(record) ? loadLe16(record, frame::kOpCode) : 0;
 }
 
+// A text field of a received record, decoded without touching the record;
+// empty while the record is not valid.
+std::string textField(Bytes record, bool valid, std::size_t at, std::size_t size) {
+    return valid ? decodeTextField(record.subspan(at, size)) : std::string{};
+}
+
 }  // namespace
 
 // ---- Input operations ---------------------------------------------------------
@@ -104,22 +110,16 @@ std::string ArtNetNode::GetMACAddress() const {
     return m_nodeValid ? formatMac(m_node, pollreply::kMac) : std::string();
 }
 
-std::string ArtNetNode::GetShortName() {
-    if (!m_nodeValid) return {};
-    return decodeTextField(
-        std::span(m_node).subspan(pollreply::kShortName, pollreply::kShortNameSize));
+std::string ArtNetNode::GetShortName() const {
+    return textField(m_node, m_nodeValid, pollreply::kShortName, pollreply::kShortNameSize);
 }
 
-std::string ArtNetNode::GetLongName() {
-    if (!m_nodeValid) return {};
-    return decodeTextField(
-        std::span(m_node).subspan(pollreply::kLongName, pollreply::kLongNameSize));
+std::string ArtNetNode::GetLongName() const {
+    return textField(m_node, m_nodeValid, pollreply::kLongName, pollreply::kLongNameSize);
 }
 
-std::string ArtNetNode::GetNodeReport() {
-    if (!m_nodeValid) return {};
-    return decodeTextField(
-        std::span(m_node).subspan(pollreply::kNodeReport, pollreply::kNodeReportSize));
+std::string ArtNetNode::GetNodeReport() const {
+    return textField(m_node, m_nodeValid, pollreply::kNodeReport, pollreply::kNodeReportSize);
 }
 
 std::string ArtNetNode::GetOEMCode() const {
@@ -158,9 +158,8 @@ int ArtNetNode::GetArtTriggerSubkey() const {
     return m_artTriggerValid ? m_artTrigger[trigger::kSubKey] : -1;
 }
 
-std::string ArtNetNode::GetArtTriggerData() {
-    if (!m_artTriggerValid) return {};
-    return decodeTextField(std::span(m_artTrigger).subspan(trigger::kData, trigger::kDataSize));
+std::string ArtNetNode::GetArtTriggerData() const {
+    return textField(m_artTrigger, m_artTriggerValid, trigger::kData, trigger::kDataSize);
 }
 
 }  // namespace zeph::protocol

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DmxPortFields.h"
 #include "Records.h"
 
 namespace zeph::protocol {
@@ -43,9 +44,9 @@ public:
 
     std::string GetIPAddress() const;
     std::string GetMACAddress() const;
-    std::string GetShortName();
-    std::string GetLongName();
-    std::string GetNodeReport();
+    std::string GetShortName() const;
+    std::string GetLongName() const;
+    std::string GetNodeReport() const;
     std::string GetOEMCode() const;
     int GetNumPorts() const;
     int GetBindIndex() const;
@@ -56,7 +57,7 @@ public:
     // ---- Received ArtTrigger. ------------------------------------------------
     int GetArtTriggerKey() const;
     int GetArtTriggerSubkey() const;
-    std::string GetArtTriggerData();
+    std::string GetArtTriggerData() const;
 
     // ---- Model identification and address checks. ----------------------------
     std::string GetDeviceType() const;
@@ -64,6 +65,11 @@ public:
     static bool ValidateSubnet(std::string_view text);
     bool CheckSubnetRange(std::string_view address, std::string_view mask) const;
     std::string MakeDefaultIP(std::string_view address, std::string_view mask) const;
+
+    // ---- One DMX port (1-4) of the legacy or the extended record. ------------
+    // The per-port accessors of both records below read and write through it.
+    DmxPortFields dmxPort(DmxRecord record, int port);
+    ConstDmxPortFields dmxPort(DmxRecord record, int port) const;
 
     // ---- Legacy settings record (port 1-4). ----------------------------------
     std::string GetSettingsMACAddress() const;

@@ -48,11 +48,10 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string decodeTextField(std::span<std::uint8_t> field) {
+std::string decodeTextField(std::span<const std::uint8_t> field) {
     if (field.empty()) return {};
-    field.back() = 0;
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    std::string text(field.begin(), end);
+    const auto body = field.first(field.size() - 1);  // the last byte is the terminator
+    std::string text(body.begin(), std::find(body.begin(), body.end(), std::uint8_t{0}));
     if (!isValidUtf8(text)) return {};
     return text;
 }

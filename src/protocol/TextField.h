@@ -8,9 +8,10 @@
 
 namespace zeph::protocol {
 
-// Terminates the field at its last byte (in place), reads it up to the first
-// zero byte and answers empty text when that is not valid UTF-8.
-std::string decodeTextField(std::span<std::uint8_t> field);
+// Reads the field up to its first zero byte; the last byte counts as zero
+// whatever it holds, so text that fills the field loses its last byte. Empty
+// text when that is not valid UTF-8. The field is not modified.
+std::string decodeTextField(std::span<const std::uint8_t> field);
 
 // Writes the longest prefix of text that has at most maxChars characters,
 // ends on a whole UTF-8 character and fits the field with its terminating

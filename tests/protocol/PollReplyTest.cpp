@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "TestPackets.h"
@@ -27,7 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Identity& i) {
               << i.bindIndex << " " << i.firmwareHi << " " << i.firmwareLo;
 }
 
-Identity identity(ArtNetNode& n) {
+Identity identity(const ArtNetNode& n) {
     return {n.GetIPAddress(),  n.GetMACAddress(), n.GetShortName(),     n.GetLongName(),
             n.GetNodeReport(), n.GetOEMCode(),    n.GetFirmwareVersion(), n.GetNumPorts(),
             n.GetBindIndex(),  n.GetFirmwareVersionHi(), n.GetFirmwareVersionLo()};
@@ -131,19 +132,22 @@ TEST(PollReply, FullTextFieldsLoseTheirLastCharacter) {
     const std::string shortName(18, 'S');
     const std::string longName(64, 'L');
     const std::string report(64, 'R');
-    ArtNetNode node =
-        nodeWith({.shortName = shortName, .longName = longName, .nodeReport = report});
-    EXPECT_EQ(node.GetShortName(), std::string(17, 'S'));
-    EXPECT_EQ(node.GetLongName(), std::string(63, 'L'));
-    EXPECT_EQ(node.GetNodeReport(), std::string(63, 'R'));
-    // Each accessor terminated its field in the stored record.
-    EXPECT_EQ(node.nodeRecord()[43], 0);
-    EXPECT_EQ(node.nodeRecord()[107], 0);
-    EXPECT_EQ(node.nodeRecord()[171], 0);
-    // and nothing around it.
-    EXPECT_EQ(node.nodeRecord()[42], 'S');
-    EXPECT_EQ(node.nodeRecord()[44], 'L');
-    EXPECT_EQ(node.nodeRecord()[172], 0);
+    const Datagram reply =
+        pollReply({.shortName = shortName, .longName = longName, .nodeReport = report});
+    ArtNetNode received;
+    ASSERT_TRUE(received.inputArtPollReply(reply));
+    const ArtNetNode& node = received;
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(node.GetShortName(), std::string(17, 'S'));
+        EXPECT_EQ(node.GetLongName(), std::string(63, 'L'));
+        EXPECT_EQ(node.GetNodeReport(), std::string(63, 'R'));
+    }
+    // The stored reply keeps every byte as received, the last of each field too.
+    EXPECT_TRUE(std::equal(reply.begin(), reply.end(), node.nodeRecord().begin(),
+                           node.nodeRecord().end()));
+    EXPECT_EQ(node.nodeRecord()[43], 'S');
+    EXPECT_EQ(node.nodeRecord()[107], 'L');
+    EXPECT_EQ(node.nodeRecord()[171], 'R');
 }
 
 TEST(PollReply, InvalidUtf8NamesReadAsEmpty) {

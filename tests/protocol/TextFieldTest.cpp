@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,13 @@ TEST(Utf8, AcceptsWellFormedAndRejectsMalformed) {
     for (const Case& c : cases) EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.what;
 }
 
-TEST(TextField, DecodeTerminatesTheFieldInPlace) {
-    // A name that fills the whole field loses its last character.
-    auto full = bytesOf("ABCDEFGHIJKLMNOPQR");  // 18 bytes, no zero
+TEST(TextField, DecodeEndsAtTheLastByteAndLeavesTheFieldAsItWas) {
+    // A name that fills the whole field loses its last character; the field
+    // itself keeps it.
+    const auto full = bytesOf("ABCDEFGHIJKLMNOPQR");  // 18 bytes, no zero
     EXPECT_EQ(decodeTextField(full), "ABCDEFGHIJKLMNOPQ");
-    EXPECT_EQ(full.back(), 0);
+    EXPECT_EQ(full, bytesOf("ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(decodeTextField(std::span(full).first(1)), "");  // the terminator only
 
     // Read up to the first zero; the bytes after it are ignored.
     auto shortText = bytesOf(std::string_view("Stage\0junk\xFF", 11));

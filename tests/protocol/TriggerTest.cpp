@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "TestPackets.h"
 #include "protocol/ArtNetNode.h"
@@ -49,10 +50,12 @@ TEST(Trigger, NeutralWithoutAValidTrigger) {
 
 TEST(Trigger, FullPayloadIsCutAt511BytesAndInvalidTextIsEmpty) {
     ArtNetNode node;
-    ASSERT_TRUE(node.inputArtTrigger(artTrigger(0, 0, std::string(512, 'x'))));
-    EXPECT_EQ(node.GetArtTriggerData(), std::string(511, 'x'));
-    EXPECT_EQ(node.artTriggerRecord()[529], 0);  // terminated in the stored record
-    EXPECT_EQ(node.artTriggerRecord()[528], 'x');
+    const Datagram full = artTrigger(0, 0, std::string(512, 'x'));
+    ASSERT_TRUE(node.inputArtTrigger(full));
+    EXPECT_EQ(std::as_const(node).GetArtTriggerData(), std::string(511, 'x'));
+    // The stored record keeps the last byte as received.
+    EXPECT_EQ(Datagram(node.artTriggerRecord().begin(), node.artTriggerRecord().end()), full);
+    EXPECT_EQ(node.artTriggerRecord()[529], 'x');
 
     ASSERT_TRUE(node.inputArtTrigger(artTrigger(0, 0, "caf\xC3")));
     EXPECT_EQ(node.GetArtTriggerData(), "");
