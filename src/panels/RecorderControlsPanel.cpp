@@ -20,17 +20,23 @@ RecorderControlsPanel::RecorderControlsPanel(PanelCopy copy, QWidget* parent) : 
     const auto n = [copy](const char* base) { return twinName(QString::fromLatin1(base), copy); };
     setObjectName(n("controlsView"));
 
-    // The show the commands address. Item 0 is the master script (show
-    // selector) or no follow-on show; the shows 1 to 255 are appended at start-up.
+    // The show the commands address.
     auto* showBox = new QGroupBox(tr("Show"), this);
     auto* show = makeForm();
     showBox->setLayout(show);
+    // An item's index is its show number; item 0 is the master script (show
+    // selector) or no follow-on show.
+    QStringList shows;
+    for (int show = 1; show < kHighestShow; ++show) shows << QStringLiteral("Show %1").arg(show);
+    shows << QStringLiteral("Show %1 (Blackout)").arg(kHighestShow);
     showSelector = makeCombo(showBox, n("showSelector"));
     showSelector->addItem(tr("Master Script"));
+    showSelector->addItems(shows);
     showSelector->setMaxVisibleItems(20);
     show->addRow(tr("Show:"), showSelector);
     nextShowSelector = makeCombo(showBox, n("nextShowSelector"));
     nextShowSelector->addItem(tr("None"));
+    nextShowSelector->addItems(shows);
     nextShowSelector->setMaxVisibleItems(20);
     nextShowFollowLabel = makeLabel(showBox, n("nextShowFollowLabel"), tr("Followed by:"));
     nextShowFollowLabel->setBuddy(nextShowSelector);

@@ -21,6 +21,8 @@ namespace zeph::panels {
 class RecorderControlsPanel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHighestShow = 255;  // Blackout
+
     explicit RecorderControlsPanel(PanelCopy copy, QWidget* parent = nullptr);
 
     // The show the commands address, and its data.

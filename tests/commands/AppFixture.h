@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/FakeDatagramLink.h"
+#include "support/Outlets.h"
 #include "support/ScriptedAlerts.h"
 #include "discovery/TestPackets.h"
 #include "panels/SettingsRecords.h"  // tests/panels

@@ -1,4 +1,5 @@
 #include <QAbstractItemModelTester>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include "DiscoveryFixture.h"

@@ -64,7 +64,7 @@ protected:
     T* control(const QString& name) {
         return app->window().findChild<T*>(name);
     }
-    QString text(const QString& name) { return Outlets(&app->window()).text(name); }
+    QString text(const QString& name) { return zeph::testing::Outlets(&app->window()).text(name); }
     void select(const QString& ip) {
         control<QTableView>("deviceTable")->selectRow(nodes().indexOf(ip));
     }
@@ -219,8 +219,8 @@ TEST_F(Rig, TheRecorderDialogueWritesReadsBackAndDeletesAShow) {
     // The master script is show number 0.
     choose("showSelector", 0);
     EXPECT_TRUE(waitFor([&] { return text("masterScript") == "show 1\nwait 30\nshow 2"; }));
-    EXPECT_TRUE(Outlets(&app->window()).isShown("masterScript"));
-    EXPECT_FALSE(Outlets(&app->window()).isShown("nextShowSelector"));
+    EXPECT_TRUE(zeph::testing::Outlets(&app->window()).isShown("masterScript"));
+    EXPECT_FALSE(zeph::testing::Outlets(&app->window()).isShown("nextShowSelector"));
 
     // Delete show 5 after the confirmation.
     choose("showSelector", 5);

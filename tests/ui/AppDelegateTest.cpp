@@ -6,6 +6,7 @@
 
 #include "TestPackets.h"
 #include "support/FakeDatagramLink.h"
+#include "support/Outlets.h"
 #include "support/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
