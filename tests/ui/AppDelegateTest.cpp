@@ -18,10 +18,10 @@ using zeph::ui::AppDelegate;
 
 namespace {
 
-// Warnings of outlets the controller looks for but the window lacks.
-QStringList missingOutlets;
-void collectMissing(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (message.contains("missing outlet")) missingOutlets << message;
+// Qt's warnings, among them those of a connection to a control that is not there.
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings << message;
 }
 
 }  // namespace
@@ -107,9 +107,9 @@ TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
     EXPECT_TRUE(alerts->shown().isEmpty());
 }
 
-TEST_F(AppDelegateTest, EveryOutletTheControllerUsesIsInTheWindow) {
-    missingOutlets.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectMissing);
+TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) {
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     const QList<PollReply> nodes{zeph4("192.168.1.50", 2, 5), byOem("192.168.1.51", kOemZeph4Pro, 3, 6),
                                  byOem("192.168.1.52", kOemVoxir4Pro, 4, 1),
                                  byOem("192.168.1.53", kOemVoxir, 2, 0)};
@@ -125,5 +125,5 @@ TEST_F(AppDelegateTest, EveryOutletTheControllerUsesIsInTheWindow) {
     app->discovery().scan();
     app->discovery().finishedScan();
     qInstallMessageHandler(previous);
-    EXPECT_TRUE(missingOutlets.isEmpty()) << missingOutlets.join("\n").toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }

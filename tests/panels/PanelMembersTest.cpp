@@ -1,6 +1,7 @@
-// The recorder and pixel panels hand out every outlet they lay out as the
-// member named after it (the outlet name without "Voxir" and without the
-// output or filter number), and nothing else.
+// Each panel hands out every outlet it lays out as the member named after it
+// (the outlet name without "Voxir", "voxir" and the port, output or filter
+// number), and nothing else: behaviour reaches the widget the tests and the
+// documentation name.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <QSet>
 #include <QSlider>
 
+#include "panels/DmxPortPanel.h"
+#include "panels/NetworkPanel.h"
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
@@ -55,12 +58,101 @@ void expectMembers(const QWidget& panel, const QList<Member>& members) {
     for (const QString& name : outlets - laidOut) ADD_FAILURE() << "not in the panel: " << name.toStdString();
 }
 
-class RecorderPixelMembersTest : public ::testing::Test {
+class PanelMembersTest : public ::testing::Test {
 protected:
     ui::MainWindow window;
 };
 
-TEST_F(RecorderPixelMembersTest, RecorderPanelsOfBothCopies) {
+TEST_F(PanelMembersTest, NetworkPanelsOfBothCopies) {
+    for (const PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        const auto o = [copy](const char* base) { return panels::twinName(QString::fromLatin1(base), copy); };
+        const panels::NetworkPanel& p = window.network(copy);
+        EXPECT_EQ(p.objectName(), copy == PanelCopy::Dmx ? "networkTabView" : "voxirNetworkTabView");
+        expectMembers(p, {{p.macAddressBox, o("macAddressBox")},
+                          {p.macAddress, o("macAddress")},
+                          {p.nodeIPAddressBox, o("nodeIPAddressBox")},
+                          {p.nodeIPAddress, o("nodeIPAddress")},
+                          {p.nodeInformationBox, o("nodeInformationBox")},
+                          {p.deviceType, o("deviceType")},
+                          {p.firmwareVersion, o("firmwareVersion")},
+                          {p.updateFirmware, copy == PanelCopy::Dmx ? "updateFirmwareButton" : "updateFirmwareVoxir"},
+                          {p.oemCode, o("oemCode")},
+                          {p.shortName, o("shortName")},
+                          {p.longName, o("longName")},
+                          {p.updateName, o("updateName")},
+                          {p.networkSettingsBox, o("networkSettingsBox")},
+                          {p.ipAddress, o("ipAddress")},
+                          {p.subnetMask, o("subnetMask")},
+                          {p.gateway, o("gateway")},
+                          {p.updateNetwork, o("updateNetwork")},
+                          {p.networkModeBox, o("networkModeBox")},
+                          {p.networkMode, o("networkMode")},
+                          {p.networkModeStatic, o("networkModeStatic")},
+                          {p.networkModeDHCP, o("networkModeDHCP")},
+                          {p.networkMode2Net, o("networkMode2Net")},
+                          {p.networkMode10Net, o("networkMode10Net")},
+                          {p.igmp2Box, o("igmp2Box")},
+                          {p.unsolicitedReport, o("unsolicitedReport")},
+                          {p.unsolicitedPeriod, o("unsolicitedPeriod")}});
+    }
+}
+
+TEST_F(PanelMembersTest, DmxPortsAndPortA) {
+    for (int n = 0; n <= 4; ++n) {  // 0: port A
+        const panels::DmxPortPanel& p = n == 0 ? window.portA() : window.port(n);
+        // "universe%1Text" names universe3Text for port 3, voxirUniverse1Text for port A.
+        const auto o = [n](const char* pattern) {
+            QString name = QString::fromLatin1(pattern).arg(n == 0 ? 1 : n);
+            if (n == 0) name = QStringLiteral("voxir") + name.left(1).toUpper() + name.mid(1);
+            return name;
+        };
+        EXPECT_EQ(p.objectName(), o("port%1View"));
+        QList<Member> members{{p.snapshot, o("snapshot%1")},
+                              {p.portMode, o("portMode%1")},
+                              {p.portModeArtnetIn, o("portModeArtnetIn%1")},
+                              {p.portModeSACNIn, o("portModeSACNIn%1")},
+                              {p.portModeOut, o("portModeOut%1")},
+                              {p.universeText, o("universe%1Text")},
+                              {p.portAddress.net, o("net%1")},
+                              {p.portAddress.subNet, o("subNet%1")},
+                              {p.portAddress.uni, o("uni%1")},
+                              {p.mergeMode, o("mergeMode%1")},
+                              {p.mergeModeHtp, o("mergeModeHtp%1")},
+                              {p.mergeModeLtp, o("mergeModeLtp%1")},
+                              {p.mergeModeTimeoutAll, o("mergeModeTimeoutAll%1")},
+                              {p.updateRate, o("updateRate%1")},
+                              {p.updateRateValue, o("updateRate%1Value")},
+                              {p.channelOffset, o("channelOffset%1")},
+                              {p.dmxInFullFrame, o("dmxInFullFrame%1")},
+                              {p.dmxOutFullFrame, o("dmxOutFullFrame%1")},
+                              {p.unicastIPLabel, o("unicastIP%1Label")},
+                              {p.unicastIP, o("unicastIP%1")},
+                              {p.dmxOutRdmSettings, o("dmxOutRdmSettings%1")},
+                              {p.rdmDiscoveryPeriodLabel, o("rdmDiscoveryPeriod%1Label")},
+                              {p.rdmDiscoveryPeriodValue, o("rdmDiscoveryPeriod%1Value")},
+                              {p.rdmDiscoveryPeriodMinus, o("rdmDiscoveryPeriod%1Minus")},
+                              {p.rdmDiscoveryPeriod, o("rdmDiscoveryPeriod%1")},
+                              {p.rdmDiscoveryPeriodPlus, o("rdmDiscoveryPeriod%1Plus")},
+                              {p.rdmPacketSpacingLabel, o("rdmPacketSpacing%1Label")},
+                              {p.rdmPacketSpacing, o("rdmPacketSpacing%1")},
+                              {p.rdmPacketSpacingValue, o("rdmPacketSpacing%1Value")},
+                              {p.failsafeMode, o("failsafeMode%1")},
+                              {p.holdLast, o("holdLast%1")},
+                              {p.outputsZero, o("outputsZero%1")},
+                              {p.outputsFull, o("outputsFull%1")},
+                              {p.snapshotScene, o("snapshotScene%1")},
+                              {p.recallSnapshot, o("recallSnapshot%1")}};
+        // The node-wide threshold sits with port 1 and port A only.
+        EXPECT_EQ(p.artnetBroadcastThreshold != nullptr, n <= 1) << n;
+        if (n <= 1) {
+            members << Member{p.artnetBroadcastThreshold, o("artnetBroadcastThreshold%1")}
+                    << Member{p.artnetBroadcastThresholdValue, o("artnetBroadcastThreshold%1Value")};
+        }
+        expectMembers(p, members);
+    }
+}
+
+TEST_F(PanelMembersTest, RecorderPanelsOfBothCopies) {
     for (const PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
         const auto o = [copy](const char* base) { return panels::twinName(QString::fromLatin1(base), copy); };
         const panels::RecorderControlsPanel& p = window.recorderControls(copy);
@@ -139,7 +231,7 @@ TEST_F(RecorderPixelMembersTest, RecorderPanelsOfBothCopies) {
     }
 }
 
-TEST_F(RecorderPixelMembersTest, PixelOutputs) {
+TEST_F(PanelMembersTest, PixelOutputs) {
     const panels::PixelOutputPanel& p = window.pixelOutputs();
     QList<Member> members{{p.modeView, "voxirModeTabView"},
                           {p.outputRate, "outputRate"},
