@@ -1,7 +1,6 @@
 #include "support/Outlets.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QtDebug>
+
+#include "panels/ControlValues.h"
 
 namespace zeph::testing {
 
@@ -41,19 +42,17 @@ QString Outlets::text(const QString& name) const {
 void Outlets::setText(const QString& name, const QString& text) {
     QObject* o = get<QObject>(name);
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
-        e->setText(text);
-        e->setCursorPosition(0);
+        panels::setText(e, text);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
-        e->setPlainText(text);
+        panels::setText(e, text);
     } else if (auto* e = qobject_cast<QTextEdit*>(o)) {
         e->setPlainText(text);
     } else if (auto* e = qobject_cast<QLabel*>(o)) {
-        e->setTextFormat(Qt::PlainText);
-        e->setText(text);
+        panels::setText(e, text);
     } else if (auto* e = qobject_cast<QAbstractButton*>(o)) {
-        e->setText(text);
+        panels::setText(e, text);
     } else if (auto* e = qobject_cast<QGroupBox*>(o)) {
-        e->setTitle(text);
+        panels::setText(e, text);
     }
 }
 
@@ -62,34 +61,13 @@ bool Outlets::isChecked(const QString& name) const {
     return b && b->isChecked();
 }
 
-void Outlets::setChecked(const QString& name, bool on) {
-    auto* b = get<QAbstractButton>(name);
-    if (!b || b->isChecked() == on) return;
-    if (on) {
-        b->setChecked(true);
-        return;
-    }
-    if (QButtonGroup* group = b->group(); group && group->exclusive()) {
-        group->setExclusive(false);
-        b->setChecked(false);
-        group->setExclusive(true);
-    } else if (b->autoExclusive()) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    } else {
-        b->setChecked(false);
-    }
-}
+void Outlets::setChecked(const QString& name, bool on) { panels::setChecked(get<QAbstractButton>(name), on); }
 
 void Outlets::setShown(const QString& name, bool shown) {
     if (QWidget* w = widget(name)) w->setVisible(shown);
 }
 
-bool Outlets::isShown(const QString& name) const {
-    QWidget* w = widget(name);
-    return w && !w->isHidden();
-}
+bool Outlets::isShown(const QString& name) const { return panels::isShown(widget(name)); }
 
 void Outlets::setEnabled(const QString& name, bool enabled) {
     QWidget* w = widget(name);
