@@ -11,6 +11,11 @@ DmxNodeCommands::DmxNodeCommands(discovery::Discovery& discovery, panels::PanelB
 void DmxNodeCommands::apply1() {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
+    // A field shown red cannot be sent as typed: nothing is collected or sent.
+    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Dmx)) {
+        m_discovery.alerts().run(*refusal);
+        return;
+    }
     const bool legacy = node->GetFirmwareVersionHi() < 3;
     // The node's record takes the panel's values, also when nothing is sent.
     if (legacy) {

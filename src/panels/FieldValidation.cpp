@@ -1,7 +1,9 @@
 #include "panels/FieldValidation.h"
 
+#include <QCollator>
 #include <QLineEdit>
 #include <QStringView>
+#include <algorithm>
 #include <vector>
 
 #include "panels/ControlValues.h"
@@ -38,7 +40,9 @@ bool isValid(const QString& text, int min, int max) {
 
 FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selectedModel,
                                  QObject* parent)
-    : QObject(parent), m_selectedModel(std::move(selectedModel)) {
+    : QObject(parent),
+      m_selectedModel(std::move(selectedModel)),
+      m_neutral(panels.ports[0]->neutralBackground()) {
     for (int p = 0; p < 4; ++p) m_ports[p] = panels.ports[p]->portAddress;
     m_voxirPort = panels.portA.portAddress;
     const PixelOutputPanel& pixels = panels.pixels;
@@ -80,38 +84,47 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
     using R = RecorderOptionsPanel;
     using O = PixelOutputView;
 
+    // caption: how the user reads the field in an alert, "%1" standing for
+    // the field's number in its row (port, filter or output).
     struct Row {
         QList<QLineEdit*> fields;
         Rule rule;
+        const char* caption;
         Display display = Display::None;
     };
     const std::vector<Row> rows{
-        {ports(&DmxPortPanel::universeText), universe, Display::Port},
-        {{panels.portA.universeText}, universe, Display::VoxirPort},
+        {ports(&DmxPortPanel::universeText), universe, "Port %1 universe", Display::Port},
+        {{panels.portA.universeText}, universe, "Port A universe", Display::VoxirPort},
         {QList<QLineEdit*>(pixels.universeFilter.begin(), pixels.universeFilter.end()), universe,
-         Display::Filter},
-        {outputs(&O::startUniverse) + outputs(&O::startUniverseAlt) +
-             recorders(&R::playbackTriggerUniverseValue) + recorders(&R::recordTriggerUniverseValue),
-         universe},
-        {outputs(&O::startChannel) + outputs(&O::startChannelAlt), startChannel},
-        {ports(&DmxPortPanel::channelOffset) + QList<QLineEdit*>{panels.portA.channelOffset},
-         channelOffset},
-        {recorders(&R::playbackMasterLevelChannelValue) + recorders(&R::recordTriggerChannelValue),
-         dmxChannel},
-        {{panels.network.unsolicitedPeriod}, reportPeriod},
-        {recorders(&R::ntpPollInterval), ntpPollInterval},
-        {recorders(&R::playbackGroupValue), playbackGroup},
-        {{pixels.altMappingPriority}, altMappingPriority},
-        {outputs(&O::pixelCount), pixelCount},
-        {outputs(&O::nullPixels), nullPixels},
-        {outputs(&O::pixelGroupSize) + outputs(&O::pixelGroupSizeAlt), groupSize},
-        {outputs(&O::zigZag) + outputs(&O::zigZagAlt), zigZag},
-        {networks(&NetworkPanel::shortName), shortName},
-        {networks(&NetworkPanel::longName), longName},
+         "Universe filter %1", Display::Filter},
+        {outputs(&O::startUniverse), universe, "Output %1 start universe"},
+        {outputs(&O::startUniverseAlt), universe, "Output %1 alternate start universe"},
+        {recorders(&R::playbackTriggerUniverseValue), universe, "Playback trigger universe"},
+        {recorders(&R::recordTriggerUniverseValue), universe, "Record trigger universe"},
+        {outputs(&O::startChannel), startChannel, "Output %1 start channel"},
+        {outputs(&O::startChannelAlt), startChannel, "Output %1 alternate start channel"},
+        {ports(&DmxPortPanel::channelOffset), channelOffset, "Port %1 channel offset"},
+        {{panels.portA.channelOffset}, channelOffset, "Port A channel offset"},
+        {recorders(&R::playbackMasterLevelChannelValue), dmxChannel, "Master level channel"},
+        {recorders(&R::recordTriggerChannelValue), dmxChannel, "Record trigger channel"},
+        {{panels.network.unsolicitedPeriod}, reportPeriod, "IGMP report period"},
+        {recorders(&R::ntpPollInterval), ntpPollInterval, "NTP poll interval"},
+        {recorders(&R::playbackGroupValue), playbackGroup, "Playback group"},
+        {{pixels.altMappingPriority}, altMappingPriority, "Alternate mapping priority"},
+        {outputs(&O::pixelCount), pixelCount, "Output %1 pixel count"},
+        {outputs(&O::nullPixels), nullPixels, "Output %1 null pixels"},
+        {outputs(&O::pixelGroupSize), groupSize, "Output %1 group size"},
+        {outputs(&O::pixelGroupSizeAlt), groupSize, "Output %1 alternate group size"},
+        {outputs(&O::zigZag), zigZag, "Output %1 zig-zag"},
+        {outputs(&O::zigZagAlt), zigZag, "Output %1 alternate zig-zag"},
+        {networks(&NetworkPanel::shortName), shortName, "Short name"},
+        {networks(&NetworkPanel::longName), longName, "Long name"},
     };
     for (const Row& row : rows) {
-        for (int i = 0; i < row.fields.size(); ++i)
-            m_fields.insert(row.fields[i], Field{row.rule, row.display, i + 1, nullptr});
+        for (int i = 0; i < row.fields.size(); ++i) {
+            const QString caption = QString::fromLatin1(row.caption).arg(i + 1);
+            m_fields.insert(row.fields[i], Field{row.rule, row.display, i + 1, nullptr, caption});
+        }
     }
 
     // Model-linked pairs of outputs 1 and 2.
@@ -160,6 +173,34 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings.
     if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
         setText(rule.partner, text);
+    }
+}
+
+QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
+    const QList<const QWidget*>& panels) const {
+    QList<InvalidEntry> entries;
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        const QLineEdit* field = it.key();
+        const Rule& rule = it->rule;
+        if (!rule.numeric || background(field) != invalidColour()) continue;
+        const bool inSet = std::any_of(panels.begin(), panels.end(),
+                                       [field](const QWidget* panel) { return panel->isAncestorOf(field); });
+        if (inSet) entries.append({it->caption, field->text(), rule.min, rule.max});
+    }
+    // By caption, numbers in their order (filter 2 before filter 10).
+    QCollator order;
+    order.setNumericMode(true);
+    std::sort(entries.begin(), entries.end(), [&order](const InvalidEntry& a, const InvalidEntry& b) {
+        return order.compare(a.caption, b.caption) < 0;
+    });
+    return entries;
+}
+
+void FieldValidation::neutralise(const QWidget* panel) {
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+        QLineEdit* field = it.key();
+        if (it->rule.numeric && panel->isAncestorOf(field) && background(field) != m_neutral)
+            setBackground(field, m_neutral);
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <array>
 #include <functional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "panels/WindowPanels.h"
 
 class QLineEdit;
+class QWidget;
 
 namespace zeph::panels {
 
@@ -35,6 +38,19 @@ public:
     void updateVoxirArtNetPortAddress(qint64 port, qint64 portAddress);  // port 1
     void updateFilterArtNetPortAddress(qint64 filter, qint64 portAddress);  // 1-16, masked
 
+    // A numeric field shown red: its caption, its text and the range it accepts.
+    struct InvalidEntry {
+        QString caption;
+        QString text;
+        int min, max;
+        bool operator==(const InvalidEntry&) const = default;
+    };
+    // The fields inside these panels that are shown red, in reading order.
+    QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
+    // Every numeric field inside `panel` back on the neutral background: a
+    // filled value is never shown red.
+    void neutralise(const QWidget* panel);
+
     static QColor validColour() { return QColor(0, 255, 0); }
     static QColor invalidColour() { return QColor(255, 0, 0); }
 
@@ -50,6 +66,7 @@ private:
         Display display = Display::None;
         int index = 0;                 // port or filter number
         QLineEdit* partner = nullptr;  // model-linked field of the other output
+        QString caption;
     };
 
     QHash<QLineEdit*, Field> m_fields;
@@ -57,6 +74,7 @@ private:
     PortAddressDisplay m_voxirPort;
     std::array<PortAddressDisplay, 16> m_filters;
     SelectedModel m_selectedModel;
+    QColor m_neutral;  // an unedited field's background
 };
 
 }  // namespace zeph::panels

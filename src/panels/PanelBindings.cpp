@@ -1,5 +1,6 @@
 #include "panels/PanelBindings.h"
 
+#include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 
@@ -22,17 +23,24 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
 
 PanelBindings::~PanelBindings() = default;
 
-void PanelBindings::fillNetworkTab(ArtNetNode& node) { m_network->fillNetworkTab(node); }
+void PanelBindings::fillNetworkTab(ArtNetNode& node) {
+    neutralise({&m_panels.network});
+    m_network->fillNetworkTab(node);
+}
 
 void PanelBindings::fillNetworkTabSettingsNew(ArtNetNode& node) {
+    neutralise({&m_panels.network});
     m_network->fillNetworkTabSettingsNew(node);
 }
 
 void PanelBindings::fillVoxirNetworkTab(ArtNetNode& node) {
+    neutralise({&m_panels.networkVoxir});
     m_networkVoxir->fillVoxirNetworkTab(node);
 }
 
 void PanelBindings::fillPortTabs(ArtNetNode& node) {
+    neutralise({m_panels.ports[0], m_panels.ports[1], m_panels.ports[2], m_panels.ports[3],
+                &m_panels.portA});
     for (const auto& port : m_ports) port->fillLegacy(node);
     m_portA->fillLegacy(node);
     showPortViews(node);
@@ -42,6 +50,8 @@ void PanelBindings::fillPortTabs(ArtNetNode& node) {
 }
 
 void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
+    neutralise({m_panels.ports[0], m_panels.ports[1], m_panels.ports[2], m_panels.ports[3],
+                &m_panels.portA, &m_panels.recorder, &m_panels.recorderVoxir});
     for (const auto& port : m_ports) port->fillSettingsNew(node);
     m_portA->fillSettingsNew(node);
     m_recorder->fill(node);
@@ -58,6 +68,34 @@ void PanelBindings::showPortViews(ArtNetNode& node) {
         if (port->recordPort() <= ports) port->panel().setVisible(true);
     }
     m_panels.portA.setVisible(node.GetDeviceType() == "VoXIR4 PRO");
+}
+
+void PanelBindings::neutralise(std::initializer_list<const QWidget*> panels) {
+    for (const QWidget* panel : panels) m_validation->neutralise(panel);
+}
+
+std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set) const {
+    const WindowPanels& p = m_panels;
+    const QList<const QWidget*> panels =
+        set == discovery::PanelSet::Dmx
+            ? QList<const QWidget*>{&p.network, p.ports[0], p.ports[1], p.ports[2], p.ports[3],
+                                    &p.recorder}
+            : QList<const QWidget*>{&p.networkVoxir, &p.portA, &p.pixels, &p.recorderVoxir};
+    const QList<FieldValidation::InvalidEntry> entries = m_validation->invalidEntries(panels);
+    if (entries.isEmpty()) return std::nullopt;
+    QStringList lines;
+    for (const FieldValidation::InvalidEntry& entry : entries) {
+        lines << QStringLiteral("%1: \"%2\" (allowed: %3 to %4)")
+                     .arg(entry.caption, entry.text)
+                     .arg(entry.min)
+                     .arg(entry.max);
+    }
+    return discovery::Alert::refusal(
+        QStringLiteral("Settings Not Written"),
+        QStringLiteral("These fields are shown in red and cannot be sent as typed:\r%1\r"
+                       "Nothing was sent. Correct them and try again.")
+            .arg(lines.join(QStringLiteral("\r"))),
+        QStringLiteral("OK"));
 }
 
 void PanelBindings::updateNodeObject(ArtNetNode* node) {

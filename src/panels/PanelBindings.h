@@ -8,7 +8,10 @@
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "discovery/Alerts.h"
+#include "discovery/DiscoveryView.h"
 #include "discovery/PanelFills.h"
 #include "panels/DmxPortBinding.h"
 #include "panels/FieldValidation.h"
@@ -38,6 +41,11 @@ public:
     void updateNodeObject(protocol::ArtNetNode* node);
     void updateNodeObjectNew(protocol::ArtNetNode* node);
 
+    // Refuses a write while a field of the panel set is shown red: the alert
+    // that names each such field with its text and the range it accepts, or
+    // none when every field can be sent as typed.
+    std::optional<discovery::Alert> invalidEntriesAlert(discovery::PanelSet set) const;
+
     // The parts that the pixel-controller panel set collects on its own.
     NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }
     DmxPortBinding& portA() { return *m_portA; }
@@ -49,6 +57,8 @@ public:
 
 private:
     void showPortViews(protocol::ArtNetNode& node);
+    // A fill shows stored values, never red ones.
+    void neutralise(std::initializer_list<const QWidget*> panels);
 
     WindowPanels m_panels;
     std::unique_ptr<NetworkPanelBinding> m_network;

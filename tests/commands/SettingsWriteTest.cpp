@@ -1,6 +1,8 @@
 // Apply, snapshot and the node-report refresh of the DMX-node panel set.
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "AppFixture.h"
 
@@ -66,6 +68,65 @@ TEST_F(SettingsWriteTest, ApplyWritesWhatWasEdited) {
     expected[54] = 2;                   // operationMode of port 3: sACN input
     putBe16(expected, 108, 0x1334);     // rpOptions: record monitor added
     EXPECT_EQ(sent()[0].datagram.mid(30), expected.mid(30));
+}
+
+// Replaces a field's text as the user does: selects it all and types over it.
+void typeInto(QWidget& window, const char* name, const QString& keys) {
+    auto* field = window.findChild<QLineEdit*>(name);
+    ASSERT_NE(field, nullptr) << name;
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, keys);
+}
+
+TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
+    struct Case {
+        std::vector<std::pair<const char*, QString>> typed;
+        QStringList lines;  // of the alert, after its first line
+    };
+    const QString ports = "Port 1 universe: \"99999\" (allowed: 1 to 63999)";
+    for (const Case& c : {
+             Case{{{"universe1Text", "99999"}}, {ports}},
+             Case{{{"channelOffset3", ""}}, {"Port 3 channel offset: \"\" (allowed: 0 to 511)"}},
+             // Every red field is named, in reading order; one alert for all.
+             Case{{{"universe1Text", "99999"}, {"playbackGroupValue", "30"}, {"universe2Text", "0"}},
+                  {"Playback group: \"30\" (allowed: 0 to 24)", ports,
+                   "Port 2 universe: \"0\" (allowed: 1 to 63999)"}},
+         }) {
+        const PollReply node = zeph4Pro(3, 7);
+        const QByteArray reply = extendedReply(node);
+        open(node, reply);
+        for (const auto& [field, text] : c.typed) typeInto(app->window(), field, text);
+        click("apply1");
+        EXPECT_TRUE(sent().isEmpty());
+        ASSERT_EQ(alerts->shown().size(), 1);
+        const discovery::Alert& alert = alerts->shown()[0];
+        EXPECT_EQ(alert.message, "Settings Not Written");
+        EXPECT_EQ(alert.buttons, QStringList{"OK"});
+        QStringList lines = alert.informativeText.split('\r');
+        ASSERT_EQ(lines.size(), c.lines.size() + 2) << alert.informativeText.toStdString();
+        EXPECT_EQ(lines.mid(1, c.lines.size()), c.lines);
+        // Nothing was collected: the node's record is still the received one.
+        const auto& record = app->discovery().selectedNode()->settingsNewRecord();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.data()), record.size()).mid(30),
+                  reply.mid(30));
+    }
+}
+
+TEST_F(SettingsWriteTest, AValueTypedValidAgainOrFilledFromTheNodeIsWrittenAgain) {
+    const PollReply node = zeph4Pro(3, 7);
+    open(node, extendedReply(node));
+    typeInto(app->window(), "universe1Text", "99999");
+    typeInto(app->window(), "universe1Text", "12");  // green again
+    click("apply1");
+    EXPECT_EQ(sent().size(), 1);
+    EXPECT_TRUE(alerts->shown().isEmpty());
+
+    typeInto(app->window(), "channelOffset2", "999");
+    open(node, extendedReply(node));  // the node's record fills the panels again
+    click("apply1");
+    EXPECT_EQ(sent().size(), 1);
+    EXPECT_TRUE(alerts->shown().isEmpty());
 }
 
 TEST_F(SettingsWriteTest, ApplyInSettingsBroadcastModeGoesToTheLimitedBroadcastAddress) {
