@@ -131,31 +131,22 @@ void sampleValues(MainWindow& window) {
         setText(w, QStringLiteral("tftpClientIP") + s, QStringLiteral("192.168.1.20"));
         setText(w, QStringLiteral("ntpServerIP") + s, QStringLiteral("192.168.1.1"));
         setText(w, QStringLiteral("ntpPollInterval") + s, QStringLiteral("60"));
-        // The recorder pop-ups' lists come with their behaviour; a stand-in item each.
-        const char* const popups[][3] = {{"timeZone", "UTC+00:00", nullptr},
-                                         {"dstBeginMonth", "March", "dstEndMonth"},
-                                         {"dstBeginWeekNumber", "Last", "dstEndWeekNumber"},
-                                         {"dstBeginWeekDay", "Sunday", "dstEndWeekDay"},
-                                         {"dstBeginHour", "01:00", "dstEndHour"}};
+        // The recorder pop-ups hold their item lists from the layout.
+        const char* const popups[][2] = {{"timeZone", "UTC"},             {"dstBeginMonth", "March"},
+                                         {"dstEndMonth", "October"},      {"dstBeginWeekNumber", "Last"},
+                                         {"dstEndWeekNumber", "Last"},    {"dstBeginWeekDay", "Sunday"},
+                                         {"dstEndWeekDay", "Sunday"},     {"dstBeginHour", "01:00"},
+                                         {"dstEndHour", "01:00"}};
         for (const auto& p : popups) {
-            get<QComboBox>(w, QString::fromLatin1(p[0]) + s)->addItem(QString::fromLatin1(p[1]));
-            if (p[2]) get<QComboBox>(w, QString::fromLatin1(p[2]) + s)->addItem(QString::fromLatin1(p[1]));
+            auto* popUp = get<QComboBox>(w, QString::fromLatin1(p[0]) + s);
+            popUp->setCurrentIndex(popUp->findText(QString::fromLatin1(p[1])));
         }
-        get<QComboBox>(w, QStringLiteral("dstEndMonth") + s)->setItemText(0, QStringLiteral("October"));
         // Week-based rule: the month-day row is hidden.
         for (const char* n : {"dstBeginMonthDay", "dstEndMonthDay", "dstMonthDayLabel"})
             get<QWidget>(w, QString::fromLatin1(n) + s)->hide();
 
-        auto* shows = get<QComboBox>(w, QStringLiteral("showSelector") + s);
-        auto* next = get<QComboBox>(w, QStringLiteral("nextShowSelector") + s);
-        for (int n = 1; n <= 254; ++n) {
-            shows->addItem(QStringLiteral("Show %1").arg(n));
-            next->addItem(QStringLiteral("Show %1").arg(n));
-        }
-        shows->addItem(QStringLiteral("Show 255 (Blackout)"));
-        next->addItem(QStringLiteral("Show 255 (Blackout)"));
-        shows->setCurrentIndex(1);
-        next->setCurrentIndex(2);
+        get<QComboBox>(w, QStringLiteral("showSelector") + s)->setCurrentIndex(1);
+        get<QComboBox>(w, QStringLiteral("nextShowSelector") + s)->setCurrentIndex(2);
         for (const char* n : {"masterScript", "masterScriptLabel"})
             get<QWidget>(w, QString::fromLatin1(n) + s)->hide();
         setText(w, QStringLiteral("showDescription") + s, QStringLiteral("Walk-in state"));
