@@ -29,6 +29,8 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
 class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        warnings.clear();
+        m_previousHandler = qInstallMessageHandler(collectWarnings);
         AppDelegate::Platform platform;
         zeph::discovery::InterfaceEntry eth0;
         eth0.name = "eth0";
@@ -57,9 +59,12 @@ protected:
             app->discovery().nodes().indexOf(r.ip));
     }
 
+    void TearDown() override { qInstallMessageHandler(m_previousHandler); }
+
     FakeDatagramLink* link = nullptr;
     ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<AppDelegate> app;
+    QtMessageHandler m_previousHandler = nullptr;
 };
 
 TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
@@ -108,8 +113,7 @@ TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
 }
 
 TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) {
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    // From the construction of the controller on (SetUp collects the warnings).
     const QList<PollReply> nodes{zeph4("192.168.1.50", 2, 5), byOem("192.168.1.51", kOemZeph4Pro, 3, 6),
                                  byOem("192.168.1.52", kOemVoxir4Pro, 4, 1),
                                  byOem("192.168.1.53", kOemVoxir, 2, 0)};
@@ -124,6 +128,5 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
         app->window().findChild<QAbstractButton*>(name)->click();
     app->discovery().scan();
     app->discovery().finishedScan();
-    qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
