@@ -54,18 +54,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zeph-config"));
 
     const QSettings settings;
-    if (zeph::ui::applyWriteGuardSetting(settings) == zeph::ui::GuardSetting::Invalid) {
-        std::fprintf(stderr,
-                     "zeph-config: ignoring %s in %s: not 32 hexadecimal digits; using the "
-                     "built-in write guard\n",
-                     qPrintable(zeph::ui::kWriteGuardKey), qPrintable(settings.fileName()));
-    }
+    const QString settingsProblem =
+        zeph::ui::settingsFileProblem(settings, zeph::ui::applyWriteGuardSetting(settings));
+    if (!settingsProblem.isEmpty())
+        std::fprintf(stderr, "zeph-config: %s\n", qPrintable(settingsProblem));
     const Snapshot snapshot = parseOptions(app);
 
     zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(),
                                    zeph::ui::AppDelegate::systemPlatform());
     zeph::ui::MainWindow& window = delegate.window();
     window.show();
+    delegate.showSettingsFileProblem(settingsProblem);
     delegate.start();
 
     if (!snapshot.select.isEmpty()) {

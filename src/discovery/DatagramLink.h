@@ -14,10 +14,14 @@ public:
     ~DatagramLink() override = default;
 
     // One datagram to host (dotted decimal, "255.255.255.255" included) and
-    // port; no timeout, failures are not reported.
+    // port; no timeout. A send the system refuses emits sendFailed.
     virtual void send(const QByteArray& datagram, const QString& host, quint16 port) = 0;
 
+    // Empty while the endpoint holds its port; else the system's reason.
+    virtual QString bindError() const { return {}; }
+
 signals:
+    void sendFailed(const QString& host, const QString& reason);
     // Delivered on the main thread; sourceHost is dotted decimal.
     void received(const QByteArray& datagram, const QString& sourceHost);
 };

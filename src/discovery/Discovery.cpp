@@ -51,10 +51,16 @@ void Discovery::applicationDidFinishLaunching() {
     readInterfaces();
     QStringList items;
     for (qsizetype i = 0; i < m_interfaces.size(); ++i) {
-        items << QStringLiteral("%1 / %2").arg(m_interfaces.interfaceAddressList[i],
-                                               m_interfaces.interfaceSubnetList[i]);
+        items << QStringLiteral("%1 / %2 (%3)")
+                     .arg(m_interfaces.interfaceAddressList[i], m_interfaces.interfaceSubnetList[i],
+                          m_interfaces.interfaceNameList[i]);
     }
     m_view.showInterfaces(items);
+    m_view.showCondition(Condition::NoInterface,
+                         m_interfaces.size() > 0
+                             ? QString()
+                             : QStringLiteral("No network interface with a link: connect the "
+                                              "lighting network, then restart the program"));
     EnableDisableControls(1);
     interfaceIPSelector();
 }
@@ -62,17 +68,45 @@ void Discovery::applicationDidFinishLaunching() {
 void Discovery::readInterfaces() { m_interfaces = usableInterfaces(m_lister.entries()); }
 
 void Discovery::interfaceIPSelector() {
-    m_link.reset();
-    m_link = m_linkFactory();
-    if (m_link) {
-        connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
-    }
+    openEndpoint();
     scan();
 }
+
+void Discovery::openEndpoint() {
+    m_link.reset();
+    m_link = m_linkFactory();
+    m_endpointFresh = true;
+    if (!m_link) return;
+    connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
+    connect(m_link.get(), &DatagramLink::sendFailed, this,
+            [this](const QString& host, const QString& reason) {
+                m_view.showOutcome(QStringLiteral("Could not send to %1: %2").arg(host, reason));
+            });
+    const QString error = m_link->bindError();
+    m_view.showCondition(
+        Condition::PortNotBound,
+        error.isEmpty() ? QString()
+                        : QStringLiteral("UDP port 6454 is held by another program: no node "
+                                         "can answer (%1)")
+                              .arg(error));
+    if (error.isEmpty() || m_bindRefusalShown) return;
+    m_bindRefusalShown = true;
+    alerts().run(Alert::refusal(
+        QStringLiteral("UDP Port 6454 Is In Use"),
+        QStringLiteral("Another program holds UDP port 6454 without sharing it, so no node's "
+                       "reply can reach this program.\rClose that program or let it share the "
+                       "port, then Scan again."),
+        QStringLiteral("OK")));
+}
+
+bool Discovery::portBound() const { return m_link && m_link->bindError().isEmpty(); }
 
 // ---- Scan ------------------------------------------------------------------------
 
 void Discovery::scan() {
+    // Each scan tries the port again while another program holds it.
+    if (m_link && !portBound() && !m_endpointFresh) openEndpoint();
+    m_endpointFresh = false;
     m_view.scanStarted(kScanWindowMs);
     m_view.showPanelSet(PanelSet::Dmx);
     m_view.showFirstTab(PanelSet::Dmx);

@@ -84,11 +84,20 @@ public:
     // Alerts during which received datagrams wait (see DatagramGate).
     Alerts& alerts() { return m_holdingAlerts; }
     DatagramLink* link() const { return m_link.get(); }
+    // The endpoint holds UDP 6454.
+    bool portBound() const;
+    // The status line, for the subsystems that build on this one.
+    void showOutcome(const QString& text) { m_view.showOutcome(text); }
+    void showCondition(Condition condition, const QString& text) {
+        m_view.showCondition(condition, text);
+    }
     DatagramGate& gate() { return m_gate; }
     const QTimer& scanTimer() const { return m_scanTimer; }
 
 private:
     void readInterfaces();
+    // A fresh endpoint; a port it cannot bind is reported (the alert once).
+    void openEndpoint();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
                         const protocol::Datagram& bytes);
     void selectPixelController(protocol::ArtNetNode& node);
@@ -108,6 +117,8 @@ private:
     DatagramGate m_gate;
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
+    bool m_bindRefusalShown = false;
+    bool m_endpointFresh = false;  // opened since the last scan
 };
 
 // QByteArray <-> protocol datagram.

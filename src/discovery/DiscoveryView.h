@@ -28,9 +28,23 @@ enum class CommandGroup {
     NameAndFirmware,  // Update Name and Update Firmware of one panel set
 };
 
+// Lasting conditions the status line shows until they end.
+enum class Condition {
+    PortNotBound,       // UDP 6454 held by another program
+    NoInterface,        // no interface to scan from
+    SettingsBroadcast,  // settings go by broadcast
+    SettingsFile,       // the settings file could not be used as it is
+};
+
 class DiscoveryView {
 public:
     virtual ~DiscoveryView() = default;
+
+    // ---- Status line. ---------------------------------------------------------
+    // The outcome of the last command or failure, in the user's words.
+    virtual void showOutcome(const QString& text) = 0;
+    // A lasting condition; empty text: it has ended.
+    virtual void showCondition(Condition condition, const QString& text) = 0;
 
     // ---- Node column. ---------------------------------------------------------
     // Lists the interfaces in the pop-up and chooses the first.

@@ -23,6 +23,7 @@ QList<InterfaceEntry> SystemInterfaceLister::entries() const {
             e.name = iface.name();
             e.ipv4 = entry.ip().protocol() == QAbstractSocket::IPv4Protocol;
             e.up = flags.testFlag(QNetworkInterface::IsUp);
+            e.running = flags.testFlag(QNetworkInterface::IsRunning);
             e.loopback = flags.testFlag(QNetworkInterface::IsLoopBack);
             e.broadcastCapable = flags.testFlag(QNetworkInterface::CanBroadcast);
             e.pointToPoint = flags.testFlag(QNetworkInterface::IsPointToPoint);
@@ -53,7 +54,9 @@ void InterfaceLists::append(const QString& name, const QString& address, const Q
 InterfaceLists usableInterfaces(const QList<InterfaceEntry>& entries) {
     InterfaceLists lists;
     for (const InterfaceEntry& e : entries) {
-        if (!e.ipv4 || !e.up || e.loopback || !e.broadcastCapable || e.pointToPoint) continue;
+        // An interface without a link (an unplugged port, an idle bridge) reaches no node.
+        if (!e.ipv4 || !e.up || !e.running || e.loopback || !e.broadcastCapable || e.pointToPoint)
+            continue;
 #ifdef Q_OS_MACOS
         if (!e.name.startsWith(QLatin1String("en"))) continue;
 #endif

@@ -13,6 +13,7 @@ struct InterfaceEntry {
     QString name;
     bool ipv4 = true;
     bool up = true;
+    bool running = true;  // a link is present
     bool loopback = false;
     bool broadcastCapable = true;
     bool pointToPoint = false;
@@ -57,7 +58,7 @@ struct InterfaceLists {
                 const QString& broadcast);
 };
 
-// Keeps the IPv4 entries of interfaces that are up, not loopback,
+// Keeps the IPv4 entries of interfaces that are up and running, not loopback,
 // broadcast-capable and not point-to-point (on macOS also named en...);
 // entries without a netmask are skipped, one without a broadcast address gets
 // address OR NOT mask.

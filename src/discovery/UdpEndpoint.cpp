@@ -17,6 +17,7 @@ UdpEndpoint::UdpEndpoint(quint16 port, QObject* parent) : DatagramLink(parent) {
     const bool bound = m_socket.bind(QHostAddress::AnyIPv4, port,
                                      QAbstractSocket::ShareAddress |
                                          QAbstractSocket::ReuseAddressHint);
+    if (!bound) m_bindError = m_socket.errorString();
     enableBroadcast();
     if (bound) {
         m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
@@ -51,7 +52,8 @@ void UdpEndpoint::drain() {
 }
 
 void UdpEndpoint::send(const QByteArray& datagram, const QString& host, quint16 port) {
-    m_socket.writeDatagram(datagram, QHostAddress(host), port);
+    if (m_socket.writeDatagram(datagram, QHostAddress(host), port) < 0)
+        emit sendFailed(host, m_socket.errorString());
 }
 
 bool UdpEndpoint::isBound() const { return m_socket.state() == QAbstractSocket::BoundState; }

@@ -16,6 +16,7 @@ public:
     explicit UdpEndpoint(quint16 port, QObject* parent = nullptr);
 
     void send(const QByteArray& datagram, const QString& host, quint16 port) override;
+    QString bindError() const override { return m_bindError; }
 
     bool isBound() const;
     quint16 localPort() const;
@@ -26,6 +27,7 @@ private:
     void enableBroadcast();
 
     mutable QUdpSocket m_socket;  // socketOption() is not const
+    QString m_bindError;
 };
 
 }  // namespace zeph::discovery

@@ -105,11 +105,19 @@ void AppDelegate::start() {
     m_discovery->applicationDidFinishLaunching();
 }
 
+void AppDelegate::showSettingsFileProblem(const QString& text) {
+    m_view.showCondition(discovery::Condition::SettingsFile, text);
+}
+
 void AppDelegate::setSettingsBroadcastTag(int tag) {
     m_settingsBroadcastTag = tag;
     QAction* broadcast = m_window->settingsBroadcastItem();
     broadcast->setData(tag);
     broadcast->setChecked(tag != 0);
+    m_view.showCondition(discovery::Condition::SettingsBroadcast,
+                         tag != 0 ? QStringLiteral("Settings Broadcast is on: settings go to every "
+                                                   "node by broadcast")
+                                  : QString());
 }
 
 }  // namespace zeph::ui

@@ -51,6 +51,9 @@ public:
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
     void setSettingsBroadcastTag(int tag);
 
+    // Kept on the status line; empty text: none.
+    void showSettingsFileProblem(const QString& text);
+
     // Help | Firmware Update Procedure.
     void firmwareUpdateHelp();
 

@@ -14,4 +14,8 @@ enum class GuardSetting { Absent, Applied, Invalid };
 // Applies the stored write guard, if any; an invalid value changes nothing.
 GuardSetting applyWriteGuardSetting(const QSettings& settings);
 
+// What keeps the settings file from being used as written, with the value in
+// use instead; empty when nothing does.
+QString settingsFileProblem(const QSettings& settings, GuardSetting guard);
+
 }  // namespace zeph::ui

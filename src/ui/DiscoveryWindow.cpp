@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -67,6 +68,23 @@ void DiscoveryWindow::showNodeCount(const discovery::NodeList& nodes) {
     setText(m_window.nodeCount(), n == 0   ? QStringLiteral("No nodes")
                                   : n == 1 ? QStringLiteral("1 node")
                                            : QStringLiteral("%1 nodes").arg(n));
+}
+
+// ---- Status line -----------------------------------------------------------------
+
+void DiscoveryWindow::showOutcome(const QString& text) { m_window.statusLine()->showMessage(text); }
+
+void DiscoveryWindow::showCondition(discovery::Condition condition, const QString& text) {
+    if (text.isEmpty()) {
+        m_conditions.erase(condition);
+    } else {
+        m_conditions[condition] = text;
+    }
+    QStringList shown;
+    for (const auto& [kind, line] : m_conditions) shown << line;
+    QLabel* label = m_window.statusConditions();
+    setText(label, shown.join(QStringLiteral("  ·  ")));
+    label->setVisible(!shown.isEmpty());
 }
 
 // ---- Node column -----------------------------------------------------------------

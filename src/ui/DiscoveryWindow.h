@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <map>
 
 #include "discovery/DiscoveryView.h"
 
@@ -26,6 +27,9 @@ public:
 
     // Connects the node column to discovery and shows its node list.
     void connectTo(discovery::Discovery& discovery);
+
+    void showOutcome(const QString& text) override;
+    void showCondition(discovery::Condition condition, const QString& text) override;
 
     void showInterfaces(const QStringList& items) override;
     int selectedInterface() const override;
@@ -53,6 +57,7 @@ private:
 
     MainWindow& m_window;
     QPointer<QPropertyAnimation> m_progress;
+    std::map<discovery::Condition, QString> m_conditions;
 };
 
 }  // namespace zeph::ui

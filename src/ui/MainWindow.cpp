@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -83,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->setSizes({kNodeColumnWidth, 1280 - kNodeColumnWidth});
     setCentralWidget(splitter);
     buildMenus();
+    buildStatusLine();
     panels::finishPanels(this);
 
     resize(1280, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
@@ -239,6 +241,14 @@ void MainWindow::buildPanelSets() {
     m_panelSets->addWidget(m_voxirDeviceTabs);
     m_panelSets->setCurrentWidget(m_deviceTabs);
     new WheelGuard(m_panelSets);
+}
+
+void MainWindow::buildStatusLine() {
+    m_statusLine = statusBar();
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusConditions = panels::makeLabel(m_statusLine, QStringLiteral("statusConditions"), QString());
+    m_statusConditions->hide();
+    m_statusLine->addPermanentWidget(m_statusConditions);
 }
 
 void MainWindow::buildMenus() {

@@ -29,6 +29,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QStatusBar;
 class QTabWidget;
 class QTableView;
 
@@ -79,6 +80,10 @@ public:
     QPushButton* voxirPortAApply() const { return m_voxirPortAApply; }
     QPushButton* voxirApply() const { return m_voxirApply; }
 
+    // The status line: the last outcome on the left, lasting conditions on the right.
+    QStatusBar* statusLine() const { return m_statusLine; }
+    QLabel* statusConditions() const { return m_statusConditions; }
+
     // Menu items.
     QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
     QAction* fixMyDeviceItem() const { return m_fixMyDevice; }
@@ -92,6 +97,7 @@ private:
     QWidget* buildNodeColumn();
     void buildPanelSets();
     void buildMenus();
+    void buildStatusLine();
 
     QStackedWidget* m_panelSets = nullptr;
     QTabWidget* m_deviceTabs = nullptr;
@@ -114,6 +120,8 @@ private:
     QPushButton* m_apply1 = nullptr;
     QPushButton* m_voxirPortAApply = nullptr;
     QPushButton* m_voxirApply = nullptr;
+    QStatusBar* m_statusLine = nullptr;
+    QLabel* m_statusConditions = nullptr;
     QAction* m_settingsBroadcast = nullptr;
     QAction* m_fixMyDevice = nullptr;
     QAction* m_fixMyDeviceDHCP = nullptr;

@@ -42,6 +42,7 @@ protected:
             view, *lister,
             [this] {
                 auto link = std::make_unique<testing::FakeDatagramLink>();
+                link->setBindError(bindErrors.isEmpty() ? QString() : bindErrors.takeFirst());
                 currentLink = link.get();
                 ++linksMade;
                 return link;
@@ -90,6 +91,7 @@ protected:
     std::unique_ptr<discovery::Discovery> discovery;
     testing::FakeDatagramLink* currentLink = nullptr;
     int linksMade = 0;
+    QStringList bindErrors;  // of the endpoints to come, in order; then bound
     bool settingsBroadcast = false;
     QStringList hookCalls;
     QList<Trigger> triggers;

@@ -16,13 +16,18 @@ InterfaceEntry with(InterfaceEntry e, void (*change)(InterfaceEntry&)) {
 
 }  // namespace
 
-TEST(Interfaces, KeepsUpBroadcastCapableIpv4EntriesInSystemOrder) {
+TEST(Interfaces, KeepsUpRunningBroadcastCapableIpv4EntriesInSystemOrder) {
     const InterfaceEntry eth0 = ethernet("eth0", "192.168.1.20", "255.255.255.0", "192.168.1.255");
     const QList<InterfaceEntry> entries{
         with(ethernet("lo", "127.0.0.1", "255.0.0.0", ""), [](InterfaceEntry& e) { e.loopback = true; }),
         eth0,
         with(ethernet("eth1", "10.0.0.5", "255.255.0.0", "10.0.255.255"),
              [](InterfaceEntry& e) { e.up = false; }),
+        // An idle bridge and an unplugged port have no link.
+        with(ethernet("docker0", "172.17.0.1", "255.255.0.0", "172.17.255.255"),
+             [](InterfaceEntry& e) { e.running = false; }),
+        with(ethernet("eth3", "192.168.2.20", "255.255.255.0", "192.168.2.255"),
+             [](InterfaceEntry& e) { e.running = false; }),
         with(ethernet("utun0", "10.8.0.2", "255.255.255.255", ""),
              [](InterfaceEntry& e) { e.pointToPoint = true; }),
         with(ethernet("wg0", "10.9.0.2", "255.255.255.0", ""),

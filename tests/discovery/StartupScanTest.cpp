@@ -30,7 +30,7 @@ TEST_F(StartupScan, ListsTheInterfaceFillsTheShowMenusAndPollsByLimitedBroadcast
 
     auto* ipSelect = window.findChild<QComboBox*>("ipSelect");
     ASSERT_EQ(ipSelect->count(), 1);
-    EXPECT_EQ(ipSelect->itemText(0), "192.168.1.20 / 255.255.255.0");
+    EXPECT_EQ(ipSelect->itemText(0), "192.168.1.20 / 255.255.255.0 (eth0)");
     EXPECT_EQ(ipSelect->currentIndex(), 0);
 
     for (const char* name :

@@ -19,8 +19,18 @@ public:
     using discovery::DatagramLink::DatagramLink;
 
     void send(const QByteArray& datagram, const QString& host, quint16 port) override {
+        if (!m_sendError.isEmpty()) {
+            emit sendFailed(host, m_sendError);
+            return;
+        }
         m_sent.append({datagram, host, port});
     }
+    QString bindError() const override { return m_bindError; }
+
+    // The port as another program holding it leaves it; empty: bound.
+    void setBindError(const QString& reason) { m_bindError = reason; }
+    // Every send refused with this reason; empty: sends succeed.
+    void failSends(const QString& reason) { m_sendError = reason; }
 
     void inject(const QByteArray& datagram, const QString& sourceHost) {
         emit received(datagram, sourceHost);
@@ -31,6 +41,8 @@ public:
 
 private:
     QList<Sent> m_sent;
+    QString m_bindError;
+    QString m_sendError;
 };
 
 }  // namespace zeph::testing

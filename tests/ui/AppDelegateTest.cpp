@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QTableView>
 
+#include <QLabel>
+
 #include "TestPackets.h"
 #include "support/FakeDatagramLink.h"
 #include "support/Outlets.h"
@@ -103,13 +105,19 @@ TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
 }
 
 TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
+    QLabel* conditions = app->window().statusConditions();
+    EXPECT_TRUE(conditions->isHidden());
     app->setSettingsBroadcastTag(1);
     EXPECT_TRUE(action("settingsBroadcast")->isChecked());
     EXPECT_EQ(action("settingsBroadcast")->data().toInt(), 1);
+    EXPECT_FALSE(conditions->isHidden());
+    EXPECT_TRUE(conditions->text().startsWith("Settings Broadcast is on")) << conditions->text().toStdString();
     select(zeph4("10.0.0.7", 2, 5));
     ASSERT_EQ(link->sent().size(), 1);
     EXPECT_EQ(link->sent()[0].host, "255.255.255.255");
     EXPECT_TRUE(alerts->shown().isEmpty());
+    app->setSettingsBroadcastTag(0);
+    EXPECT_TRUE(conditions->isHidden());
 }
 
 TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) {

@@ -33,3 +33,12 @@ TEST_F(GuardSettingTest, AValidValueReplacesTheGuardAnInvalidOneChangesNothing) 
         EXPECT_EQ(WriteGuard::current(), builtIn);
     }
 }
+
+TEST_F(GuardSettingTest, AnInvalidGuardIsReportedWithTheFileAndTheValueInUse) {
+    EXPECT_EQ(zeph::ui::settingsFileProblem(settings, GuardSetting::Absent), "");
+    EXPECT_EQ(zeph::ui::settingsFileProblem(settings, GuardSetting::Applied), "");
+    const QString problem = zeph::ui::settingsFileProblem(settings, GuardSetting::Invalid);
+    EXPECT_TRUE(problem.contains(zeph::ui::kWriteGuardKey)) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(settings.fileName())) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith("the built-in write guard is in use")) << problem.toStdString();
+}
