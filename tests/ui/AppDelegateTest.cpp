@@ -2,9 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QTableView>
-
 #include <QLabel>
+#include <QTableView>
 
 #include "TestPackets.h"
 #include "support/FakeDatagramLink.h"
