@@ -1,14 +1,33 @@
 #include "DatagramGate.h"
 
 #include <QMetaObject>
+#include <algorithm>
+
+#include "protocol/Framing.h"
 
 namespace zeph::discovery {
+
+namespace {
+
+bool isArtNet(const QByteArray& datagram) {
+    const auto& id = protocol::kPacketId;
+    return datagram.size() >= static_cast<qsizetype>(id.size()) &&
+           std::equal(id.begin(), id.end(), datagram.begin(),
+                      [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+}  // namespace
 
 DatagramGate::DatagramGate(Sink sink, QObject* parent) : QObject(parent), m_sink(std::move(sink)) {}
 
 void DatagramGate::offer(const QByteArray& datagram, const QString& sourceHost) {
     // Behind held datagrams a new one waits its turn, even after the release.
     if (m_holds > 0 || !m_queue.empty()) {
+        // Only what the dispatch could use waits, and no more than the bound.
+        if (!isArtNet(datagram) || m_queue.size() >= kMaxHeld) {
+            emit droppedChanged(++m_dropped);
+            return;
+        }
         m_queue.push_back({datagram, sourceHost});
         return;
     }

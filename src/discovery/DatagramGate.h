@@ -18,6 +18,9 @@ class DatagramGate : public QObject {
 public:
     using Sink = std::function<void(const QByteArray&, const QString&)>;
 
+    // At most this many datagrams wait; more are dropped and counted.
+    static constexpr std::size_t kMaxHeld = 65536;
+
     explicit DatagramGate(Sink sink, QObject* parent = nullptr);
 
     void offer(const QByteArray& datagram, const QString& sourceHost);
@@ -26,6 +29,12 @@ public:
 
     bool isHeld() const { return m_holds > 0; }
     std::size_t queued() const { return m_queue.size(); }
+    // Datagrams dropped instead of held: not Art-Net, or beyond kMaxHeld.
+    std::size_t dropped() const { return m_dropped; }
+    void resetDropped() { m_dropped = 0; }
+
+signals:
+    void droppedChanged(std::size_t dropped);
 
 private:
     void scheduleFlush();
@@ -39,6 +48,7 @@ private:
     std::deque<Held> m_queue;
     int m_holds = 0;
     bool m_flushPending = false;
+    std::size_t m_dropped = 0;
 };
 
 // Holds the gate for as long as the wrapped alert is open.

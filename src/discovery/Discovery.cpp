@@ -35,6 +35,7 @@ Discovery::Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFac
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(kScanWindowMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::finishedScan);
+    connect(&m_gate, &DatagramGate::droppedChanged, this, &Discovery::showDropped);
 }
 
 Discovery::~Discovery() = default;
@@ -113,6 +114,9 @@ void Discovery::scan() {
     m_view.showFirstTab(PanelSet::Pixel);
     clearUserInterface();
     m_nodes.clear();
+    m_nodesDropped = 0;
+    m_gate.resetDropped();
+    showDropped();
 
     send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
@@ -179,13 +183,32 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     const QString ip = qs(candidate->GetIPAddress());
     const int row = m_nodes.indexOf(ip);
     if (row < 0) {
-        m_nodes.append(std::move(candidate));
+        if (!m_nodes.append(std::move(candidate))) {
+            ++m_nodesDropped;
+            showDropped();
+        }
         return;
     }
     if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
         m_view.showNodeReport(qs(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.rowUpdated(row);
+}
+
+void Discovery::showDropped() {
+    QStringList parts;
+    if (m_nodesDropped > 0) {
+        parts << QStringLiteral("%1 nodes beyond the %2 listed")
+                     .arg(m_nodesDropped)
+                     .arg(NodeList::kMaxNodes);
+    }
+    if (m_gate.dropped() > 0) {
+        parts << QStringLiteral("%1 datagrams that arrived while an alert was open")
+                     .arg(m_gate.dropped());
+    }
+    m_view.showCondition(Condition::Dropped, parts.isEmpty() ? QString()
+                                                             : QStringLiteral("Dropped: ") +
+                                                                   parts.join(QStringLiteral(", ")));
 }
 
 void Discovery::PollSelectedNode() {

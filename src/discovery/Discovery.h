@@ -96,6 +96,8 @@ public:
 
 private:
     void readInterfaces();
+    // What was dropped at a bound since the last scan, on the status line.
+    void showDropped();
     // A fresh endpoint; a port it cannot bind is reported (the alert once).
     void openEndpoint();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
@@ -118,6 +120,7 @@ private:
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
     bool m_bindRefusalShown = false;
+    std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
     bool m_endpointFresh = false;  // opened since the last scan
 };
 

@@ -34,6 +34,7 @@ enum class Condition {
     NoInterface,        // no interface to scan from
     SettingsBroadcast,  // settings go by broadcast
     SettingsFile,       // the settings file could not be used as it is
+    Dropped,            // datagrams or nodes dropped at a bound since the scan
 };
 
 class DiscoveryView {

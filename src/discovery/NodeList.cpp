@@ -53,14 +53,16 @@ protocol::ArtNetNode* NodeList::at(int row) const {
     return m_nodes[static_cast<std::size_t>(row)].get();
 }
 
-void NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
+bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
     const QString ip = qs(node->GetIPAddress());
-    if (m_rows.contains(ip)) return;
+    if (m_rows.contains(ip)) return true;
+    if (size() >= kMaxNodes) return false;
     const int row = size();
     beginInsertRows({}, row, row);
     m_nodes.push_back(std::move(node));
     m_rows.insert(ip, row);
     endInsertRows();
+    return true;
 }
 
 void NodeList::rowUpdated(int row) {

@@ -22,6 +22,9 @@ public:
     // headerData() of this role gives a column's identifier.
     static constexpr int kColumnIdentifierRole = Qt::UserRole;
 
+    // The list holds at most this many nodes.
+    static constexpr int kMaxNodes = 10000;
+
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,8 +42,9 @@ public:
     // Row of the node with that IP address text, or -1. Constant time.
     int indexOf(const QString& ipAddress) const { return m_rows.value(ipAddress, -1); }
 
-    // Appends a node whose address is not listed yet (inserts one row).
-    void append(std::unique_ptr<protocol::ArtNetNode> node);
+    // Appends a node whose address is not listed yet (inserts one row);
+    // false, and nothing listed, when the list is full.
+    bool append(std::unique_ptr<protocol::ArtNetNode> node);
     // The node at row was updated in place.
     void rowUpdated(int row);
     void removeAt(int row);

@@ -56,3 +56,27 @@ TEST_F(StatusLine, AFailedSendShowsTheHostAndTheSystemsReason) {
     EXPECT_EQ(window.statusLine()->currentMessage(),
               "Could not send to 255.255.255.255: Network unreachable");
 }
+
+TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {
+    start();
+    const int bound = zeph::discovery::NodeList::kMaxNodes;
+    for (int n = 0; n < bound + 3; ++n) {
+        PollReply r;
+        r.ip = QString("10.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(n & 0xFF);
+        reply(r);
+    }
+    EXPECT_EQ(discovery->nodes().size(), bound);
+    EXPECT_EQ(conditions(), QString("Dropped: 3 nodes beyond the %1 listed").arg(bound));
+    reply(zeph4("10.0.0.5", 3, 7));  // a listed node still updates
+    EXPECT_EQ(discovery->nodes().size(), bound);
+
+    discovery->scan();
+    EXPECT_EQ(conditions(), "");
+}
+
+TEST_F(StatusLine, DatagramsDroppedWhileAnAlertIsOpenAreShown) {
+    start();
+    alerts.whileOpen([this](const zeph::discovery::Alert&) { inject("not Art-Net", "192.168.1.77"); });
+    discovery->alerts().run(zeph::discovery::Alert::refusal("Unknown Device!"));
+    EXPECT_EQ(conditions(), "Dropped: 1 datagrams that arrived while an alert was open");
+}
