@@ -190,7 +190,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
         return;
     }
     if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
-        m_view.showNodeReport(qs(candidate->GetNodeReport()));
+        m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.rowUpdated(row);
 }

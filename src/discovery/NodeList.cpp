@@ -24,7 +24,7 @@ int NodeList::columnCount(const QModelIndex& parent) const {
 
 QString NodeList::cellText(protocol::ArtNetNode& node, const QString& identifier) {
     if (identifier == QLatin1String("ipAddress")) return qs(node.GetIPAddress());
-    if (identifier == QLatin1String("deviceName")) return qs(node.GetShortName());
+    if (identifier == QLatin1String("deviceName")) return shownText(node.GetShortName());
     return {};
 }
 

@@ -8,4 +8,22 @@ namespace zeph::discovery {
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+// Text from the network (names, node reports) as the window shows it: every
+// bidirectional control and every other control character becomes U+FFFD,
+// so that a name can neither disguise itself nor reorder what follows it.
+inline QString shownText(const QString& text) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
+        const bool bidi = u == 0x061C || u == 0x200E || u == 0x200F ||
+                          (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (control || bidi) c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
+// The shown form of a network text of the protocol layer.
+inline QString shownText(const std::string& text) { return shownText(qs(text)); }
+
 }  // namespace zeph::discovery

@@ -50,15 +50,15 @@ void Discovery::tableViewSelectionDidChange() {
 void Discovery::fillIdentity(ArtNetNode& node, PanelSet set) {
     m_view.showIdentity(set, {qs(node.GetOEMCode()), qs(node.GetMACAddress()),
                               qs(node.GetIPAddress()), qs(node.GetDeviceType()),
-                              qs(node.GetFirmwareVersion()), qs(node.GetShortName()),
-                              qs(node.GetLongName())});
+                              qs(node.GetFirmwareVersion()), shownText(node.GetShortName()),
+                              shownText(node.GetLongName())});
 }
 
 void Discovery::selectPixelController(ArtNetNode& node) {
     m_view.showPanelSet(PanelSet::Pixel);
     m_view.showFirstTab(PanelSet::Pixel);
     fillIdentity(node, PanelSet::Pixel);
-    m_view.showNodeReport(qs(node.GetNodeReport()));
+    m_view.showNodeReport(shownText(node.GetNodeReport()));
     m_view.enableCommands(CommandGroup::NameAndFirmware, PanelSet::Pixel, false);
 
     if (node.GetFirmwareVersionHi() < 3) {

@@ -175,8 +175,8 @@ void NetworkPanelBinding::collectIgmp(ArtNetNode& node) {
 void NetworkPanelBinding::fillIdentity(ArtNetNode& node) {
     setText(m_panel.deviceType, qs(node.GetDeviceType()));
     setText(m_panel.firmwareVersion, qs(node.GetFirmwareVersion()));
-    setText(m_panel.shortName, qs(node.GetShortName()));
-    setText(m_panel.longName, qs(node.GetLongName()));
+    setText(m_panel.shortName, discovery::shownText(node.GetShortName()));
+    setText(m_panel.longName, discovery::shownText(node.GetLongName()));
 }
 
 void NetworkPanelBinding::showBoxesAndButtons() {

@@ -84,3 +84,28 @@ TEST(NodeList, TooltipsShowANodesTextAsWrittenNotAsMarkup) {
                   QString("10.0.0.%1").arg(row + 1));
     }
 }
+
+TEST(NodeList, NamesShowNeitherBidirectionalNorOtherControlCharacters) {
+    // U+202E turns what follows around, U+2066 opens an isolate, U+0007 and U+009B
+    // are control characters: each is shown as U+FFFD.
+    const struct {
+        QByteArray name;
+        QString shown;
+    } cases[] = {
+        {"Stage \xE2\x80\xAEL", QString("Stage ") + QChar(0xFFFD) + "L"},
+        {"A\xE2\x81\xA6" "B", QString("A") + QChar(0xFFFD) + "B"},
+        {"Bell\x07", QString("Bell") + QChar(0xFFFD)},
+        {"Csi\xC2\x9B", QString("Csi") + QChar(0xFFFD)},
+        {"Plain \xC3\xA9t\xC3\xA9", QString::fromUtf8("Plain \xC3\xA9t\xC3\xA9")},
+    };
+    NodeList list;
+    int row = 0;
+    for (const auto& c : cases) {
+        list.append(node(QString("10.0.1.%1").arg(row + 1), c.name));
+        EXPECT_EQ(list.data(list.index(row, 1)).toString(), c.shown) << c.name.toStdString();
+        EXPECT_TRUE(list.data(list.index(row, 1), Qt::ToolTipRole).toString().contains(c.shown));
+        // The record keeps the bytes as received.
+        EXPECT_EQ(QByteArray::fromStdString(list.at(row)->GetShortName()), c.name);
+        ++row;
+    }
+}

@@ -255,3 +255,13 @@ TEST_F(Selection, RepliesArrivingDuringAnAlertAreHandledAfterItCloses) {
     EXPECT_EQ(fills.calls, QStringList({"fillNetworkTabSettingsNew", "fillPortTabsNew"}));
     EXPECT_EQ(discovery->nodes().size(), 2);
 }
+
+TEST_F(Selection, TheIdentityAndReportShowNoBidirectionalControls) {
+    PollReply node = zeph4("192.168.1.50", 3, 7);
+    node.shortName = "FOH \xE2\x80\xAE" "1";
+    node.nodeReport = "#0001 [0001] \xE2\x80\xAE" "KO";
+    listAndSelect(node);
+    EXPECT_EQ(controls.text("shortName"), QString("FOH ") + QChar(0xFFFD) + "1");
+    reply(node);  // a repeated poll reply of the selected node shows its report
+    EXPECT_EQ(controls.text("nodeReport"), QString("#0001 [0001] ") + QChar(0xFFFD) + "KO");
+}

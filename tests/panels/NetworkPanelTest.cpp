@@ -57,6 +57,21 @@ TEST_F(NetworkPanelTest, LegacyFillShowsAddressesIdentityAndMode) {
     EXPECT_TRUE(enabled("updateName"));
 }
 
+TEST_F(NetworkPanelTest, NamesAreShownWithoutBidirectionalControlsInBothCopies) {
+    PollReply reply = zeph4(3, 7);
+    reply.shortName = "FOH \xE2\x80\xAE" "1";  // U+202E would turn "1" around
+    reply.longName = "Long\x1B[2J";                // an escape sequence
+    ExtendedSettings s;
+    s.mac = reply.mac;
+    auto n = node(reply, 4, s.bytes());
+    panels.fillNetworkTabSettingsNew(*n);
+    panels.fillVoxirNetworkTab(*n);
+    for (const QString suffix : {"", "Voxir"}) {
+        EXPECT_EQ(text("shortName" + suffix), QString("FOH ") + QChar(0xFFFD) + "1");
+        EXPECT_EQ(text("longName" + suffix), QString("Long") + QChar(0xFFFD) + "[2J");
+    }
+}
+
 TEST_F(NetworkPanelTest, ModeValueAboveThreeShowsNoButtonAndIsWrittenBackUnchanged) {
     LegacySettings s;
     s.networkMode = 1;
