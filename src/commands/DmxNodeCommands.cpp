@@ -1,12 +1,19 @@
 #include "commands/DmxNodeCommands.h"
 
+#include "discovery/QtText.h"
+
 namespace zeph::commands {
 
 using protocol::ArtNetNode;
 
 DmxNodeCommands::DmxNodeCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
-                                 SettingsBroadcast& broadcast, QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_panels(panels), m_broadcast(broadcast) {}
+                                 SettingsBroadcast& broadcast, WriteConfirmation& confirmation,
+                                 QObject* parent)
+    : QObject(parent),
+      m_discovery(discovery),
+      m_panels(panels),
+      m_broadcast(broadcast),
+      m_confirmation(confirmation) {}
 
 void DmxNodeCommands::apply1() {
     ArtNetNode* node = m_discovery.selectedNode();
@@ -26,7 +33,18 @@ void DmxNodeCommands::apply1() {
     const QString destination = m_broadcast.writeDestination(*node);
     if (destination.isEmpty()) return;
     const auto packet = legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false);
-    if (packet) m_discovery.send(*packet, destination);
+    if (!packet) {
+        m_discovery.showOutcome(
+            QStringLiteral("Settings not written to %1 (%2): its settings have not arrived from it")
+                .arg(discovery::shownText(node->GetShortName()),
+                     QString::fromStdString(node->GetIPAddress())));
+        return;
+    }
+    m_discovery.send(*packet, destination);
+    m_confirmation.expect(*node,
+                          legacy ? protocol::SettingsRecordKind::Legacy
+                                 : protocol::SettingsRecordKind::SettingsNew,
+                          *packet);
 }
 
 void DmxNodeCommands::snapshot(int portMask) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "commands/SettingsBroadcast.h"
+#include "commands/WriteConfirmation.h"
 #include "discovery/Discovery.h"
 #include "panels/PanelBindings.h"
 
@@ -24,7 +25,8 @@ public:
     // The window connects apply1, snapshot1 to snapshot4, voxirSnapshot1 and
     // nodeReportRefresh to these operations.
     DmxNodeCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
-                    SettingsBroadcast& broadcast, QObject* parent = nullptr);
+                    SettingsBroadcast& broadcast, WriteConfirmation& confirmation,
+                    QObject* parent = nullptr);
 
     void setControlsDestinationIP(ControlsDestinationIP destination) {
         m_controlsDestination = std::move(destination);
@@ -39,6 +41,7 @@ private:
     discovery::Discovery& m_discovery;
     panels::PanelBindings& m_panels;
     SettingsBroadcast& m_broadcast;
+    WriteConfirmation& m_confirmation;
     ControlsDestinationIP m_controlsDestination;
 };
 

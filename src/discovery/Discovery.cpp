@@ -143,24 +143,32 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
     struct SettingsReply {
         bool (ArtNetNode::*input)(protocol::Bytes);
         std::string (ArtNetNode::*mac)() const;
+        protocol::SettingsRecordKind kind;
         bool dmx;  // enables the update buttons and shows the DMX network tab
         void (PanelFills::*fillNetwork)(ArtNetNode&);
         void (PanelFills::*fillPorts)(ArtNetNode&);
     };
     static constexpr SettingsReply kSettingsReplies[] = {
-        {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress, true,
-         &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew},
-        {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress, true,
-         &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs},
+        {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress,
+         protocol::SettingsRecordKind::SettingsNew, true, &PanelFills::fillNetworkTabSettingsNew,
+         &PanelFills::fillPortTabsNew},
+        {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress,
+         protocol::SettingsRecordKind::Legacy, true, &PanelFills::fillNetworkTab,
+         &PanelFills::fillPortTabs},
         {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
-         false, &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs},
+         protocol::SettingsRecordKind::Voxir, false, &PanelFills::fillVoxirNetworkTab,
+         &PanelFills::fillVoxirTabs},
     };
     ArtNetNode* selected = selectedNode();
     for (const SettingsReply& kind : kSettingsReplies) {
         if (!((*candidate).*kind.input)(bytes)) continue;
+        const std::string mac = ((*candidate).*kind.mac)();
+        const ReplyUse use =
+            m_hooks.settingsReply ? m_hooks.settingsReply(kind.kind, mac, bytes) : ReplyUse::Show;
         // Only for the selected node, recognised by the MAC inside the record.
-        if (!selected || selected->GetMACAddress() != ((*candidate).*kind.mac)()) return;
+        if (!selected || selected->GetMACAddress() != mac) return;
         (selected->*kind.input)(bytes);
+        if (use == ReplyUse::StoreOnly) return;
         if (kind.dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
         m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
         (m_fills.*kind.fillNetwork)(*selected);

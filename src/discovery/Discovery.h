@@ -16,6 +16,7 @@
 #include "NodeList.h"
 #include "PanelFills.h"
 #include "protocol/ArtNetNode.h"
+#include "protocol/FieldNames.h"
 
 namespace zeph::discovery {
 
@@ -26,12 +27,20 @@ class Discovery : public QObject {
 public:
     using LinkFactory = std::function<std::unique_ptr<DatagramLink>()>;
 
+    // What the dispatch does with a settings reply of the selected node.
+    enum class ReplyUse { Show, StoreOnly };
+
     // Calls out to the subsystems that build on this one.
     struct Hooks {
         std::function<bool()> settingsBroadcast;  // settings-broadcast mode is on
         std::function<void()> showSelectorAction;
         std::function<void()> showSelectorVoxirAction;
         std::function<void(protocol::ArtNetNode&)> artTriggerReply;
+        // Every settings reply, of any node, before the selected node's is
+        // stored: a write confirmation may keep it from refilling the panels.
+        std::function<ReplyUse(protocol::SettingsRecordKind, const std::string& mac,
+                               const protocol::Datagram& reply)>
+            settingsReply;
     };
 
     static constexpr int kScanWindowMs = 3000;

@@ -32,8 +32,11 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    const QString text = cellText(*m_nodes[static_cast<std::size_t>(index.row())],
-                                  columnIdentifiers().value(index.column()));
+    protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(index.row())];
+    const QString identifier = columnIdentifiers().value(index.column());
+    QString text = cellText(node, identifier);
+    if (identifier == QLatin1String("deviceName") && isUnconfirmed(qs(node.GetIPAddress())))
+        text += unconfirmedMarker();
     if (role == Qt::DisplayRole) return text;
     // A tooltip label takes anything that looks like markup as rich text; a
     // node's name is shown as written: escaped, its spaces kept.
@@ -82,7 +85,18 @@ void NodeList::clear() {
     beginResetModel();
     m_nodes.clear();
     m_rows.clear();
+    m_unconfirmed.clear();
     endResetModel();
+}
+
+void NodeList::setUnconfirmed(const QString& ipAddress, bool unconfirmed) {
+    if (unconfirmed == isUnconfirmed(ipAddress)) return;
+    if (unconfirmed) {
+        m_unconfirmed.insert(ipAddress);
+    } else {
+        m_unconfirmed.remove(ipAddress);
+    }
+    rowUpdated(indexOf(ipAddress));
 }
 
 void NodeList::reindex() {

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -35,6 +36,8 @@ public:
 
     // The text of the cell in the column with that identifier (empty for any other).
     static QString cellText(protocol::ArtNetNode& node, const QString& identifier);
+    // What the device-name cell adds while a write is unconfirmed.
+    static QString unconfirmedMarker() { return QStringLiteral("  (write not confirmed)"); }
 
     int size() const { return static_cast<int>(m_nodes.size()); }
     bool isEmpty() const { return m_nodes.empty(); }
@@ -50,11 +53,17 @@ public:
     void removeAt(int row);
     void clear();
 
+    // A settings write to the node at that address that its record did not
+    // confirm (yet); the row says so until a confirmed write clears it.
+    void setUnconfirmed(const QString& ipAddress, bool unconfirmed);
+    bool isUnconfirmed(const QString& ipAddress) const { return m_unconfirmed.contains(ipAddress); }
+
 private:
     void reindex();
 
     std::vector<std::unique_ptr<protocol::ArtNetNode>> m_nodes;
     QHash<QString, int> m_rows;
+    QSet<QString> m_unconfirmed;  // IP addresses
 };
 
 }  // namespace zeph::discovery

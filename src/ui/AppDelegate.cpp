@@ -54,6 +54,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         [this] { m_recorder->showSelectorAction(); },
         [this] { m_recorder->showSelectorVoxirAction(); },
         [this](protocol::ArtNetNode& trigger) { m_recorder->inputArtTrigger(trigger); },
+        [this](protocol::SettingsRecordKind kind, const std::string& mac,
+               const protocol::Datagram& reply) { return m_confirmation->offer(kind, mac, reply); },
     });
 
     // Settings-broadcast mode, apply, snapshots and the node-report refresh.
@@ -61,8 +63,12 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         *m_discovery,
         commands::SettingsBroadcast::Flag{[this] { return settingsBroadcast(); },
                                           [this](bool on) { setSettingsBroadcastTag(on ? 1 : 0); }});
+    m_edits = std::make_unique<panels::EditWatch>(
+        QList<QWidget*>{m_window->deviceTabs(), m_window->voxirDeviceTabs()});
+    m_confirmation = std::make_unique<commands::WriteConfirmation>(
+        *m_discovery, *m_edits, m_platform.answerMs);
     m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(*m_discovery, *m_panels,
-                                                                *m_settingsBroadcast);
+                                                                *m_settingsBroadcast, *m_confirmation);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
     connectCommands();
 }
@@ -94,6 +100,8 @@ void AppDelegate::firmwareUpdateHelp() {
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
     m_dmxCommands.reset();
+    m_confirmation.reset();
+    m_edits.reset();
     m_settingsBroadcast.reset();
     m_recorder.reset();
     m_discovery.reset();

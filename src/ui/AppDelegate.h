@@ -9,10 +9,12 @@
 
 #include "commands/DmxNodeCommands.h"
 #include "commands/SettingsBroadcast.h"
+#include "commands/WriteConfirmation.h"
 #include "discovery/Alerts.h"
 #include "discovery/Discovery.h"
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
+#include "panels/EditWatch.h"
 #include "panels/PanelBindings.h"
 #include "recorder/RecorderRemote.h"
 #include "ui/DiscoveryWindow.h"
@@ -30,6 +32,8 @@ public:
         discovery::Discovery::LinkFactory linkFactory;
         std::unique_ptr<discovery::Alerts> alerts;  // nullptr: message boxes on the window
         std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
+        // How long a write's read-back waits for each answer.
+        int answerMs = commands::WriteConfirmation::kAnswerMs;
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
@@ -46,6 +50,7 @@ public:
     panels::PanelBindings& panels() { return *m_panels; }
     commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
     commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
+    commands::WriteConfirmation& writeConfirmation() { return *m_confirmation; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -69,6 +74,8 @@ private:
     // DMX-node panels, their writes and the settings-broadcast mode.
     std::unique_ptr<panels::PanelBindings> m_panels;
     std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
+    std::unique_ptr<panels::EditWatch> m_edits;
+    std::unique_ptr<commands::WriteConfirmation> m_confirmation;
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
     int m_settingsBroadcastTag = 0;
 };

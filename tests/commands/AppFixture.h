@@ -41,6 +41,7 @@ protected:
     void start(QList<discovery::InterfaceEntry> interfaces = {interfaceEntry("eth0", "192.168.1.20")}) {
         ui::AppDelegate::Platform platform;
         platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
+        platform.answerMs = answerMs;
         platform.linkFactory = [this] {
             auto fake = std::make_unique<testing::FakeDatagramLink>();
             link = fake.get();
@@ -69,6 +70,7 @@ protected:
     QAction* broadcastItem() { return app->window().findChild<QAction*>("settingsBroadcast"); }
     const QList<testing::FakeDatagramLink::Sent>& sent() { return link->sent(); }
 
+    int answerMs = commands::WriteConfirmation::kAnswerMs;  // of the write read-back
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;

@@ -77,7 +77,7 @@ TEST_F(SettingsBroadcastTest, TwoInterfacesRefuseTheBroadcastWrite) {
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
     EXPECT_FALSE(broadcastItem()->isChecked());
     click("apply1");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(sent().size(), 2);  // the write and its read-back
     EXPECT_EQ(sent()[0].host, node.ip);
 }
 

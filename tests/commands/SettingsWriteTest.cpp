@@ -45,13 +45,16 @@ TEST_F(SettingsWriteTest, ApplySendsTheRecordOfTheNodesGenerationToTheNodeItself
                           Case{current, extendedReply(current), 0xF8F1}}) {
         open(c.node, c.reply);
         click("apply1");
-        ASSERT_EQ(sent().size(), 1);
+        ASSERT_EQ(sent().size(), 2);  // the write, then the request that reads it back
         const QByteArray write = sent()[0].datagram;
         EXPECT_EQ(sent()[0].host, c.node.ip);
         EXPECT_EQ(sent()[0].port, 6454);
         EXPECT_EQ(opCodeOf(write), c.opCode);
         EXPECT_EQ(std::uint8_t(write[12]), 0x84);  // take all settings (the NO variant)
         EXPECT_EQ(write.mid(30), c.reply.mid(30));
+        EXPECT_EQ(opCodeOf(sent()[1].datagram), c.opCode);
+        EXPECT_EQ(std::uint8_t(sent()[1].datagram[12]), 0x00);  // a request
+        EXPECT_EQ(sent()[1].host, c.node.ip);
         EXPECT_TRUE(alerts->shown().isEmpty());
     }
 }
@@ -63,7 +66,7 @@ TEST_F(SettingsWriteTest, ApplyWritesWhatWasEdited) {
     click("portModeSACNIn3");
     click("recordMonitor");
     click("apply1");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(sent().size(), 2);  // the write and its read-back
     QByteArray expected = extendedReply(node);
     expected[54] = 2;                   // operationMode of port 3: sACN input
     putBe16(expected, 108, 0x1334);     // rpOptions: record monitor added
@@ -119,13 +122,14 @@ TEST_F(SettingsWriteTest, AValueTypedValidAgainOrFilledFromTheNodeIsWrittenAgain
     typeInto(app->window(), "universe1Text", "99999");
     typeInto(app->window(), "universe1Text", "12");  // green again
     click("apply1");
-    EXPECT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent().size(), 2);  // the write and its read-back
     EXPECT_TRUE(alerts->shown().isEmpty());
+    link->inject(extendedReply(node), node.ip);  // the read-back answers
 
     typeInto(app->window(), "channelOffset2", "999");
     open(node, extendedReply(node));  // the node's record fills the panels again
     click("apply1");
-    EXPECT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent().size(), 2);
     EXPECT_TRUE(alerts->shown().isEmpty());
 }
 
@@ -134,8 +138,9 @@ TEST_F(SettingsWriteTest, ApplyInSettingsBroadcastModeGoesToTheLimitedBroadcastA
     broadcastItem()->trigger();
     open(node, extendedReply(node));
     click("apply1");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(sent().size(), 2);  // the read-back goes the same way
     EXPECT_EQ(sent()[0].host, "255.255.255.255");
+    EXPECT_EQ(sent()[1].host, "255.255.255.255");
     EXPECT_TRUE(alerts->shown().isEmpty());
     EXPECT_TRUE(broadcastItem()->isChecked());
 }
@@ -153,7 +158,7 @@ TEST_F(SettingsWriteTest, ApplyRefusesSettingsBroadcastWithANodeThatCannotTakeIt
     EXPECT_FALSE(app->settingsBroadcast());
     // The collected values stay; the next apply goes by unicast.
     click("apply1");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(sent().size(), 2);
     EXPECT_EQ(sent()[0].host, node.ip);
 }
 
@@ -190,7 +195,7 @@ TEST_F(SettingsWriteTest, SnapshotRefusesANodeOutsideTheSubnetWhileApplyStillSen
               discovery::Alert::refusal("Device Is Outside Network Subnet Range",
                                         "Change your network settings to match the device."));
     click("apply1");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(sent().size(), 2);  // the write and its read-back
     EXPECT_EQ(sent()[0].host, "10.0.0.7");
 }
 

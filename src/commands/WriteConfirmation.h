@@ -1,0 +1,63 @@
+#pragma once
+// Confirms a settings write by reading the record back: after the write it
+// asks the node for the record again (once more after kAnswerMs without an
+// answer) and compares the answer with what was sent, from the MAC address
+// on. The status line then says confirmed, no answer, or which fields the
+// node holds differently; the node's row shows an unconfirmed write until a
+// confirmed one.
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+#include "discovery/Discovery.h"
+#include "panels/EditWatch.h"
+#include "protocol/ArtNetNode.h"
+#include "protocol/FieldNames.h"
+
+namespace zeph::commands {
+
+class WriteConfirmation : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kAnswerMs = 1000;  // per request; one retry
+
+    // edits: the panels whose edits since the write keep the answer from
+    // refilling them.
+    WriteConfirmation(discovery::Discovery& discovery, panels::EditWatch& edits,
+                      int answerMs = kAnswerMs, QObject* parent = nullptr);
+
+    // `written` of record `kind` was sent to `node`: reads it back. A write
+    // still waiting for its answer is given up for this one.
+    void expect(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
+                const protocol::Datagram& written);
+
+    // Every settings reply the dispatch sees (Discovery::Hooks::settingsReply).
+    discovery::Discovery::ReplyUse offer(protocol::SettingsRecordKind kind, const std::string& mac,
+                                         const protocol::Datagram& reply);
+
+    bool waiting() const { return m_pending.has_value(); }
+
+private:
+    struct Pending {
+        protocol::SettingsRecordKind kind;
+        std::string mac;
+        QString ipAddress;
+        QString node;  // "name (address)" for the status line
+        QString destination;
+        protocol::Datagram written;
+        protocol::Datagram request;
+        int requests = 0;
+    };
+    void sendRequest();
+    void timedOut();
+
+    discovery::Discovery& m_discovery;
+    panels::EditWatch& m_edits;
+    std::optional<Pending> m_pending;
+    QTimer m_timer;
+};
+
+}  // namespace zeph::commands

@@ -1,0 +1,101 @@
+// A settings write is read back from the node and its outcome shown.
+
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+
+#include "AppFixture.h"
+
+namespace zeph::testing {
+namespace {
+
+class WriteConfirmationTest : public AppFixture {
+protected:
+    void SetUp() override {
+        answerMs = 40;
+        start();
+        open(node, reply());
+    }
+    ExtendedSettings settings() const {
+        ExtendedSettings s;
+        s.mac = node.mac;
+        return s;
+    }
+    QByteArray reply() const { return settings().bytes(); }
+    QString status() { return app->window().statusLine()->currentMessage(); }
+    QString nameCell() {
+        auto& nodes = app->discovery().nodes();
+        return nodes.data(nodes.index(nodes.indexOf(node.ip), 1)).toString();
+    }
+    int requests() {
+        int n = 0;
+        for (const auto& s : sent()) n += opCodeOf(s.datagram) == 0xF8F1 && s.datagram[12] == 0 ? 1 : 0;
+        return n;
+    }
+
+    const PollReply node = zeph4Pro(3, 7);  // "Stage L" at 192.168.1.50
+};
+
+TEST_F(WriteConfirmationTest, ARecordThatMatchesWhatWasSentConfirmsTheWrite) {
+    click("apply1");
+    EXPECT_EQ(requests(), 1);
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), reading them back…");
+    EXPECT_TRUE(nameCell().endsWith("(write not confirmed)"));
+    link->inject(reply(), node.ip);
+    EXPECT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_EQ(nameCell(), "Stage L");
+    EXPECT_FALSE(app->writeConfirmation().waiting());
+}
+
+TEST_F(WriteConfirmationTest, ARecordThatDiffersNamesTheFieldsAndTheRowStaysUnconfirmed) {
+    click("apply1");
+    ExtendedSettings held = settings();
+    held.ports[1].universe = 7;  // port 2
+    held.rpOptions ^= 0x0004;    // TFTP read
+    link->inject(held.bytes(), node.ip);
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), but the node holds a different "
+                        "port 2 universe, recorder options");
+    EXPECT_TRUE(nameCell().endsWith("(write not confirmed)"));
+}
+
+TEST_F(WriteConfirmationTest, WithoutAnAnswerItAsksOnceMoreThenSaysNoAnswer) {
+    click("apply1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests() == 2; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
+    EXPECT_EQ(requests(), 2);
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50): no answer when read back");
+    EXPECT_TRUE(nameCell().endsWith("(write not confirmed)"));
+    // A later answer is an ordinary reply.
+    link->inject(reply(), node.ip);
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50): no answer when read back");
+}
+
+TEST_F(WriteConfirmationTest, TheAnswerRefillsThePanelsOnlyWhenTheyWereNotEditedSinceTheWrite) {
+    ExtendedSettings held = settings();
+    held.ports[0].universe = 41;  // the node holds universe 42 on port 1
+    auto* universe = app->window().findChild<QLineEdit*>("universe1Text");
+    auto* offset = app->window().findChild<QLineEdit*>("channelOffset2");
+
+    click("apply1");
+    link->inject(held.bytes(), node.ip);
+    EXPECT_EQ(universe->text(), "42");  // not edited: the panels show what the node holds
+
+    click("apply1");
+    offset->selectAll();
+    QTest::keyClicks(offset, "9");
+    link->inject(held.bytes(), node.ip);
+    EXPECT_EQ(offset->text(), "9");  // edited: the user's entry stays
+    EXPECT_TRUE(status().startsWith("Settings written to Stage L")) << status().toStdString();
+}
+
+TEST_F(WriteConfirmationTest, AWriteWithoutTheNodesRecordSendsNothingAndSaysSo) {
+    const PollReply other = at(zeph4Pro(3, 7), "192.168.1.51");
+    open(other);  // its settings never arrive
+    click("apply1");
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(status(), "Settings not written to Stage L (192.168.1.51): its settings have not "
+                        "arrived from it");
+}
+
+}  // namespace
+}  // namespace zeph::testing
