@@ -7,6 +7,7 @@
 
 #include "LiveApp.h"
 #include "panels/SettingsRecords.h"
+#include "protocol/WriteGuard.h"
 
 namespace zeph::testing {
 namespace {
@@ -132,6 +133,31 @@ TEST_F(DmxWriteE2ETest, SnapshotReachesTheNodeInsideTheSubnetOnly) {
     EXPECT_EQ(live->alerts->shown()[0].buttons, QStringList{"Close"});
     QTest::qWait(300);
     EXPECT_TRUE(eventsOf(rigEvents(kOutsideNode), "snapshot").isEmpty());
+}
+
+TEST_F(DmxWriteE2ETest, EveryWriteEndsConfirmedWithoutAnswerOrWithTheFieldsTheNodeHolds) {
+    ASSERT_TRUE(live->open("10.77.0.11"));
+    live->type("universe2Text", "21");
+    live->click("apply1");
+    EXPECT_TRUE(live->status("Settings written to Current Four (10.77.0.11) and confirmed"))
+        << live->status().toStdString();
+
+    // A node that ignores the write (another write guard) still holds universe 2 as it was.
+    protocol::WriteGuard::replace(*protocol::WriteGuard::parseHex("00112233445566778899AABBCCDDEEFF"));
+    live->type("universe2Text", "22");
+    live->click("apply1");
+    EXPECT_TRUE(live->status("Settings sent to Current Four (10.77.0.11), but the node holds a "
+                             "different port 2 universe"))
+        << live->status().toStdString();
+    protocol::WriteGuard::restoreDefault();
+
+    // A node that answers nothing.
+    ASSERT_TRUE(RigControl::ok("set " + kCurrentNode + " loss 1"));
+    live->click("apply1");
+    EXPECT_TRUE(live->status("Settings sent to Current Four (10.77.0.11): no answer", 5000))
+        << live->status().toStdString();
+    const auto& nodes = live->app->discovery().nodes();
+    EXPECT_TRUE(nodes.isUnconfirmed("10.77.0.11"));
 }
 
 }  // namespace

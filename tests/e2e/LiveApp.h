@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -83,6 +84,14 @@ public:
         return node && QTest::qWaitFor(
                            [&] { return node->settingsValid() || node->settingsNewValid(); }, 5000);
     }
+
+    // Waits (bounded) until the status line's message starts with `text`.
+    bool status(const QString& text, int timeoutMs = 5000) {
+        return QTest::qWaitFor(
+            [&] { return app->window().statusLine()->currentMessage().startsWith(text); },
+            timeoutMs);
+    }
+    QString status() const { return app->window().statusLine()->currentMessage(); }
 
     testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
