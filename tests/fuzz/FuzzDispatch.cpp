@@ -1,0 +1,237 @@
+// libFuzzer target: a sequence of events through the reply dispatch and the
+// node list, on a fake endpoint and a fake window: datagrams (raw, or poll and
+// settings replies built from the input), selections, alerts during which
+// datagrams arrive, and scans. After every event the invariants below abort on
+// a broken one: no address listed twice and every row found by its address,
+// the bounds held, nothing listed from the computer's own datagrams, and the
+// selected node's records changed only by a settings reply that carries its
+// MAC address.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <QCoreApplication>
+#include <QSet>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "discovery/Discovery.h"
+#include "discovery/DiscoveryView.h"
+#include "discovery/QtText.h"
+
+namespace {
+
+using namespace zeph::discovery;
+using zeph::protocol::ArtNetNode;
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+const QString kOwnAddress = QStringLiteral("192.168.1.20");
+
+class FakeView : public DiscoveryView {
+public:
+    int row = -1;
+    PanelSet set = PanelSet::Dmx;
+
+    void showOutcome(const QString&) override {}
+    void showCondition(Condition, const QString&) override {}
+    void showInterfaces(const QStringList&) override {}
+    int selectedInterface() const override { return 0; }
+    int selectedRow() const override { return row; }
+    void scanStarted(int) override {}
+    void scanFinished() override {}
+    void showNodeReport(const QString&) override {}
+    void showPanelSet(PanelSet s) override { set = s; }
+    PanelSet shownPanelSet() const override { return set; }
+    void showFirstTab(PanelSet) override {}
+    void showIdentity(PanelSet, const NodeIdentity&) override {}
+    void showNetworkView(PanelSet, bool) override {}
+    void showRecorderViews(bool) override {}
+    void enableCommands(CommandGroup, PanelSet, bool) override {}
+    void selectShow(PanelSet, int) override {}
+    void showShowDescription(PanelSet, const QString&) override {}
+    void showFollowOnSelectors(bool) override {}
+    void clearUserInterface() override {}
+};
+
+class FakeLink : public DatagramLink {
+public:
+    void send(const QByteArray&, const QString&, quint16) override {}
+    void inject(const QByteArray& datagram, const QString& host) { emit received(datagram, host); }
+};
+
+// Runs `during` while an alert is open.
+class FuzzAlerts : public Alerts {
+public:
+    std::function<void()> during;
+    int run(const Alert&) override {
+        if (during) during();
+        return 0;
+    }
+};
+
+struct Rig {
+    FakeView view;
+    FixedInterfaceLister lister{{{QStringLiteral("eth0"), true, true, true, false, true, false,
+                                  kOwnAddress, QStringLiteral("255.255.255.0"),
+                                  QStringLiteral("192.168.1.255")}}};
+    FuzzAlerts alerts;
+    PanelFills fills;
+    FakeLink* link = nullptr;
+    std::unique_ptr<Discovery> discovery;
+
+    Rig() {
+        discovery = std::make_unique<Discovery>(
+            view, lister,
+            [this] {
+                auto made = std::make_unique<FakeLink>();
+                link = made.get();
+                return made;
+            },
+            alerts, fills);
+        discovery->awakeFromNib();
+        discovery->applicationDidFinishLaunching();
+    }
+};
+
+QByteArray header(std::uint16_t opCode, int size) {
+    QByteArray b(size, '\0');
+    b.replace(0, 8, QByteArray("Art-Net\0", 8));
+    b[8] = static_cast<char>(opCode & 0xFF);
+    b[9] = static_cast<char>(opCode >> 8);
+    b[11] = 14;
+    return b;
+}
+
+// A few MAC addresses and hosts, so that replies meet listed nodes.
+QByteArray mac(std::uint8_t which) {
+    return QByteArray::fromHex("027C4D0030") + QByteArray(1, static_cast<char>(which % 4));
+}
+QString host(std::uint8_t which) {
+    return which % 5 == 0 ? kOwnAddress : QStringLiteral("192.168.1.%1").arg(50 + which % 5);
+}
+
+QByteArray pollReply(FuzzedDataProvider& in) {
+    QByteArray b = header(0x2100, 239);
+    const auto last = in.ConsumeIntegral<std::uint8_t>();
+    b[10] = static_cast<char>(192);
+    b[11] = static_cast<char>(168);
+    b[12] = 1;
+    b[13] = static_cast<char>(50 + last % 8);
+    b[16] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 5));  // firmware
+    b[17] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
+    b[20] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());  // OEM code
+    b[21] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
+    b.replace(201, 6, mac(in.ConsumeIntegral<std::uint8_t>()));
+    b[211] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 2));  // bind index
+    const std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<int>(0, 40));
+    b.replace(26, static_cast<int>(std::min<size_t>(text.size(), 17)), QByteArray::fromStdString(text).left(17));
+    return b;
+}
+
+QByteArray settingsReply(FuzzedDataProvider& in) {
+    static constexpr std::pair<std::uint16_t, int> kinds[] = {
+        {0xF9F0, 90}, {0xF9F0, 60}, {0xF9F1, 176}, {0xFBF0, 286}};
+    const auto& [op, size] = kinds[in.ConsumeIntegralInRange<int>(0, 3)];
+    QByteArray b = header(op, size);
+    b.replace(30, 6, mac(in.ConsumeIntegral<std::uint8_t>()));
+    const std::string body = in.ConsumeBytesAsString(size - 36);
+    b.replace(36, static_cast<int>(body.size()), QByteArray::fromStdString(body));
+    return b;
+}
+
+struct Records {
+    QByteArray legacy, extended, pixel;
+    bool operator==(const Records&) const = default;
+};
+
+Records recordsOf(const ArtNetNode& n) {
+    const auto bytes = [](const auto& r) {
+        return QByteArray(reinterpret_cast<const char*>(r.data()), static_cast<int>(r.size()));
+    };
+    return {bytes(n.settingsRecord()), bytes(n.settingsNewRecord()), bytes(n.voxirSettingsRecord())};
+}
+
+void checkList(const Rig& rig) {
+    const NodeList& nodes = rig.discovery->nodes();
+    check(nodes.size() <= NodeList::kMaxNodes, "node list within its bound");
+    QSet<QString> seen;
+    for (int row = 0; row < nodes.size(); ++row) {
+        const QString ip = qs(nodes.at(row)->GetIPAddress());
+        check(!seen.contains(ip), "no address listed twice");
+        seen.insert(ip);
+        check(nodes.indexOf(ip) == row, "every row found by its address");
+    }
+    check(rig.discovery->gate().queued() <= DatagramGate::kMaxHeld, "held datagrams within their bound");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    Rig rig;
+    for (int events = 0; events < 64 && in.remaining_bytes() > 0; ++events) {
+        ArtNetNode* selected = rig.discovery->selectedNode();
+        const Records before = selected ? recordsOf(*selected) : Records{};
+        const QByteArray selectedMac =
+            selected ? QByteArray::fromHex(QByteArray::fromStdString(selected->GetMACAddress()).replace(":", ""))
+                     : QByteArray();
+        QByteArray offered;
+        const int event = in.ConsumeIntegralInRange<int>(0, 5);
+        switch (event) {
+        case 0:
+            offered = QByteArray::fromStdString(in.ConsumeBytesAsString(in.ConsumeIntegralInRange<int>(0, 600)));
+            break;
+        case 1: offered = pollReply(in); break;
+        case 2: offered = settingsReply(in); break;
+        case 3:
+            rig.view.row = in.ConsumeIntegralInRange<int>(-1, rig.discovery->nodes().size());
+            rig.discovery->tableViewSelectionDidChange();
+            break;
+        case 4: {
+            // Datagrams arrive while an alert is open; they wait and come after it.
+            const int count = in.ConsumeIntegralInRange<int>(0, 8);
+            QList<QByteArray> held;
+            for (int i = 0; i < count; ++i) held << (in.ConsumeBool() ? pollReply(in) : settingsReply(in));
+            const QString from = host(in.ConsumeIntegral<std::uint8_t>());
+            rig.alerts.during = [&] {
+                for (const QByteArray& d : held) rig.link->inject(d, from);
+            };
+            rig.discovery->alerts().run(Alert::refusal(QStringLiteral("Unknown Device!")));
+            rig.alerts.during = nullptr;
+            QCoreApplication::processEvents();
+            break;
+        }
+        default:
+            rig.discovery->scan();
+            break;
+        }
+        if (!offered.isEmpty()) {
+            const QString from = offered.size() == 239 ? QStringLiteral("192.168.1.%1").arg(
+                                                             static_cast<std::uint8_t>(offered[13]))
+                                                       : host(in.ConsumeIntegral<std::uint8_t>());
+            const bool own = !in.ConsumeBool();
+            const int listed = rig.discovery->nodes().size();
+            rig.link->inject(offered, own ? kOwnAddress : from);
+            check(!own || rig.discovery->nodes().size() == listed,
+                  "nothing listed from the computer's own address");
+        }
+        checkList(rig);
+        // The selected node's records change only by a settings reply with its MAC.
+        if (event <= 2 && selected && recordsOf(*selected) != before) {
+            check(offered.size() >= 36 && offered.mid(30, 6) == selectedMac,
+                  "selected node changed only by a settings reply with its MAC");
+        }
+    }
+    return 0;
+}
