@@ -37,6 +37,10 @@ public:
     // change. A null node does nothing.
     void updateNodeObject(protocol::ArtNetNode* node);
     void updateNodeObjectNew(protocol::ArtNetNode* node);
+    // Collect step of the pixel-controller panel set into the legacy or the
+    // extended record: port A, and from firmware 3 the network copy and the
+    // recorder copy. A null node does nothing.
+    void updateNodeVoxirObject(protocol::ArtNetNode* node);
 
     // The parts that the pixel-controller panel set collects on its own.
     NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }

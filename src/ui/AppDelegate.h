@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
+#include "commands/RecoveryCommands.h"
 #include "commands/SettingsBroadcast.h"
 #include "discovery/Alerts.h"
 #include "discovery/Discovery.h"
@@ -46,6 +48,8 @@ public:
     panels::PanelBindings& panels() { return *m_panels; }
     commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
     commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
+    commands::AddressChangeCommands& addressChange() { return *m_addressChange; }
+    commands::RecoveryCommands& recovery() { return *m_recovery; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -67,6 +71,8 @@ private:
     std::unique_ptr<panels::PanelBindings> m_panels;
     std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
+    std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
+    std::unique_ptr<commands::RecoveryCommands> m_recovery;
     int m_settingsBroadcastTag = 0;
 };
 

@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<AppDelegate> app;
 };
 
-TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
+TEST_F(AppDelegateTest, StartsWithTheFirstScanAndEveryMenuItemEnabled) {
     EXPECT_EQ(app->window().windowTitle(), "zEPH Configuration");
     ASSERT_EQ(link->sent().size(), 1);
     EXPECT_EQ(opCodeOf(link->sent()[0].datagram), 0x2000);
@@ -70,7 +70,7 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     EXPECT_FALSE(action("settingsBroadcast")->isChecked());
     EXPECT_TRUE(action("settingsBroadcast")->isEnabled());
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(app->settingsBroadcast());
 
     action("firmwareUpdateHelp")->trigger();
@@ -80,7 +80,7 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
-TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
+TEST_F(AppDelegateTest, WiresTheRecorderAndOffersTheAddressCommandsOnceTheRecordArrives) {
     const PollReply node = byOem("192.168.1.50", kOemZeph4Pro, 4, 0);
     select(node);
     QList<Trigger> triggers;
@@ -88,9 +88,10 @@ TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
         if (opCodeOf(s.datagram) == 0x9900) triggers << triggerOf(s.datagram);
     EXPECT_EQ(triggers, (QList<Trigger>{{6, 1, ""}, {7, 1, ""}, {5, 1, "SIZE"}}));
 
-    link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
-    EXPECT_FALSE(Outlets(&app->window()).widget("updateNetwork")->isEnabled());
     EXPECT_FALSE(Outlets(&app->window()).widget("updateName")->isEnabled());
+    link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
+    for (const char* name : {"updateNetwork", "updateName", "updateFirmwareButton"})
+        EXPECT_TRUE(Outlets(&app->window()).widget(name)->isEnabled()) << name;
 
     link->inject(artTrigger(7, 1, "Opening"), node.ip);
     EXPECT_EQ(Outlets(&app->window()).text("showDescription"), "Opening");
