@@ -121,8 +121,11 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
         for (int key : {4, 5, 6, 7}) link->inject(artTrigger(key, 0, "SIZE12"), node.ip);
     }
     for (const char* name : {"play", "stop", "updateShow", "freeSpace", "checkClock", "ntpUpdate",
-                             "playVoxir", "stopVoxir", "updateShowVoxir"})
+                             "playVoxir", "stopVoxir", "updateShowVoxir", "updateNetwork",
+                             "updateNetworkVoxir", "updateName", "updateNameVoxir",
+                             "updateFirmwareButton", "updateFirmwareVoxir"})
         app->window().findChild<QAbstractButton*>(name)->click();
+    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"}) action(name)->trigger();
     app->discovery().scan();
     app->discovery().finishedScan();
     qInstallMessageHandler(previous);
