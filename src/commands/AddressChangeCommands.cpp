@@ -12,11 +12,9 @@ using discovery::Alert;
 using discovery::qs;
 using protocol::ArtNetNode;
 using protocol::Datagram;
+using protocol::NetworkMode;
 
 namespace {
-
-constexpr int kModeStatic = 0;
-constexpr int kModeDhcp = 3;
 
 bool legacyRecord(const ArtNetNode& node) { return node.GetFirmwareVersionHi() < 3; }
 
@@ -32,7 +30,7 @@ void storeLegacyAddresses(ArtNetNode& node, const NetworkEntry& entry) {
 }
 
 int extendedMode(const panels::NetworkPanel& panel) {
-    return panel.networkModeDHCP->isChecked() ? kModeDhcp : kModeStatic;
+    return panel.networkModeDHCP->isChecked() ? NetworkMode::kDhcp : NetworkMode::kStatic;
 }
 
 }  // namespace

@@ -9,11 +9,9 @@ using discovery::Alert;
 using discovery::qs;
 using protocol::ArtNetNode;
 using protocol::Datagram;
+using protocol::NetworkMode;
 
 namespace {
-
-constexpr int kModeStatic = 0;
-constexpr int kModeDhcp = 3;
 
 bool contains(const std::string& model, const char* part) {
     return model.find(part) != std::string::npos;
@@ -126,8 +124,8 @@ Datagram RecoveryCommands::prepare(ArtNetNode& node, Packet packet, Mode mode,
     node.SetSettingsGateway(gateway);
     node.SetSettingsIPAddress(address);
     if (mode == Mode::Static) node.MakeSettingsPacket();  // as above
-    return node.CreateSettingsNetwork(address, mask, gateway,
-                                      mode == Mode::Dhcp ? kModeDhcp : kModeStatic, true);
+    const NetworkMode byte = mode == Mode::Dhcp ? NetworkMode::kDhcp : NetworkMode::kStatic;
+    return node.CreateSettingsNetwork(address, mask, gateway, byte, true);
 }
 
 void RecoveryCommands::updateFirmwareAction() {

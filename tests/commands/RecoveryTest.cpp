@@ -136,7 +136,9 @@ TEST_F(RecoveryTest, FixMyDeviceBroadcastsTheDefaultAddressInTheComputersSubnet)
         putMac(mac, 0, c.node.mac);
         EXPECT_EQ(packet.mid(30, 6), mac);
         EXPECT_EQ(packet.mid(36, 12).toHex(), network(c.ip, c.mask, "192.168.0.254").toHex());
-        if (c.mode >= 0) EXPECT_EQ(int(packet[48]), c.mode);
+        if (c.mode >= 0) {
+            EXPECT_EQ(int(packet[48]), c.mode);
+        }
         EXPECT_FALSE(isListed(c.node.ip));
         EXPECT_EQ(app->discovery().selectedRow(), -1);
     }

@@ -212,7 +212,9 @@ TEST_F(AddressCommandsE2ETest, EveryRefusalSendsNothing) {
         QTest::qWait(300);
         EXPECT_EQ(received(), before);
         EXPECT_FALSE(live->alerts->shown().isEmpty());
-        if (!live->alerts->shown().isEmpty()) EXPECT_EQ(live->alerts->shown().last().message, alert);
+        if (!live->alerts->shown().isEmpty()) {
+            EXPECT_EQ(live->alerts->shown().last().message, alert);
+        }
     };
     for (const auto& c : inSubnet) expectNothingSent(c.what, c.act, c.alert);
     EXPECT_TRUE(isListed(current));
