@@ -49,11 +49,13 @@ void AddressChangeCommands::updateNetwork() {
     if (!node) return;
     const panels::NetworkPanel& panel = m_panels.network().panel();
     const bool legacy = legacyRecord(*node);
-    change(*node,
-           {panel, QStringLiteral("Update zEPH Node Network Address - Are you sure?"),
-            legacy ? node->GetSettingsIPAddress() : node->GetSettingsNewIPAddress(),
-            legacy ? node->GetSettingsSubnetMask() : node->GetSettingsNewSubnetMask(),
-            networkRecordPresent(*node),
+    change(*node, {
+        .panel = panel,
+        .confirmation = QStringLiteral("Update zEPH Node Network Address - Are you sure?"),
+        .currentAddress = legacy ? node->GetSettingsIPAddress() : node->GetSettingsNewIPAddress(),
+        .currentMask = legacy ? node->GetSettingsSubnetMask() : node->GetSettingsNewSubnetMask(),
+        .recordsPresent = networkRecordPresent(*node),
+        .store =
             [this, &panel, legacy](ArtNetNode& n, const NetworkEntry& entry) {
                 if (legacy) {
                     storeLegacyAddresses(n, entry);
@@ -64,11 +66,13 @@ void AddressChangeCommands::updateNetwork() {
                                            extendedMode(panel));
                 m_panels.updateNodeObjectNew(&n);
             },
-            [legacy](ArtNetNode& n, const NetworkEntry& entry, bool toNode) -> std::optional<Datagram> {
-                if (!legacy) return n.MakeSettingsNewPacket(true);
-                return n.CreateSettingsNetwork(entry.address, entry.mask, entry.gateway,
-                                               n.GetNetworkModeValue(), toNode);
-            }});
+        .build = [legacy](ArtNetNode& n, const NetworkEntry& entry,
+                          bool toNode) -> std::optional<Datagram> {
+            if (!legacy) return n.MakeSettingsNewPacket(true);
+            return n.CreateSettingsNetwork(entry.address, entry.mask, entry.gateway,
+                                           n.GetNetworkModeValue(), toNode);
+        },
+    });
 }
 
 void AddressChangeCommands::updateNetworkVoxir() {
@@ -76,17 +80,21 @@ void AddressChangeCommands::updateNetworkVoxir() {
     if (!node) return;
     const panels::NetworkPanel& panel = m_panels.networkVoxir().panel();
     const bool legacy = legacyRecord(*node);
-    // Controllers that offer DHCP take the DMX nodes' network packets;
-    // older ones the pixel record's.
+    // Controllers that offer DHCP take the DMX nodes' network packets; older
+    // ones the pixel record's.
     const bool dmxPacket = panel.networkModeDHCP->isEnabled();
-    // The panel's fields come from the pixel record: without it they are not this node's.
-    const bool present =
-        node->voxirSettingsValid() && (!dmxPacket || networkRecordPresent(*node));
-    change(*node,
-           {panel, QStringLiteral("Update VoXIR Node Network Address - Are you sure?"),
+    change(*node, {
+        .panel = panel,
+        .confirmation = QStringLiteral("Update VoXIR Node Network Address - Are you sure?"),
+        .currentAddress =
             legacy ? node->GetVoxirSettingsIPAddress() : node->GetSettingsNewIPAddress(),
+        .currentMask =
             legacy ? node->GetVoxirSettingsSubnetMask() : node->GetSettingsNewSubnetMask(),
-            present,
+        // The panel's fields come from the pixel record: without it they are
+        // not this node's.
+        .recordsPresent =
+            node->voxirSettingsValid() && (!dmxPacket || networkRecordPresent(*node)),
+        .store =
             [this, &panel, legacy, dmxPacket](ArtNetNode& n, const NetworkEntry& entry) {
                 n.SetVoxirSettingsIPAddress(entry.address);
                 n.SetVoxirSettingsSubnetMask(entry.mask);
@@ -100,13 +108,15 @@ void AddressChangeCommands::updateNetworkVoxir() {
                     m_panels.updateNodeVoxirObject(&n);
                 }
             },
-            [legacy, dmxPacket](ArtNetNode& n, const NetworkEntry& entry,
-                                bool toNode) -> std::optional<Datagram> {
-                if (!dmxPacket) return n.CreateVoxirSettingsNetwork(entry.address, entry.mask, entry.gateway);
-                if (!legacy) return n.MakeSettingsNewPacket(true);
-                return n.CreateSettingsNetwork(entry.address, entry.mask, entry.gateway,
-                                               n.GetNetworkModeValue(), toNode);
-            }});
+        .build = [legacy, dmxPacket](ArtNetNode& n, const NetworkEntry& entry,
+                                     bool toNode) -> std::optional<Datagram> {
+            if (!dmxPacket)
+                return n.CreateVoxirSettingsNetwork(entry.address, entry.mask, entry.gateway);
+            if (!legacy) return n.MakeSettingsNewPacket(true);
+            return n.CreateSettingsNetwork(entry.address, entry.mask, entry.gateway,
+                                           n.GetNetworkModeValue(), toNode);
+        },
+    });
 }
 
 void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {

@@ -30,9 +30,10 @@ bool NetworkEntry::validate(discovery::Alerts& alerts) const {
     bool valid = true;
     // ValidateSubnet alone passes a text that does not parse.
     if (!ArtNetNode::ValidateSubnet(mask) || !protocol::isUsableSubnetMask(mask)) {
-        alerts.run(Alert::refusal(QStringLiteral("Subnet Mask Invalid"),
-                                  QStringLiteral("Typical values 255.255.255.0, 255.255.0.0 or 255.0.0.0"),
-                                  QStringLiteral("OK")));
+        alerts.run(
+            Alert::refusal(QStringLiteral("Subnet Mask Invalid"),
+                           QStringLiteral("Typical values 255.255.255.0, 255.255.0.0 or 255.0.0.0"),
+                           QStringLiteral("OK")));
         valid = false;
     }
     if (!ArtNetNode::ValidateIP(address) || !protocol::isUsableHostAddress(address, mask)) {

@@ -19,19 +19,21 @@ bool contains(const std::string& model, const char* part) {
 
 // The texts that tell the two Fix My Device commands apart.
 struct FixTexts {
-    QString failed;           // the failure alert's message
-    QString notAllCapable;    // the first precondition's text
+    QString failed;         // the failure alert's message
+    QString notAllCapable;  // the first precondition's text
     QString confirmation;
 };
 
 FixTexts textsOf(bool dhcp) {
     if (dhcp) {
         return {QStringLiteral("Fix My Device DHCP failed"),
-                QStringLiteral("Only works with zEPH PRO / VoXIR PRO\rwith more recent firmware versions"),
+                QStringLiteral(
+                    "Only works with zEPH PRO / VoXIR PRO\rwith more recent firmware versions"),
                 QStringLiteral("Fix My Device DHCP - Are you sure?")};
     }
     return {QStringLiteral("Fix My Device failed"),
-            QStringLiteral("Only works with 1 device at a time unless\rall updated to latest firmware version"),
+            QStringLiteral(
+                "Only works with 1 device at a time unless\rall updated to latest firmware version"),
             QStringLiteral("Fix My Device - Are you sure?")};
 }
 
@@ -46,7 +48,8 @@ RecoveryCommands::RecoveryCommands(discovery::Discovery& discovery, SettingsBroa
                                    QObject* parent)
     : QObject(parent), m_discovery(discovery), m_broadcast(broadcast), m_target(discovery) {
     // A scan empties the list; the nodes fixed before it answer at their new addresses.
-    connect(&m_discovery.nodes(), &QAbstractItemModel::modelReset, this, [this] { m_given.clear(); });
+    connect(&m_discovery.nodes(), &QAbstractItemModel::modelReset, this,
+            [this] { m_given.clear(); });
 }
 
 void RecoveryCommands::fixMyDevice() { fix(Mode::Static); }
@@ -85,7 +88,8 @@ std::optional<QString> RecoveryCommands::failedPrecondition(Mode mode) const {
         return textsOf(mode == Mode::Dhcp).notAllCapable;
     // Without an interface there is no subnet to move the node into.
     if (m_discovery.interfaces().size() != 1)
-        return QStringLiteral("Only works with 1 network interface\rRetry after disabling other interfaces");
+        return QStringLiteral(
+            "Only works with 1 network interface\rRetry after disabling other interfaces");
     if (!m_discovery.selectedNode())
         return QStringLiteral("Select a device in the zEPH Nodes\rlist and try again.");
     return std::nullopt;

@@ -71,7 +71,8 @@ TEST_F(AddressChangeTest, ChecksComeInTheirOrderAndAFailureStopsTheChange) {
                                         "OK"));
     EXPECT_EQ(alerts->shown()[1],
               discovery::Alert::refusal(kAddress, "300.1.1.1 is not a valid IPv4 address", "OK"));
-    EXPECT_EQ(alerts->shown()[2], discovery::Alert::refusal(kGateway, " is not a valid IPv4 address", "OK"));
+    EXPECT_EQ(alerts->shown()[2],
+              discovery::Alert::refusal(kGateway, " is not a valid IPv4 address", "OK"));
 }
 
 TEST_F(AddressChangeTest, TheConfirmationShowsTheStoredAddressAndTheOneTheNodeWillGet) {
@@ -287,7 +288,8 @@ TEST_F(AddressChangeTest, WithoutTheRecordThePacketIsBuiltFromNothingIsSentAndTh
 }
 
 TEST_F(AddressChangeTest, TheSelectionIsClearedBeforeTheRowGoesSoNoNeighbourIsRequested) {
-    for (const char* ip : {"192.168.1.50", "192.168.1.51", "192.168.1.52"}) list(at(zeph4Pro(3, 7), ip));
+    for (const char* ip : {"192.168.1.50", "192.168.1.51", "192.168.1.52"})
+        list(at(zeph4Pro(3, 7), ip));
     const PollReply middle = at(zeph4Pro(3, 7), "192.168.1.51");
     open(middle, extendedReply(middle));
     enter("", "192.168.1.61", "255.255.255.0", "192.168.1.1");

@@ -9,9 +9,12 @@ namespace {
 
 const QString kFailed = "Fix My Device failed";
 const QString kFailedDhcp = "Fix My Device DHCP failed";
-const QString kOneDevice = "Only works with 1 device at a time unless\rall updated to latest firmware version";
-const QString kOneDeviceDhcp = "Only works with zEPH PRO / VoXIR PRO\rwith more recent firmware versions";
-const QString kOneInterface = "Only works with 1 network interface\rRetry after disabling other interfaces";
+const QString kOneDevice =
+    "Only works with 1 device at a time unless\rall updated to latest firmware version";
+const QString kOneDeviceDhcp =
+    "Only works with zEPH PRO / VoXIR PRO\rwith more recent firmware versions";
+const QString kOneInterface =
+    "Only works with 1 network interface\rRetry after disabling other interfaces";
 const QString kSelect = "Select a device in the zEPH Nodes\rlist and try again.";
 const QString kConfirm = "Fix My Device - Are you sure?";
 const QString kConfirmDhcp = "Fix My Device DHCP - Are you sure?";
@@ -67,7 +70,8 @@ TEST_F(RecoveryTest, FixMyDeviceRefusesInTheOrderOfItsPreconditions) {
         alerts->clear();
         const int listed = app->discovery().nodes().size();
         fix(c.dhcp);
-        EXPECT_EQ(alerts->shown(), QList<discovery::Alert>{discovery::Alert::refusal(c.message, c.text)});
+        EXPECT_EQ(alerts->shown(),
+                  QList<discovery::Alert>{discovery::Alert::refusal(c.message, c.text)});
         EXPECT_TRUE(sent().isEmpty());
         EXPECT_EQ(app->discovery().nodes().size(), listed);
     }
@@ -116,8 +120,9 @@ TEST_F(RecoveryTest, FixMyDeviceBroadcastsTheDefaultAddressInTheComputersSubnet)
         QString text = QString("%1 S/N %2\rNew IP:%3 Subnet:%4")
                            .arg(QString::fromStdString(node.GetDeviceType()), c.node.mac, c.ip, c.mask);
         if (c.dhcp) text += "\rDHCP Enabled";
+        const QString message = c.dhcp ? kConfirmDhcp : kConfirm;
         EXPECT_EQ(alerts->shown(),
-                  QList<discovery::Alert>{discovery::Alert::confirmation(c.dhcp ? kConfirmDhcp : kConfirm, text)});
+                  QList<discovery::Alert>{discovery::Alert::confirmation(message, text)});
         EXPECT_TRUE(sent().isEmpty());
         EXPECT_TRUE(isListed(c.node.ip));
         EXPECT_EQ(node.settingsRecord(), legacy);
@@ -172,7 +177,8 @@ TEST_F(RecoveryTest, FixMyDeviceStepsPastListedAndAlreadyGivenAddresses) {
 
     // A subnet with no usable address left: nothing is proposed.
     start();
-    for (int host = 112; host <= 254; ++host) list(at(zeph4Pro(3, 7), QString("192.168.1.%1").arg(host)));
+    for (int host = 112; host <= 254; ++host)
+        list(at(zeph4Pro(3, 7), QString("192.168.1.%1").arg(host)));
     open(first);
     fix(false);
     EXPECT_EQ(alerts->shown(), QList<discovery::Alert>{discovery::Alert::refusal(

@@ -61,8 +61,8 @@ protected:
     // A new scan (once the scan window before it has ended) lists the node at ip.
     bool scanFinds(const QString& ip) {
         auto* scan = live->w<QAbstractButton>("scan");
-        if (!QTest::qWaitFor([&] { return scan->isEnabled(); }, 2 * discovery::Discovery::kScanWindowMs))
-            return false;
+        const int window = discovery::Discovery::kScanWindowMs;
+        if (!QTest::qWaitFor([&] { return scan->isEnabled(); }, 2 * window)) return false;
         scan->click();
         return live->listed(ip);
     }

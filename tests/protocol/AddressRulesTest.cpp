@@ -81,7 +81,8 @@ TEST(AddressRules, FirstFreeAddressStepsPastTakenOnesInsideTheSubnet) {
         {"start not usable", "192.168.1.255", {}, std::nullopt},
         {"start does not parse", "x", {}, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(firstFreeAddress(c.start, mask, c.taken), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(firstFreeAddress(c.start, mask, c.taken), c.expected) << c.what;
 
     // Without a usable mask it still stops below the multicast range.
     EXPECT_EQ(firstFreeAddress("223.255.255.255", "x", std::vector<std::string>{"223.255.255.255"}),
