@@ -1,5 +1,6 @@
 #include "commands/DmxNodeCommands.h"
 
+#include "commands/NodeTarget.h"
 #include "discovery/QtText.h"
 
 namespace zeph::commands {
@@ -50,16 +51,8 @@ void DmxNodeCommands::apply1() {
 void DmxNodeCommands::snapshot(int portMask) {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
-    const std::string address = m_discovery.ownAddress().toStdString();
-    const std::string mask = m_discovery.selectedSubnet().toStdString();
-    if (!node->CheckSubnetRange(address, mask)) {
-        m_discovery.alerts().run(
-            discovery::Alert::refusal(QStringLiteral("Device Is Outside Network Subnet Range"),
-                                      QStringLiteral("Change your network settings to match the device.")));
-        return;
-    }
-    m_discovery.send(node->CreateSnapshotPacket(portMask),
-                     QString::fromStdString(node->GetIPAddress()));
+    const QString destination = NodeTarget(m_discovery).unicastDestination(*node);
+    if (!destination.isEmpty()) m_discovery.send(node->CreateSnapshotPacket(portMask), destination);
 }
 
 void DmxNodeCommands::nodeReportRefresh() {

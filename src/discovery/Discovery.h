@@ -69,6 +69,10 @@ public:
     void tableViewSelectionDidChange();
     void clearUserInterface();
     void EnableDisableControls(int flag);
+    // Drops the selected node from the list (after an address change or a Fix
+    // My Device): the selection is cleared before the row goes, then the
+    // window. Nothing for no selection.
+    void removeSelectedNode();
 
     // ---- State read by the other subsystems. ----------------------------------
     NodeList& nodes() { return m_nodes; }

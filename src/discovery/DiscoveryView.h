@@ -24,7 +24,7 @@ struct NodeIdentity {
 
 // Command buttons that discovery enables and disables as a group.
 enum class CommandGroup {
-    AddressChange,  // Update Network Address and Update Name of the DMX set
+    AddressChange,    // Update Network Address and Update Name of one panel set
     NameAndFirmware,  // Update Name and Update Firmware of one panel set
 };
 
@@ -54,6 +54,8 @@ public:
     virtual int selectedInterface() const = 0;
     // The node table's selected row (a row of NodeList), -1 when none.
     virtual int selectedRow() const = 0;
+    // No row selected and none current, so that removing a row selects none.
+    virtual void clearSelection() = 0;
     // Scan button and table are disabled while a scan window of windowMs runs.
     virtual void scanStarted(int windowMs) = 0;
     virtual void scanFinished() = 0;

@@ -60,6 +60,8 @@ void Discovery::selectPixelController(ArtNetNode& node) {
     fillIdentity(node, PanelSet::Pixel);
     m_view.showNodeReport(shownText(node.GetNodeReport()));
     m_view.enableCommands(CommandGroup::NameAndFirmware, PanelSet::Pixel, false);
+    // The pixel network fill offers the address change again, for this node.
+    m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Pixel, false);
 
     if (node.GetFirmwareVersionHi() < 3) {
         sendSettingsRequest(node, node.CreateSettingsRequest());
@@ -94,6 +96,16 @@ void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Data
 }
 
 void Discovery::clearUserInterface() { m_view.clearUserInterface(); }
+
+void Discovery::removeSelectedNode() {
+    const int row = selectedRow();
+    if (!m_nodes.at(row)) return;
+    // Cleared first: a selection left to the table would move to a
+    // neighbouring row, which would then be requested on its own.
+    m_view.clearSelection();
+    m_nodes.removeAt(row);
+    clearUserInterface();
+}
 
 void Discovery::EnableDisableControls(int flag) { m_view.showFollowOnSelectors(flag != 0); }
 

@@ -112,8 +112,10 @@ void NetworkPanelBinding::fillVoxirNetworkTab(ArtNetNode& node) {
     setChecked(mode(k10Net), false);
     // 5. Identity.
     fillIdentity(node);
-    // 6. Boxes and buttons; the IGMP box was decided in step 3.
+    // 6. Boxes and buttons; the IGMP box was decided in step 3. The address
+    // change is offered here too: its fields were just filled for this node.
     showBoxesAndButtons();
+    setOffered(m_panel.updateNetwork, true);
 }
 
 void NetworkPanelBinding::collectLegacy(ArtNetNode& node) {

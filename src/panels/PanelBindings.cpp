@@ -111,4 +111,15 @@ void PanelBindings::updateNodeObjectNew(ArtNetNode* node) {
     m_recorder->collect(*node);
 }
 
+void PanelBindings::updateNodeVoxirObject(ArtNetNode* node) {
+    if (!node) return;
+    if (node->GetFirmwareVersionHi() < 3) {
+        m_portA->collectLegacy(*node);
+        return;
+    }
+    m_networkVoxir->collectVoxir(*node);
+    m_portA->collectSettingsNew(*node);
+    m_recorderVoxir->collect(*node);
+}
+
 }  // namespace zeph::panels

@@ -40,6 +40,10 @@ public:
     // change. A null node does nothing.
     void updateNodeObject(protocol::ArtNetNode* node);
     void updateNodeObjectNew(protocol::ArtNetNode* node);
+    // Collect step of the pixel-controller panel set into the legacy or the
+    // extended record: port A, and from firmware 3 the network copy and the
+    // recorder copy. A null node does nothing.
+    void updateNodeVoxirObject(protocol::ArtNetNode* node);
 
     // Refuses a write while a field of the panel set is shown red: the alert
     // that names each such field with its text and the range it accepts, or

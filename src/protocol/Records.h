@@ -35,6 +35,9 @@ enum class VendorCommand : std::uint8_t {
     BootLoader = 0xC0,
 };
 
+// The network-mode byte of the legacy and the extended record.
+enum NetworkMode : std::uint8_t { kStatic = 0, kNet2 = 1, kNet10 = 2, kDhcp = 3 };
+
 // Framing common to every Art-Net datagram.
 namespace frame {
 inline constexpr std::size_t kId = 0;          // "Art-Net\0"

@@ -104,7 +104,6 @@ inline constexpr DmxLayout kSettingsNewLayout{
 };
 
 // Values shared by the legacy and the extended record.
-enum NetworkMode : std::uint8_t { kStatic = 0, kNet2 = 1, kNet10 = 2, kDhcp = 3 };
 enum PortMode : std::uint8_t { kArtNetIn = 0, kDmxOut = 1, kSacnIn = 2 };
 namespace merge {
 inline constexpr unsigned kLtp = 0x01;  // clear: HTP

@@ -6,7 +6,6 @@
 #include "MainWindow.h"
 #include "MessageBoxAlerts.h"
 #include "discovery/UdpEndpoint.h"
-#include "panels/ControlValues.h"
 #include "panels/DmxPortPanel.h"
 #include "panels/NetworkPanel.h"
 
@@ -26,12 +25,6 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
       m_view(*m_window),
       m_platform(std::move(platform)) {
     m_window->setWindowTitle(QStringLiteral("zEPH Configuration"));
-    // Network address change, rename and firmware-update mode: laid out, not yet offered.
-    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
-        panels::NetworkPanel& network = m_window->network(copy);
-        for (QWidget* pending : {network.updateNetwork, network.updateName, network.updateFirmware})
-            panels::markPending(pending);
-    }
     if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
 
     // The panels the DMX nodes' settings replies fill (with the pixel copies
@@ -70,6 +63,10 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(*m_discovery, *m_panels,
                                                                 *m_settingsBroadcast, *m_confirmation);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
+    // Address change, rename, recovery and firmware-update mode.
+    m_addressChange = std::make_unique<commands::AddressChangeCommands>(*m_discovery, *m_panels,
+                                                                        *m_settingsBroadcast);
+    m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
     connectCommands();
 }
 
@@ -84,8 +81,23 @@ void AppDelegate::connectCommands() {
     onClick(m_window->portA().snapshot, [&dmx] { dmx.snapshot(0x01); });
     onClick(m_window->nodeReportRefresh(), [&dmx] { dmx.nodeReportRefresh(); });
 
+    commands::AddressChangeCommands& address = *m_addressChange;
+    commands::RecoveryCommands& recovery = *m_recovery;
+    onClick(m_window->network(PanelCopy::Dmx).updateNetwork, [&address] { address.updateNetwork(); });
+    onClick(m_window->network(PanelCopy::Voxir).updateNetwork,
+            [&address] { address.updateNetworkVoxir(); });
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
+        onClick(m_window->network(copy).updateName, [&address] { address.updateName(); });
+        onClick(m_window->network(copy).updateFirmware,
+                [&recovery] { recovery.updateFirmwareAction(); });
+    }
+
     connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
             &commands::SettingsBroadcast::settingsBroadcastAction);
+    connect(m_window->fixMyDeviceItem(), &QAction::triggered, &recovery,
+            &commands::RecoveryCommands::fixMyDevice);
+    connect(m_window->fixMyDeviceDHCPItem(), &QAction::triggered, &recovery,
+            &commands::RecoveryCommands::fixMyDeviceDhcp);
     connect(m_window->firmwareUpdateHelpItem(), &QAction::triggered, this,
             &AppDelegate::firmwareUpdateHelp);
 }
@@ -99,6 +111,8 @@ void AppDelegate::firmwareUpdateHelp() {
 
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
+    m_recovery.reset();
+    m_addressChange.reset();
     m_dmxCommands.reset();
     m_confirmation.reset();
     m_edits.reset();

@@ -7,7 +7,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
+#include "commands/RecoveryCommands.h"
 #include "commands/SettingsBroadcast.h"
 #include "commands/WriteConfirmation.h"
 #include "discovery/Alerts.h"
@@ -51,6 +53,8 @@ public:
     commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
     commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
     commands::WriteConfirmation& writeConfirmation() { return *m_confirmation; }
+    commands::AddressChangeCommands& addressChange() { return *m_addressChange; }
+    commands::RecoveryCommands& recovery() { return *m_recovery; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -77,6 +81,8 @@ private:
     std::unique_ptr<panels::EditWatch> m_edits;
     std::unique_ptr<commands::WriteConfirmation> m_confirmation;
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
+    std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
+    std::unique_ptr<commands::RecoveryCommands> m_recovery;
     int m_settingsBroadcastTag = 0;
 };
 

@@ -104,6 +104,10 @@ int DiscoveryWindow::selectedRow() const {
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+void DiscoveryWindow::clearSelection() {
+    if (QItemSelectionModel* selection = m_window.deviceTable()->selectionModel()) selection->clear();
+}
+
 void DiscoveryWindow::scanStarted(int windowMs) {
     m_window.scanButton()->setEnabled(false);
     m_window.deviceTable()->setEnabled(false);

@@ -34,6 +34,7 @@ public:
     void showInterfaces(const QStringList& items) override;
     int selectedInterface() const override;
     int selectedRow() const override;
+    void clearSelection() override;
     void scanStarted(int windowMs) override;
     void scanFinished() override;
     void showNodeReport(const QString& report) override;

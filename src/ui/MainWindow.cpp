@@ -270,8 +270,6 @@ void MainWindow::buildMenus() {
     fix->setObjectName(QStringLiteral("fixMyDevice"));
     QAction* fixDhcp = m_fixMyDeviceDHCP = special->addAction(tr("Fix My Device &DHCP…"));
     fixDhcp->setObjectName(QStringLiteral("fixMyDeviceDHCP"));
-    fix->setEnabled(false);  // their actions arrive with later work
-    fixDhcp->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* firmware = m_firmwareUpdateHelp = help->addAction(tr("&Firmware Update Procedure…"));

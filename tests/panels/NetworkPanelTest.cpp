@@ -167,6 +167,7 @@ TEST_F(NetworkPanelTest, PixelCopyFollowsTheRecordOfItsFirmware) {
         EXPECT_EQ(on("networkModeStaticVoxir"), c.statik) << c.what;
         EXPECT_EQ(shown("igmp2BoxVoxir"), c.igmp) << c.what;
         EXPECT_TRUE(enabled("updateNameVoxir")) << c.what;
+        EXPECT_TRUE(enabled("updateNetworkVoxir")) << c.what;
     }
     EXPECT_EQ(text("unsolicitedPeriodVoxir"), "60");
     EXPECT_TRUE(on("unsolicitedReportVoxir"));

@@ -68,7 +68,7 @@ protected:
     QtMessageHandler m_previousHandler = nullptr;
 };
 
-TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
+TEST_F(AppDelegateTest, StartsWithTheFirstScanAndEveryMenuItemEnabled) {
     EXPECT_EQ(app->window().windowTitle(), "zEPH Configuration");
     ASSERT_EQ(link->sent().size(), 1);
     EXPECT_EQ(opCodeOf(link->sent()[0].datagram), 0x2000);
@@ -76,7 +76,7 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     EXPECT_FALSE(action("settingsBroadcast")->isChecked());
     EXPECT_TRUE(action("settingsBroadcast")->isEnabled());
     for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"})
-        EXPECT_FALSE(action(name)->isEnabled()) << name;
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
     EXPECT_FALSE(app->settingsBroadcast());
 
     action("firmwareUpdateHelp")->trigger();
@@ -86,7 +86,7 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndKeepsLaterMenuItemsDisabled) {
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
-TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
+TEST_F(AppDelegateTest, WiresTheRecorderAndOffersTheAddressCommandsOnceTheRecordArrives) {
     const PollReply node = byOem("192.168.1.50", kOemZeph4Pro, 4, 0);
     select(node);
     QList<Trigger> triggers;
@@ -94,9 +94,10 @@ TEST_F(AppDelegateTest, WiresTheRecorderAndKeepsPendingButtonsDisabled) {
         if (opCodeOf(s.datagram) == 0x9900) triggers << triggerOf(s.datagram);
     EXPECT_EQ(triggers, (QList<Trigger>{{6, 1, ""}, {7, 1, ""}, {5, 1, "SIZE"}}));
 
-    link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
-    EXPECT_FALSE(Outlets(&app->window()).widget("updateNetwork")->isEnabled());
     EXPECT_FALSE(Outlets(&app->window()).widget("updateName")->isEnabled());
+    link->inject(settingsReply(SettingsKind::New, node.mac), node.ip);
+    for (const char* name : {"updateNetwork", "updateName", "updateFirmwareButton"})
+        EXPECT_TRUE(Outlets(&app->window()).widget(name)->isEnabled()) << name;
 
     link->inject(artTrigger(7, 1, "Opening"), node.ip);
     EXPECT_EQ(Outlets(&app->window()).text("showDescription"), "Opening");
@@ -131,8 +132,11 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
         for (int key : {4, 5, 6, 7}) link->inject(artTrigger(key, 0, "SIZE12"), node.ip);
     }
     for (const char* name : {"play", "stop", "updateShow", "freeSpace", "checkClock", "ntpUpdate",
-                             "playVoxir", "stopVoxir", "updateShowVoxir"})
+                             "playVoxir", "stopVoxir", "updateShowVoxir", "updateNetwork",
+                             "updateNetworkVoxir", "updateName", "updateNameVoxir",
+                             "updateFirmwareButton", "updateFirmwareVoxir"})
         app->window().findChild<QAbstractButton*>(name)->click();
+    for (const char* name : {"fixMyDevice", "fixMyDeviceDHCP"}) action(name)->trigger();
     app->discovery().scan();
     app->discovery().finishedScan();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();

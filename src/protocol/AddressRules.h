@@ -1,0 +1,34 @@
+#pragma once
+// What a node can be given as its network settings, and where a packet that
+// names no node by MAC address may be sent: stricter than ValidateIP and
+// ValidateSubnet, which judge only whether a text parses and a mask's shape.
+// Texts are parsed by the inet_aton rules of Ipv4.h.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zeph::protocol {
+
+// A contiguous mask of 1 to 30 one bits: 0.0.0.0 leaves the node no subnet,
+// /31 and /32 leave it no host address beside the network and broadcast ones.
+bool isUsableSubnetMask(std::string_view mask);
+
+// An address a node can answer from: not in 0.0.0.0/8, not loopback, not
+// multicast or above (which takes in 255.255.255.255). When mask is usable,
+// also neither the network nor the broadcast address of its subnet.
+bool isUsableHostAddress(std::string_view address, std::string_view mask);
+
+// The address in dotted decimal, as the node will get it ("10.1" is
+// 10.0.0.1); empty when the text does not parse.
+std::string dottedDecimal(std::string_view address);
+
+// The first address from `address` upward that is none of `taken` (texts that
+// do not parse are passed over), as long as it stays a usable host under mask;
+// nothing when the subnet has none left or address does not parse.
+std::optional<std::string> firstFreeAddress(std::string_view address, std::string_view mask,
+                                            std::span<const std::string> taken);
+
+}  // namespace zeph::protocol
