@@ -127,6 +127,14 @@ void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {
         refuseWithoutRecords();
         return;
     }
+    // The pending port and recorder edits go with an extended-record write: a
+    // field shown red cannot be sent as typed.
+    const auto set = c.panel.copy() == panels::PanelCopy::Voxir ? discovery::PanelSet::Pixel
+                                                                : discovery::PanelSet::Dmx;
+    if (const auto refusal = m_panels.invalidEntriesAlert(set)) {
+        alerts.run(*refusal);
+        return;
+    }
     if (!alerts.confirm(c.confirmation, confirmationText(c, entry))) return;
 
     c.store(node, entry);

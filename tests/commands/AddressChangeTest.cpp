@@ -139,6 +139,28 @@ TEST_F(AddressChangeTest, CancelLeavesRecordsListSelectionAndPanelsAsTheyWere) {
     EXPECT_EQ(outlets.text("deviceType"), "zEPH4 PRO");
 }
 
+TEST_F(AddressChangeTest, APendingEditShownRedRefusesTheChangeBeforeTheConfirmation) {
+    const PollReply dmx = zeph4Pro(3, 7);
+    open(dmx, extendedReply(dmx));
+    enter("", "192.168.1.60", "255.255.255.0", "192.168.1.1");
+    type("universe2Text", "70000");
+    click("updateNetwork");
+    EXPECT_EQ(messages(), QStringList{"Settings Not Written"});
+    EXPECT_TRUE(alerts->shown()[0].informativeText.contains("Port 2 universe: \"70000\""));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(isListed(dmx.ip));
+
+    // The pixel set's own fields refuse its change; the DMX set's do not.
+    const PollReply pixel = at(byOem("192.168.1.60", kOemVoxir4Pro, 4, 1), "192.168.1.61");
+    openPixel(pixel, extendedReply(pixel));
+    alerts->clear();
+    enter("Voxir", "192.168.1.62", "255.255.255.0", "192.168.1.1");
+    type("voxirChannelOffset1", "600");
+    click("updateNetworkVoxir");
+    EXPECT_EQ(messages(), QStringList{"Settings Not Written"});
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 // The received record with the header of a network packet and the new
 // network settings; mode at modeAt unless modeAt is 0.
 QByteArray networkPacket(QByteArray record, std::uint16_t opCode, std::uint8_t command,
