@@ -108,14 +108,17 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         bool dmx;  // enables the update buttons and shows the DMX network tab
         void (PanelFills::*fillNetwork)(ArtNetNode&);
         void (PanelFills::*fillPorts)(ArtNetNode&);
+        SettingsRecord record;
     };
     static constexpr SettingsReply kSettingsReplies[] = {
         {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress, true,
-         &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew},
+         &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew,
+         SettingsRecord::Extended},
         {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress, true,
-         &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs},
+         &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs, SettingsRecord::Legacy},
         {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
-         false, &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs},
+         false, &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs,
+         SettingsRecord::Pixel},
     };
     ArtNetNode* selected = selectedNode();
     for (const SettingsReply& kind : kSettingsReplies) {
@@ -127,6 +130,7 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
         (m_fills.*kind.fillNetwork)(*selected);
         (m_fills.*kind.fillPorts)(*selected);
+        if (pixelSetShown()) pixelRecordArrived(*selected, kind.record);
         return;
     }
     if (candidate->inputArtTrigger(bytes)) {
@@ -135,6 +139,19 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         if (!selected || qs(selected->GetIPAddress()) != sourceHost) return;
         if (m_hooks.artTriggerReply) m_hooks.artTriggerReply(*candidate);
     }
+}
+
+void Discovery::pixelRecordArrived(ArtNetNode& node, SettingsRecord record) {
+    if (record == SettingsRecord::Pixel) {
+        m_pixelRecords.pixel = true;
+    } else if ((record == SettingsRecord::Legacy) == (node.GetFirmwareVersionHi() < 3)) {
+        m_pixelRecords.portA = true;
+        // The pixel network copy, whose network mode and IGMP period port A's
+        // write collects, was filled before this record had arrived.
+        if (m_pixelRecords.pixel) m_fills.fillVoxirNetworkTab(node);
+    }
+    // Port A's write collects the network copy, which the pixel reply fills.
+    m_view.enablePixelApply(m_pixelRecords.pixel, m_pixelRecords.portA && m_pixelRecords.pixel);
 }
 
 void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Datagram& bytes) {

@@ -93,7 +93,10 @@ void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Data
     send(request, settingsDestination(node));
 }
 
-void Discovery::clearUserInterface() { m_view.clearUserInterface(); }
+void Discovery::clearUserInterface() {
+    m_pixelRecords = {};
+    m_view.clearUserInterface();
+}
 
 void Discovery::EnableDisableControls(int flag) { m_view.showFollowOnSelectors(flag != 0); }
 

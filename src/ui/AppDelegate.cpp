@@ -64,6 +64,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(*m_discovery, *m_panels,
                                                                 *m_settingsBroadcast);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
+    m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(*m_discovery, *m_panels,
+                                                                          *m_settingsBroadcast);
     connectCommands();
 }
 
@@ -77,6 +79,9 @@ void AppDelegate::connectCommands() {
         onClick(m_window->port(port).snapshot, [&dmx, port] { dmx.snapshot(1 << (port - 1)); });
     onClick(m_window->portA().snapshot, [&dmx] { dmx.snapshot(0x01); });
     onClick(m_window->nodeReportRefresh(), [&dmx] { dmx.nodeReportRefresh(); });
+    commands::PixelControllerCommands& pixel = *m_pixelCommands;
+    onClick(m_window->voxirApply(), [&pixel] { pixel.voxirApply(); });
+    onClick(m_window->voxirPortAApply(), [&pixel] { pixel.voxirPortAApply(); });
 
     connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
             &commands::SettingsBroadcast::settingsBroadcastAction);
@@ -93,6 +98,7 @@ void AppDelegate::firmwareUpdateHelp() {
 
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
+    m_pixelCommands.reset();
     m_dmxCommands.reset();
     m_settingsBroadcast.reset();
     m_recorder.reset();

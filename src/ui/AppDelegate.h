@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "commands/DmxNodeCommands.h"
+#include "commands/PixelControllerCommands.h"
 #include "commands/SettingsBroadcast.h"
 #include "discovery/Alerts.h"
 #include "discovery/Discovery.h"
@@ -46,6 +47,7 @@ public:
     panels::PanelBindings& panels() { return *m_panels; }
     commands::SettingsBroadcast& settingsBroadcastMode() { return *m_settingsBroadcast; }
     commands::DmxNodeCommands& dmxNodeCommands() { return *m_dmxCommands; }
+    commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<panels::PanelBindings> m_panels;
     std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
+    std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
     int m_settingsBroadcastTag = 0;
 };
 
