@@ -122,7 +122,8 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
     };
     for (const Row& row : rows) {
         for (int i = 0; i < row.fields.size(); ++i) {
-            const QString caption = QString::fromLatin1(row.caption).arg(i + 1);
+            QString caption = QString::fromLatin1(row.caption);
+            if (caption.contains(QLatin1String("%1"))) caption = caption.arg(i + 1);
             m_fields.insert(row.fields[i], Field{row.rule, row.display, i + 1, nullptr, caption});
         }
     }

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "SettingsRecords.h"
 #include "support/Outlets.h"
@@ -18,6 +20,16 @@
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
+
+// Offsets from 30 on at which the two datagrams differ (and a size mismatch).
+inline std::vector<int> differences(const QByteArray& sent, const QByteArray& expected) {
+    std::vector<int> at;
+    if (sent.size() != expected.size()) at.push_back(-static_cast<int>(sent.size()));
+    for (int i = 30; i < std::min(sent.size(), expected.size()); ++i) {
+        if (sent[i] != expected[i]) at.push_back(i);
+    }
+    return at;
+}
 
 class PanelFixture : public ::testing::Test {
 protected:
@@ -56,6 +68,16 @@ protected:
         const auto packet = n.MakeSettingsNewPacket(false);
         return packet ? discovery::toByteArray(*packet) : QByteArray();
     }
+    // The pixel reply's fills, and the pixel set's collect plus the pixel write.
+    void fillPixel(protocol::ArtNetNode& n) {
+        panels.fillVoxirNetworkTab(n);
+        panels.fillVoxirTabs(n);
+    }
+    QByteArray writePixel(protocol::ArtNetNode& n) {
+        panels.updateNodeVoxirObject(&n);
+        const auto packet = n.MakeVoxirSettingsPacket();
+        return packet ? discovery::toByteArray(*packet) : QByteArray();
+    }
 
     template <typename T = QWidget>
     T* w(const QString& name) {
@@ -79,6 +101,12 @@ protected:
         QTest::keyClicks(field, keys);
     }
     QColor background(const QString& name) { return panels::background(w<QLineEdit>(name)); }
+    // Picks the item at index as the user does: the pop-up then emits activated.
+    void choose(const QString& name, int index) {
+        auto* popUp = w<QComboBox>(name);
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+    }
 
     ui::MainWindow window;
     Outlets controls{&window};
