@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SettingsRecords.h"
@@ -60,13 +61,11 @@ protected:
     }
     QByteArray writeLegacy(protocol::ArtNetNode& n) {
         panels.updateNodeObject(&n);
-        const auto packet = n.MakeSettingsPacket();
-        return packet ? discovery::toByteArray(*packet) : QByteArray();
+        return bytes(n.MakeSettingsPacket());
     }
     QByteArray writeExtended(protocol::ArtNetNode& n) {
         panels.updateNodeObjectNew(&n);
-        const auto packet = n.MakeSettingsNewPacket(false);
-        return packet ? discovery::toByteArray(*packet) : QByteArray();
+        return bytes(n.MakeSettingsNewPacket(false));
     }
     // The pixel reply's fills, and the pixel set's collect plus the pixel write.
     void fillPixel(protocol::ArtNetNode& n) {
@@ -75,7 +74,10 @@ protected:
     }
     QByteArray writePixel(protocol::ArtNetNode& n) {
         panels.updateNodeVoxirObject(&n);
-        const auto packet = n.MakeVoxirSettingsPacket();
+        return bytes(n.MakeVoxirSettingsPacket());
+    }
+    // The datagram a builder made; empty when it made none.
+    static QByteArray bytes(const std::optional<protocol::Datagram>& packet) {
         return packet ? discovery::toByteArray(*packet) : QByteArray();
     }
 
