@@ -35,7 +35,7 @@ public:
     // fillVoxirTabs: from the node's pixel record. Sets controls from code
     // only, so no pop-up action and no field check runs.
     void fill(protocol::ArtNetNode& node);
-    // The pixel record's part of updateNodeVoxirObject.
+    // Into the pixel record: the last step of updateNodeVoxirObject.
     void collect(protocol::ArtNetNode& node);
 
     // Actions. The pop-up actions run on the user's choice only.

@@ -120,6 +120,24 @@ TEST_F(PixelWriteTest, ALegacyControllersPortAWriteLeavesTheNetworkModeAlone) {
     EXPECT_EQ(std::uint8_t(sent()[0].datagram[48]), 3);  // networkMode: DHCP as received
 }
 
+TEST_F(PixelWriteTest, ACurrentControllersPortAWriteTakesNetworkModeIgmpAndRecorderOptions) {
+    start();
+    const PollReply node = voxir(3, 8);
+    openController(node);
+    app->window().findChild<QRadioButton*>("networkModeStaticVoxir")->click();
+    app->window().findChild<QCheckBox*>("unsolicitedReportVoxir")->click();  // off
+    Outlets(&app->window()).setText("unsolicitedPeriodVoxir", "45");
+    app->window().findChild<QCheckBox*>("playbackMergeVoxir")->click();
+    click("voxirPortAApply");
+    ASSERT_EQ(sent().size(), 1);
+    QByteArray expected = extendedReply(node);
+    expected[50] = 0;                         // networkMode: static
+    expected[120] = 0;                        // igmpReportPeriod: the report is off
+    putBe16(expected, 108, 0x1234 | 0x0080);  // rpOptions: playback merge
+    EXPECT_EQ(sent()[0].datagram.mid(30).toHex(), expected.mid(30).toHex());
+    EXPECT_EQ(Outlets(&app->window()).text("unsolicitedPeriodVoxir"), "0");
+}
+
 TEST_F(PixelWriteTest, ARedFieldRefusesBothWritesAndNothingIsCollected) {
     start();
     const PollReply node = voxir4Pro(4, 1);
