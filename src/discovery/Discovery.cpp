@@ -146,11 +146,11 @@ void Discovery::pixelRecordArrived(ArtNetNode& node, SettingsRecord record) {
         m_pixelRecords.pixel = true;
     } else if ((record == SettingsRecord::Legacy) == (node.GetFirmwareVersionHi() < 3)) {
         m_pixelRecords.portA = true;
-        // The pixel network copy, whose network mode and IGMP period port A's
-        // write collects, was filled before this record had arrived.
+        // Overtaken by the pixel reply: its network fill read the network
+        // mode and IGMP period before this record was in.
         if (m_pixelRecords.pixel) m_fills.fillVoxirNetworkTab(node);
     }
-    // Port A's write collects the network copy, which the pixel reply fills.
+    // Port A's write also collects the network copy, which the pixel reply fills.
     m_view.enablePixelApply(m_pixelRecords.pixel, m_pixelRecords.portA && m_pixelRecords.pixel);
 }
 

@@ -17,8 +17,6 @@ namespace zeph::panels {
 
 namespace {
 
-using Panel = PixelOutputPanel;
-
 QString numbered(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
 // The colour orders; each item's tag is the code the controller stores.
@@ -104,7 +102,7 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     auto* controllerBox = new QGroupBox(tr("Pixel Controller"), mode);
     auto* controller = makeForm();
     controllerBox->setLayout(controller);
-    outputRate = makeSlider(controllerBox, QStringLiteral("outputRate"), Panel::kByteMin, Panel::kByteMax);
+    outputRate = makeSlider(controllerBox, QStringLiteral("outputRate"), kByteMin, kByteMax);
     outputRateValue = makeDisplay(controllerBox, QStringLiteral("outputRateValue"), 6);
     controller->addRow(tr("Output rate:"), sliderRow(outputRate, outputRateValue));
     syncMode = makeCombo(controllerBox, QStringLiteral("syncMode"));
@@ -121,10 +119,10 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     masterLevelBox = makeBox(mode, QStringLiteral("masterLevelBox"), tr("Master Levels"));
     auto* level = makeForm();
     masterLevelBox->setLayout(level);
-    masterLevel = makeSlider(masterLevelBox, QStringLiteral("masterLevel"), Panel::kByteMin, Panel::kByteMax);
+    masterLevel = makeSlider(masterLevelBox, QStringLiteral("masterLevel"), kByteMin, kByteMax);
     masterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("masterLevelValue"), 4);
     level->addRow(tr("Master level:"), sliderRow(masterLevel, masterLevelValue));
-    altMasterLevel = makeSlider(masterLevelBox, QStringLiteral("altMasterLevel"), Panel::kByteMin, Panel::kByteMax);
+    altMasterLevel = makeSlider(masterLevelBox, QStringLiteral("altMasterLevel"), kByteMin, kByteMax);
     altMasterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("altMasterLevelValue"), 4);
     level->addRow(tr("Alternate master level:"), sliderRow(altMasterLevel, altMasterLevelValue));
     altMappingPriority = makeField(masterLevelBox, QStringLiteral("altMappingPriority"), 4);
