@@ -173,6 +173,7 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
         (m_fills.*kind.fillNetwork)(*selected);
         (m_fills.*kind.fillPorts)(*selected);
+        if (pixelSetShown()) pixelRecordArrived(*selected, kind.kind);
         return;
     }
     if (candidate->inputArtTrigger(bytes)) {
@@ -181,6 +182,20 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         if (!selected || qs(selected->GetIPAddress()) != sourceHost) return;
         if (m_hooks.artTriggerReply) m_hooks.artTriggerReply(*candidate);
     }
+}
+
+void Discovery::pixelRecordArrived(ArtNetNode& node, protocol::SettingsRecordKind record) {
+    using protocol::SettingsRecordKind;
+    if (record == SettingsRecordKind::Voxir) {
+        m_pixelRecords.pixel = true;
+    } else if ((record == SettingsRecordKind::Legacy) == (node.GetFirmwareVersionHi() < 3)) {
+        m_pixelRecords.portA = true;
+        // Overtaken by the pixel reply: its network fill read the network
+        // mode and IGMP period before this record was in.
+        if (m_pixelRecords.pixel) m_fills.fillVoxirNetworkTab(node);
+    }
+    // Port A's write also collects the network copy, which the pixel reply fills.
+    m_view.enablePixelApply(m_pixelRecords.pixel, m_pixelRecords.portA && m_pixelRecords.pixel);
 }
 
 void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Datagram& bytes) {

@@ -119,12 +119,24 @@ private:
     void selectDmxNode(protocol::ArtNetNode& node, bool current);
     void sendSettingsRequest(const protocol::ArtNetNode& node, const protocol::Datagram& request);
     void fillIdentity(protocol::ArtNetNode& node, PanelSet set);
+    // A record of the selected pixel controller has arrived: enables the
+    // apply buttons whose records are in.
+    void pixelRecordArrived(protocol::ArtNetNode& node, protocol::SettingsRecordKind record);
 
     DiscoveryView& m_view;
     const InterfaceLister& m_lister;
     LinkFactory m_linkFactory;
     PanelFills& m_fills;
     Hooks m_hooks;
+
+    // The records of the selected pixel controller that arrived since the
+    // window was cleared: port A's settings record of the firmware's
+    // generation, and the pixel record.
+    struct PixelRecords {
+        bool portA = false;
+        bool pixel = false;
+    };
+    PixelRecords m_pixelRecords;
 
     InterfaceLists m_interfaces;
     NodeList m_nodes;

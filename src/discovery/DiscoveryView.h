@@ -72,13 +72,17 @@ public:
     // The DMX set's recorder views (recorderView, controlsView).
     virtual void showRecorderViews(bool shown) = 0;
     virtual void enableCommands(CommandGroup group, PanelSet set, bool enabled) = 0;
+    // The pixel set's apply buttons: voxirApply writes the pixel record,
+    // voxirPortAApply the settings record of the firmware's generation.
+    virtual void enablePixelApply(bool voxirApply, bool voxirPortAApply) = 0;
     // The recorder's show pop-up of the set: the show at `index`, and its description.
     virtual void selectShow(PanelSet set, int index) = 0;
     virtual void showShowDescription(PanelSet set, const QString& text) = 0;
     // Follow-on show selectors shown and master-script editors hidden, or the reverse.
     virtual void showFollowOnSelectors(bool followOn) = 0;
 
-    // Empties the window between nodes.
+    // Empties the window between nodes; the apply buttons of the pixel set
+    // are disabled.
     virtual void clearUserInterface() = 0;
 };
 

@@ -95,7 +95,10 @@ void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Data
     send(request, settingsDestination(node));
 }
 
-void Discovery::clearUserInterface() { m_view.clearUserInterface(); }
+void Discovery::clearUserInterface() {
+    m_pixelRecords = {};
+    m_view.clearUserInterface();
+}
 
 void Discovery::removeSelectedNode() {
     const int row = selectedRow();

@@ -46,8 +46,8 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
     for (int p = 0; p < 4; ++p) m_ports[p] = panels.ports[p]->portAddress;
     m_voxirPort = panels.portA.portAddress;
     const PixelOutputPanel& pixels = panels.pixels;
-    for (int f = 0; f < 16; ++f)
-        m_filters[f] = {pixels.filterNet[f], pixels.filterSubNet[f], pixels.filterUni[f]};
+    for (int f = 1; f <= PixelOutputPanel::kUniverseFilters; ++f)
+        m_filters[f - 1] = pixels.filterPortAddress(f);
 
     const Rule universe{5, true, 1, 63999};
     const Rule startChannel{3, true, 1, 510};

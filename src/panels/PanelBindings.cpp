@@ -18,6 +18,8 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     m_portA = std::make_unique<DmxPortBinding>(panels.portA);
     m_recorder = std::make_unique<Recorder>(panels.recorder);
     m_recorderVoxir = std::make_unique<Recorder>(panels.recorderVoxir);
+    m_pixels = std::make_unique<PixelOutputBinding>(panels.pixels, panels.recorderVoxir,
+                                                    panels.controlsVoxir, selectedModel);
     m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
 }
 
@@ -59,6 +61,11 @@ void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
     showPortViews(node);
     m_panels.recorder.setVisible(true);
     m_panels.controls.setVisible(true);
+}
+
+void PanelBindings::fillVoxirTabs(ArtNetNode& node) {
+    neutralise({&m_panels.pixels});
+    m_pixels->fill(node);
 }
 
 void PanelBindings::showPortViews(ArtNetNode& node) {
@@ -114,12 +121,15 @@ void PanelBindings::updateNodeObjectNew(ArtNetNode* node) {
 void PanelBindings::updateNodeVoxirObject(ArtNetNode* node) {
     if (!node) return;
     if (node->GetFirmwareVersionHi() < 3) {
+        // No network-mode step for this generation.
         m_portA->collectLegacy(*node);
-        return;
+    } else {
+        m_networkVoxir->collectVoxir(*node);
+        m_portA->collectSettingsNew(*node);
+        m_recorderVoxir->collect(*node);
     }
-    m_networkVoxir->collectVoxir(*node);
-    m_portA->collectSettingsNew(*node);
-    m_recorderVoxir->collect(*node);
+    // Whatever the firmware hides, the pixel record takes every control.
+    m_pixels->collect(*node);
 }
 
 }  // namespace zeph::panels

@@ -1,9 +1,8 @@
 #pragma once
-// The panels filled from a DMX node's settings records, with the pixel
-// controller's copies that the same records fill: the two network panels,
-// ports 1 to 4, port A, the two recorder option panels, and the field
-// validation. Provides the fills the reply dispatch calls and the collect
-// steps of a settings write.
+// The panels filled from a node's settings records: the two network panels,
+// ports 1 to 4, port A, the two recorder option panels, the pixel output
+// panel, and the field validation. Provides the fills the reply dispatch
+// calls and the collect steps of a settings write.
 
 #include <QObject>
 #include <array>
@@ -16,6 +15,7 @@
 #include "panels/DmxPortBinding.h"
 #include "panels/FieldValidation.h"
 #include "panels/NetworkPanelBinding.h"
+#include "panels/PixelOutputBinding.h"
 #include "panels/RecorderOptionsBinding.h"
 #include "panels/WindowPanels.h"
 #include "protocol/ArtNetNode.h"
@@ -35,14 +35,15 @@ public:
     void fillVoxirNetworkTab(protocol::ArtNetNode& node) override;
     void fillPortTabs(protocol::ArtNetNode& node) override;
     void fillPortTabsNew(protocol::ArtNetNode& node) override;
+    void fillVoxirTabs(protocol::ArtNetNode& node) override;
 
     // Collect steps of the DMX-node panel set, before a write or an address
     // change. A null node does nothing.
     void updateNodeObject(protocol::ArtNetNode* node);
     void updateNodeObjectNew(protocol::ArtNetNode* node);
-    // Collect step of the pixel-controller panel set into the legacy or the
-    // extended record: port A, and from firmware 3 the network copy and the
-    // recorder copy. A null node does nothing.
+    // Collect step of the pixel-controller panel set: port A, the network
+    // and recorder copies into the settings record of the firmware's
+    // generation, then the pixel record. A null node does nothing.
     void updateNodeVoxirObject(protocol::ArtNetNode* node);
 
     // Refuses a write while a field of the panel set is shown red: the alert
@@ -54,6 +55,7 @@ public:
     NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }
     DmxPortBinding& portA() { return *m_portA; }
     RecorderOptionsBinding& recorderVoxir() { return *m_recorderVoxir; }
+    PixelOutputBinding& pixels() { return *m_pixels; }
     NetworkPanelBinding& network() { return *m_network; }
     DmxPortBinding& port(int port) { return *m_ports.at(port - 1); }
     RecorderOptionsBinding& recorder() { return *m_recorder; }
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<DmxPortBinding> m_portA;
     std::unique_ptr<RecorderOptionsBinding> m_recorder;
     std::unique_ptr<RecorderOptionsBinding> m_recorderVoxir;
+    std::unique_ptr<PixelOutputBinding> m_pixels;
     std::unique_ptr<FieldValidation> m_validation;
 };
 

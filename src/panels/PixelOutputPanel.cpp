@@ -17,8 +17,6 @@ namespace zeph::panels {
 
 namespace {
 
-constexpr int kByteMax = 255;  // the three sliders each hold one byte of the record
-
 QString numbered(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
 // The colour orders; each item's tag is the code the controller stores.
@@ -28,12 +26,14 @@ void addColourOrders(QComboBox* combo) {
     for (const char* order : orders) combo->addItem(QString::fromLatin1(order), code++);
 }
 
-// Pixel types by stored code. Codes 67 and 69 are required by the write path
-// (a "VoXIR" stores 67 where 69 is chosen); the titles are placeholders until
-// the chip names are known.
+// Pixel types by the code the controller stores, titled with that code in
+// decimal and hexadecimal. 67 and 69 are among them: a "VoXIR" stores 67
+// where 69 is chosen.
 void addPixelTypes(QComboBox* combo) {
-    for (int code = 'A'; code <= 'H'; ++code)
-        combo->addItem(QObject::tr("Type %1 (%2)").arg(QChar(code)).arg(code), code);
+    for (int code = 65; code <= 72; ++code) {
+        const QString hex = QString::number(code, 16).toUpper();
+        combo->addItem(QObject::tr("Code %1 (0x%2)").arg(code).arg(hex), code);
+    }
 }
 
 // Modes read and written by position: each item's tag equals its position.
@@ -102,7 +102,7 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     auto* controllerBox = new QGroupBox(tr("Pixel Controller"), mode);
     auto* controller = makeForm();
     controllerBox->setLayout(controller);
-    outputRate = makeSlider(controllerBox, QStringLiteral("outputRate"), 0, kByteMax);
+    outputRate = makeSlider(controllerBox, QStringLiteral("outputRate"), kByteMin, kByteMax);
     outputRateValue = makeDisplay(controllerBox, QStringLiteral("outputRateValue"), 6);
     controller->addRow(tr("Output rate:"), sliderRow(outputRate, outputRateValue));
     syncMode = makeCombo(controllerBox, QStringLiteral("syncMode"));
@@ -119,10 +119,10 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     masterLevelBox = makeBox(mode, QStringLiteral("masterLevelBox"), tr("Master Levels"));
     auto* level = makeForm();
     masterLevelBox->setLayout(level);
-    masterLevel = makeSlider(masterLevelBox, QStringLiteral("masterLevel"), 0, kByteMax);
+    masterLevel = makeSlider(masterLevelBox, QStringLiteral("masterLevel"), kByteMin, kByteMax);
     masterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("masterLevelValue"), 4);
     level->addRow(tr("Master level:"), sliderRow(masterLevel, masterLevelValue));
-    altMasterLevel = makeSlider(masterLevelBox, QStringLiteral("altMasterLevel"), 0, kByteMax);
+    altMasterLevel = makeSlider(masterLevelBox, QStringLiteral("altMasterLevel"), kByteMin, kByteMax);
     altMasterLevelValue = makeDisplay(masterLevelBox, QStringLiteral("altMasterLevelValue"), 4);
     level->addRow(tr("Alternate master level:"), sliderRow(altMasterLevel, altMasterLevelValue));
     altMappingPriority = makeField(masterLevelBox, QStringLiteral("altMappingPriority"), 4);

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <array>
 
+#include "panels/PortAddressDisplay.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -46,6 +48,8 @@ class PixelOutputPanel : public QWidget {
 public:
     static constexpr int kOutputs = 4;
     static constexpr int kUniverseFilters = 16;
+    // The three sliders each hold one byte of the record.
+    static constexpr int kByteMin = 0, kByteMax = 255;
 
     explicit PixelOutputPanel(QWidget* parent = nullptr);
 
@@ -71,6 +75,10 @@ public:
     std::array<QLineEdit*, kUniverseFilters> filterNet;
     std::array<QLineEdit*, kUniverseFilters> filterSubNet;
     std::array<QLineEdit*, kUniverseFilters> filterUni;
+    // The port-address display of universe filter `filter` (1 to 16).
+    PortAddressDisplay filterPortAddress(int filter) const {
+        return {filterNet.at(filter - 1), filterSubNet.at(filter - 1), filterUni.at(filter - 1)};
+    }
 
     // Outputs 1 to 4 at [0] to [3].
     std::array<PixelOutputView*, kOutputs> outputs;

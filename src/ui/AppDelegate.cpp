@@ -67,6 +67,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_addressChange = std::make_unique<commands::AddressChangeCommands>(*m_discovery, *m_panels,
                                                                         *m_settingsBroadcast);
     m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
+    m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(*m_discovery, *m_panels,
+                                                                          *m_settingsBroadcast);
     connectCommands();
 }
 
@@ -80,6 +82,9 @@ void AppDelegate::connectCommands() {
         onClick(m_window->port(port).snapshot, [&dmx, port] { dmx.snapshot(1 << (port - 1)); });
     onClick(m_window->portA().snapshot, [&dmx] { dmx.snapshot(0x01); });
     onClick(m_window->nodeReportRefresh(), [&dmx] { dmx.nodeReportRefresh(); });
+    commands::PixelControllerCommands& pixel = *m_pixelCommands;
+    onClick(m_window->voxirApply(), [&pixel] { pixel.voxirApply(); });
+    onClick(m_window->voxirPortAApply(), [&pixel] { pixel.voxirPortAApply(); });
 
     commands::AddressChangeCommands& address = *m_addressChange;
     commands::RecoveryCommands& recovery = *m_recovery;
@@ -113,6 +118,7 @@ AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
     m_recovery.reset();
     m_addressChange.reset();
+    m_pixelCommands.reset();
     m_dmxCommands.reset();
     m_confirmation.reset();
     m_edits.reset();

@@ -10,6 +10,7 @@
 #include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
 #include "commands/RecoveryCommands.h"
+#include "commands/PixelControllerCommands.h"
 #include "commands/SettingsBroadcast.h"
 #include "commands/WriteConfirmation.h"
 #include "discovery/Alerts.h"
@@ -55,6 +56,7 @@ public:
     commands::WriteConfirmation& writeConfirmation() { return *m_confirmation; }
     commands::AddressChangeCommands& addressChange() { return *m_addressChange; }
     commands::RecoveryCommands& recovery() { return *m_recovery; }
+    commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
     std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
     std::unique_ptr<commands::RecoveryCommands> m_recovery;
+    std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
     int m_settingsBroadcastTag = 0;
 };
 

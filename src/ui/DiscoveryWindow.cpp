@@ -172,6 +172,11 @@ void DiscoveryWindow::enableCommands(CommandGroup group, PanelSet set, bool enab
                        enabled);
 }
 
+void DiscoveryWindow::enablePixelApply(bool voxirApply, bool voxirPortAApply) {
+    m_window.voxirApply()->setEnabled(voxirApply);
+    m_window.voxirPortAApply()->setEnabled(voxirPortAApply);
+}
+
 void DiscoveryWindow::selectShow(PanelSet set, int index) {
     m_window.recorderControls(copyOf(set)).showSelector->setCurrentIndex(index);
 }
@@ -231,6 +236,8 @@ void DiscoveryWindow::clearUserInterface() {
     pixels.modeView->setVisible(false);
     m_window.portA().setVisible(false);
     for (panels::PixelOutputView* output : pixels.outputs) output->setVisible(false);
+    // Nothing of the next node has arrived yet to be written back.
+    enablePixelApply(false, false);
 }
 
 }  // namespace zeph::ui

@@ -47,6 +47,7 @@ public:
     void showRecorderViews(bool shown) override;
     void enableCommands(discovery::CommandGroup group, discovery::PanelSet set,
                         bool enabled) override;
+    void enablePixelApply(bool voxirApply, bool voxirPortAApply) override;
     void selectShow(discovery::PanelSet set, int index) override;
     void showShowDescription(discovery::PanelSet set, const QString& text) override;
     void showFollowOnSelectors(bool followOn) override;

@@ -227,7 +227,8 @@ void MainWindow::buildPanelSets() {
     auto* voxirApply = m_voxirApply = makeButton(nullptr, QStringLiteral("voxirApply"), tr("Apply Pi&xel Settings"));
     voxirApply->setToolTip(tr("Write the pixel settings and outputs to the controller"));
     m_voxirDeviceTabs->setCornerWidget(cornerButtons(m_voxirDeviceTabs, {portAApply, voxirApply}));
-    portAApply->setEnabled(false);  // its action arrives with later work
+    // Each is enabled once the record it writes has arrived for the selected node.
+    portAApply->setEnabled(false);
     voxirApply->setEnabled(false);
     QList<QWidget*> pixelViews{pixels->modeView};
     for (PixelOutputView* output : pixels->outputs) pixelViews << output;

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableView>
@@ -32,7 +33,7 @@ inline QJsonObject rigNode(const QString& selector) {
     return nodes.isEmpty() ? QJsonObject{} : nodes.first().toObject();
 }
 // The node's record of a generation ("legacy", "extended") as bytes.
-inline QByteArray rigRecord(const QString& selector, const char* generation) {
+inline QByteArray rigRecord(const QString& selector, const QString& generation) {
     const QJsonObject records = rigNode(selector).value("records").toObject();
     return QByteArray::fromHex(records.value(generation).toObject().value("hex").toString().toLatin1());
 }
@@ -66,9 +67,22 @@ public:
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, keys);
     }
+    // Picks the item as the user does: the pop-up then emits activated.
     void choose(const char* popUp, const QString& title) {
         auto* box = w<QComboBox>(popUp);
-        box->setCurrentIndex(box->findText(title));
+        const int index = box->findText(title);
+        ASSERT_GE(index, 0) << popUp << ": " << title.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    // Works on the interface with this address (a new endpoint and scan).
+    void useInterface(const QString& address) {
+        auto* ipSelect = w<QComboBox>("ipSelect");
+        const int index = ipSelect->findText(address + " ", Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << address.toStdString();
+        ipSelect->setCurrentIndex(index);
+        app->discovery().interfaceIPSelector();
     }
 
     bool listed(const QString& ip, int timeoutMs = 8000) {
@@ -84,6 +98,16 @@ public:
         return node && QTest::qWaitFor(
                            [&] { return node->settingsValid() || node->settingsNewValid(); }, 5000);
     }
+    // Selects a pixel controller and waits until both of its records have
+    // arrived, which enables both apply buttons.
+    bool openController(const QString& ip) {
+        return open(ip) && QTest::qWaitFor(
+                               [&] {
+                                   return w<QAbstractButton>("voxirApply")->isEnabled() &&
+                                          w<QAbstractButton>("voxirPortAApply")->isEnabled();
+                               },
+                               5000);
+    }
 
     // Waits (bounded) until the status line's message starts with `text`.
     bool status(const QString& text, int timeoutMs = 5000) {
@@ -95,6 +119,21 @@ public:
 
     testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
+};
+
+// A second usable interface on the computer side, for as long as it lives.
+class SecondInterface {
+public:
+    SecondInterface() {
+        run({"link", "add", "zeph9", "type", "veth", "peer", "name", "zeph9p"});
+        run({"addr", "add", "10.99.0.1/24", "broadcast", "10.99.0.255", "dev", "zeph9"});
+        run({"link", "set", "zeph9p", "up"});
+        run({"link", "set", "zeph9", "up"});
+    }
+    ~SecondInterface() { run({"link", "del", "zeph9"}); }
+
+private:
+    static void run(const QStringList& args) { QProcess::execute("ip", args); }
 };
 
 // Waits (bounded) until the rig's record differs from before; answers it.

@@ -1,28 +1,11 @@
 // Settings-broadcast mode end to end: a node outside the computer's subnet
 // is read and written by broadcast; with two interfaces the write is refused.
 
-#include <QProcess>
-
 #include "LiveApp.h"
 #include "panels/SettingsRecords.h"
 
 namespace zeph::testing {
 namespace {
-
-// A second usable interface on the computer side, for as long as it lives.
-class SecondInterface {
-public:
-    SecondInterface() {
-        run({"link", "add", "zeph9", "type", "veth", "peer", "name", "zeph9p"});
-        run({"addr", "add", "10.99.0.1/24", "broadcast", "10.99.0.255", "dev", "zeph9"});
-        run({"link", "set", "zeph9p", "up"});
-        run({"link", "set", "zeph9", "up"});
-    }
-    ~SecondInterface() { run({"link", "del", "zeph9"}); }
-
-private:
-    static void run(const QStringList& args) { QProcess::execute("ip", args); }
-};
 
 class SettingsBroadcastE2ETest : public ::testing::Test {
 protected:
@@ -59,13 +42,8 @@ TEST_F(SettingsBroadcastE2ETest, ANodeOutsideTheSubnetIsReadAndWrittenByBroadcas
 TEST_F(SettingsBroadcastE2ETest, TwoInterfacesRefuseTheModeAndTheNextApplyIsUnicast) {
     SecondInterface second;
     LiveApp live;
-    // Work on the rig's interface.
-    auto* ipSelect = live.w<QComboBox>("ipSelect");
-    ASSERT_EQ(ipSelect->count(), 2);
-    const int rigSide = ipSelect->findText("10.77.0.1", Qt::MatchStartsWith);
-    ASSERT_GE(rigSide, 0);
-    ipSelect->setCurrentIndex(rigSide);
-    live.app->discovery().interfaceIPSelector();
+    ASSERT_EQ(live.w<QComboBox>("ipSelect")->count(), 2);
+    live.useInterface("10.77.0.1");  // the rig's side
 
     live.app->window().findChild<QAction*>("settingsBroadcast")->trigger();
     const QString ip = "10.77.0.11";

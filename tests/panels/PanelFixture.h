@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "SettingsRecords.h"
 #include "support/Outlets.h"
@@ -18,6 +21,16 @@
 #include "ui/MainWindow.h"
 
 namespace zeph::testing {
+
+// Offsets from 30 on at which the two datagrams differ (and a size mismatch).
+inline std::vector<int> differences(const QByteArray& sent, const QByteArray& expected) {
+    std::vector<int> at;
+    if (sent.size() != expected.size()) at.push_back(-static_cast<int>(sent.size()));
+    for (int i = 30; i < std::min(sent.size(), expected.size()); ++i) {
+        if (sent[i] != expected[i]) at.push_back(i);
+    }
+    return at;
+}
 
 class PanelFixture : public ::testing::Test {
 protected:
@@ -48,12 +61,23 @@ protected:
     }
     QByteArray writeLegacy(protocol::ArtNetNode& n) {
         panels.updateNodeObject(&n);
-        const auto packet = n.MakeSettingsPacket();
-        return packet ? discovery::toByteArray(*packet) : QByteArray();
+        return bytes(n.MakeSettingsPacket());
     }
     QByteArray writeExtended(protocol::ArtNetNode& n) {
         panels.updateNodeObjectNew(&n);
-        const auto packet = n.MakeSettingsNewPacket(false);
+        return bytes(n.MakeSettingsNewPacket(false));
+    }
+    // The pixel reply's fills, and the pixel set's collect plus the pixel write.
+    void fillPixel(protocol::ArtNetNode& n) {
+        panels.fillVoxirNetworkTab(n);
+        panels.fillVoxirTabs(n);
+    }
+    QByteArray writePixel(protocol::ArtNetNode& n) {
+        panels.updateNodeVoxirObject(&n);
+        return bytes(n.MakeVoxirSettingsPacket());
+    }
+    // The datagram a builder made; empty when it made none.
+    static QByteArray bytes(const std::optional<protocol::Datagram>& packet) {
         return packet ? discovery::toByteArray(*packet) : QByteArray();
     }
 
@@ -79,6 +103,12 @@ protected:
         QTest::keyClicks(field, keys);
     }
     QColor background(const QString& name) { return panels::background(w<QLineEdit>(name)); }
+    // Picks the item at index as the user does: the pop-up then emits activated.
+    void choose(const QString& name, int index) {
+        auto* popUp = w<QComboBox>(name);
+        popUp->setCurrentIndex(index);
+        emit popUp->activated(index);
+    }
 
     ui::MainWindow window;
     Outlets controls{&window};

@@ -9,16 +9,6 @@
 namespace zeph::testing {
 namespace {
 
-// Offsets from 30 on at which the two datagrams differ (and a size mismatch).
-std::vector<int> differences(const QByteArray& sent, const QByteArray& expected) {
-    std::vector<int> at;
-    if (sent.size() != expected.size()) at.push_back(-static_cast<int>(sent.size()));
-    for (int i = 30; i < std::min(sent.size(), expected.size()); ++i) {
-        if (sent[i] != expected[i]) at.push_back(i);
-    }
-    return at;
-}
-
 QByteArray randomRecord(std::mt19937& random, int size, std::uint16_t opCode) {
     QByteArray b(size, '\0');
     std::uniform_int_distribution<int> byte(0, 255);

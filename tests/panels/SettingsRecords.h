@@ -138,6 +138,80 @@ struct ExtendedSettings : SettingsHeader {
     }
 };
 
+// The pixel record: controller-wide bytes and tables of 16 entries.
+struct PixelSettings : SettingsHeader {
+    using Table = std::array<int, 16>;
+    int syncMode = 0;
+    int outputRate = 40;
+    int mappingMode = 2;
+    int masterLevel = 255;
+    int altMappingPriority = 100;
+    int altMasterLevel = 255;
+    QByteArray spare = QByteArray(8, '\0');
+    Table universe{}, outputType{}, lengthPixels{}, groupSize{}, colorOrder{}, startUniverse{},
+        startAddress{}, reverse{}, zigZag{}, nullPixels{};
+
+    // Offsets of the tables' entry 0 (one byte or 16 bits per entry).
+    static constexpr int kUniverse = 62, kOutputType = 94, kLengthPixels = 110, kGroupSize = 142,
+                         kColorOrder = 158, kStartUniverse = 174, kStartAddress = 206,
+                         kReverse = 238, kZigZag = 254, kNullPixels = 270;
+
+    QByteArray bytes() const {
+        QByteArray b(286, '\0');
+        put(b, 0xFBF0);
+        b[48] = static_cast<char>(syncMode);            // syncMode
+        b[49] = static_cast<char>(outputRate);          // outputRate
+        b[50] = static_cast<char>(mappingMode);         // mappingMode
+        b[51] = static_cast<char>(masterLevel);         // masterLevel
+        b[52] = static_cast<char>(altMappingPriority);  // alternateMappingPriority
+        b[53] = static_cast<char>(altMasterLevel);      // alternateMappingMasterLevel
+        b.replace(54, 8, spare);                        // spare4 … spare11
+        for (int e = 0; e < 16; ++e) {
+            putBe16(b, kUniverse + 2 * e, universe[e]);
+            b[kOutputType + e] = static_cast<char>(outputType[e]);
+            putBe16(b, kLengthPixels + 2 * e, lengthPixels[e]);
+            b[kGroupSize + e] = static_cast<char>(groupSize[e]);
+            b[kColorOrder + e] = static_cast<char>(colorOrder[e]);
+            putBe16(b, kStartUniverse + 2 * e, startUniverse[e]);
+            putBe16(b, kStartAddress + 2 * e, startAddress[e]);
+            b[kReverse + e] = static_cast<char>(reverse[e]);
+            b[kZigZag + e] = static_cast<char>(zigZag[e]);
+            b[kNullPixels + e] = static_cast<char>(nullPixels[e]);
+        }
+        return b;
+    }
+
+    // A different value in every entry of every table, non-zero spares, and
+    // codes that no pop-up item carries: pixel type 0x10 (entry 1), colour
+    // order 9 (entry 2), sync mode 7 and mapping mode 5. Reverse holds codes
+    // other than 0 and 1. No entry of outputs 1-4 holds pixel type 69.
+    static PixelSettings varied() {
+        PixelSettings s;
+        s.syncMode = 7;
+        s.outputRate = 33;
+        s.mappingMode = 5;
+        s.masterLevel = 201;
+        s.altMappingPriority = 150;
+        s.altMasterLevel = 77;
+        s.spare = QByteArray::fromHex("A1B2C3D4E5F60718");
+        const Table types{67, 0x10, 70, 65, 66, 68, 71, 72, 69, 1, 2, 3, 4, 5, 6, 7};
+        const Table orders{1, 3, 9, 5, 4, 0, 2, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+        for (int e = 0; e < 16; ++e) {
+            s.universe[e] = 1000 + 17 * e;
+            s.outputType[e] = types[e];
+            s.lengthPixels[e] = 100 + 31 * e;
+            s.groupSize[e] = 2 + e;
+            s.colorOrder[e] = orders[e];
+            s.startUniverse[e] = 300 + 9 * e;
+            s.startAddress[e] = 1 + 21 * e;
+            s.reverse[e] = e;
+            s.zigZag[e] = 10 + 3 * e;
+            s.nullPixels[e] = 15 - e;
+        }
+        return s;
+    }
+};
+
 // Poll replies of the families.
 inline PollReply dmxNode(const QString& mac, int hi, int lo, std::uint16_t oem = 0) {
     PollReply r;
