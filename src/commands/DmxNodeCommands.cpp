@@ -33,19 +33,11 @@ void DmxNodeCommands::apply1() {
     }
     const QString destination = m_broadcast.writeDestination(*node);
     if (destination.isEmpty()) return;
-    const auto packet = legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false);
-    if (!packet) {
-        m_discovery.showOutcome(
-            QStringLiteral("Settings not written to %1 (%2): its settings have not arrived from it")
-                .arg(discovery::shownText(node->GetShortName()),
-                     QString::fromStdString(node->GetIPAddress())));
-        return;
-    }
-    m_discovery.send(*packet, destination);
-    m_confirmation.expect(*node,
-                          legacy ? protocol::SettingsRecordKind::Legacy
-                                 : protocol::SettingsRecordKind::SettingsNew,
-                          *packet);
+    m_confirmation.write(*node,
+                         legacy ? protocol::SettingsRecordKind::Legacy
+                                : protocol::SettingsRecordKind::SettingsNew,
+                         legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false),
+                         destination);
 }
 
 void DmxNodeCommands::snapshot(int portMask) {

@@ -3,24 +3,35 @@
 namespace zeph::commands {
 
 using protocol::ArtNetNode;
+using protocol::SettingsRecordKind;
 
 PixelControllerCommands::PixelControllerCommands(discovery::Discovery& discovery,
                                                  panels::PanelBindings& panels,
-                                                 SettingsBroadcast& broadcast, QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_panels(panels), m_broadcast(broadcast) {}
+                                                 SettingsBroadcast& broadcast,
+                                                 WriteConfirmation& confirmation, QObject* parent)
+    : QObject(parent),
+      m_discovery(discovery),
+      m_panels(panels),
+      m_broadcast(broadcast),
+      m_confirmation(confirmation) {}
 
 void PixelControllerCommands::voxirApply() {
-    write([](ArtNetNode& node) { return node.MakeVoxirSettingsPacket(); });
+    write([](ArtNetNode&) { return SettingsRecordKind::Voxir; },
+          [](ArtNetNode& node) { return node.MakeVoxirSettingsPacket(); });
 }
 
 void PixelControllerCommands::voxirPortAApply() {
-    write([](ArtNetNode& node) {
-        return node.GetFirmwareVersionHi() < 3 ? node.MakeSettingsPacket()
-                                               : node.MakeSettingsNewPacket(false);
-    });
+    const auto legacy = [](const ArtNetNode& node) { return node.GetFirmwareVersionHi() < 3; };
+    write(
+        [legacy](ArtNetNode& node) {
+            return legacy(node) ? SettingsRecordKind::Legacy : SettingsRecordKind::SettingsNew;
+        },
+        [legacy](ArtNetNode& node) {
+            return legacy(node) ? node.MakeSettingsPacket() : node.MakeSettingsNewPacket(false);
+        });
 }
 
-void PixelControllerCommands::write(const Builder& build) {
+void PixelControllerCommands::write(const Kind& kind, const Builder& build) {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
     // A field shown red cannot be sent as typed: nothing is collected or sent.
@@ -32,7 +43,7 @@ void PixelControllerCommands::write(const Builder& build) {
     m_panels.updateNodeVoxirObject(node);
     const QString destination = m_broadcast.writeDestination(*node);
     if (destination.isEmpty()) return;
-    if (const auto packet = build(*node)) m_discovery.send(*packet, destination);
+    m_confirmation.write(*node, kind(*node), build(*node), destination);
 }
 
 }  // namespace zeph::commands

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "commands/SettingsBroadcast.h"
+#include "commands/WriteConfirmation.h"
 #include "discovery/Discovery.h"
 #include "panels/PanelBindings.h"
 
@@ -20,20 +21,23 @@ class PixelControllerCommands : public QObject {
 public:
     // The window connects voxirApply and voxirPortAApply to these operations.
     PixelControllerCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
-                            SettingsBroadcast& broadcast, QObject* parent = nullptr);
+                            SettingsBroadcast& broadcast, WriteConfirmation& confirmation,
+                            QObject* parent = nullptr);
 
     void voxirApply();
     void voxirPortAApply();
 
 private:
+    using Kind = std::function<protocol::SettingsRecordKind(protocol::ArtNetNode&)>;
     using Builder = std::function<std::optional<protocol::Datagram>(protocol::ArtNetNode&)>;
-    // Refuses while a field of the set is shown red; else collects and sends
-    // what build makes of the node's records.
-    void write(const Builder& build);
+    // Refuses while a field of the set is shown red; else collects, sends
+    // what build makes of the node's records and reads the record back.
+    void write(const Kind& kind, const Builder& build);
 
     discovery::Discovery& m_discovery;
     panels::PanelBindings& m_panels;
     SettingsBroadcast& m_broadcast;
+    WriteConfirmation& m_confirmation;
 };
 
 }  // namespace zeph::commands

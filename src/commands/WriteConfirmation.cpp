@@ -35,6 +35,19 @@ WriteConfirmation::WriteConfirmation(Discovery& discovery, panels::EditWatch& ed
     connect(&m_timer, &QTimer::timeout, this, &WriteConfirmation::timedOut);
 }
 
+void WriteConfirmation::write(const ArtNetNode& node, SettingsRecordKind kind,
+                              const std::optional<protocol::Datagram>& packet,
+                              const QString& destination) {
+    if (!packet) {
+        m_discovery.showOutcome(
+            QStringLiteral("Settings not written to %1 (%2): its settings have not arrived from it")
+                .arg(discovery::shownText(node.GetShortName()), discovery::qs(node.GetIPAddress())));
+        return;
+    }
+    m_discovery.send(*packet, destination);
+    expect(node, kind, *packet);
+}
+
 void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
                                const protocol::Datagram& written) {
     const QString ip = discovery::qs(node.GetIPAddress());

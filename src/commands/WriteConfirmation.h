@@ -29,6 +29,12 @@ public:
     WriteConfirmation(discovery::Discovery& discovery, panels::EditWatch& edits,
                       int answerMs = kAnswerMs, QObject* parent = nullptr);
 
+    // Sends the write of record `kind` to `node` at destination and reads it
+    // back; without a packet (the node's record has not arrived) sends nothing
+    // and says so.
+    void write(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
+               const std::optional<protocol::Datagram>& packet, const QString& destination);
+
     // `written` of record `kind` was sent to `node`: reads it back. A write
     // still waiting for its answer is given up for this one.
     void expect(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,

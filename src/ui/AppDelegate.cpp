@@ -67,8 +67,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_addressChange = std::make_unique<commands::AddressChangeCommands>(*m_discovery, *m_panels,
                                                                         *m_settingsBroadcast);
     m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
-    m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(*m_discovery, *m_panels,
-                                                                          *m_settingsBroadcast);
+    m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(
+        *m_discovery, *m_panels, *m_settingsBroadcast, *m_confirmation);
     connectCommands();
 }
 

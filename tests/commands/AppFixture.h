@@ -69,6 +69,17 @@ protected:
     }
     QAction* broadcastItem() { return app->window().findChild<QAction*>("settingsBroadcast"); }
     const QList<testing::FakeDatagramLink::Sent>& sent() { return link->sent(); }
+    // What was sent apart from the requests that read a settings write back.
+    QList<testing::FakeDatagramLink::Sent> writes() {
+        QList<testing::FakeDatagramLink::Sent> kept;
+        for (const auto& s : link->sent()) {
+            const std::uint16_t op = opCodeOf(s.datagram);
+            const bool readBack = (op == 0xF8F0 || op == 0xF8F1 || op == 0xFAF0) &&
+                                  s.datagram.size() > 12 && s.datagram[12] == 0;
+            if (!readBack) kept << s;
+        }
+        return kept;
+    }
 
     int answerMs = commands::WriteConfirmation::kAnswerMs;  // of the write read-back
     testing::FakeDatagramLink* link = nullptr;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <optional>
 
@@ -63,6 +64,29 @@ protected:
     protocol::ArtNetNode& selected() { return *app->discovery().selectedNode(); }
 };
 
+TEST_F(PixelWriteTest, EachWriteIsReadBackWithTheRequestOfItsRecordAndConfirmed) {
+    start();
+    const PollReply node = voxir4Pro(4, 1);
+    openController(node);
+    struct Case {
+        const char* button;
+        std::uint16_t request;
+        QByteArray reply;
+    };
+    for (const Case& c : {Case{"voxirApply", 0xFAF0, pixelReply(node)},
+                          Case{"voxirPortAApply", 0xF8F1, extendedReply(node)}}) {
+        link->clearSent();
+        click(c.button);
+        ASSERT_EQ(sent().size(), 2) << c.button;  // the write, then its read-back
+        EXPECT_EQ(opCodeOf(sent()[1].datagram), c.request);
+        EXPECT_EQ(std::uint8_t(sent()[1].datagram[12]), 0x00);
+        EXPECT_EQ(sent()[1].host, node.ip);
+        link->inject(c.reply, node.ip);
+        EXPECT_TRUE(app->window().statusLine()->currentMessage().endsWith("and confirmed"))
+            << c.button << ": " << app->window().statusLine()->currentMessage().toStdString();
+    }
+}
+
 TEST_F(PixelWriteTest, EachButtonSendsItsOwnRecordToTheController) {
     struct Case {
         PollReply node;
@@ -76,9 +100,9 @@ TEST_F(PixelWriteTest, EachButtonSendsItsOwnRecordToTheController) {
         openController(c.node);
         click("voxirApply");
         click("voxirPortAApply");
-        ASSERT_EQ(sent().size(), 2);
-        const QByteArray pixel = sent()[0].datagram, portA = sent()[1].datagram;
-        for (const auto& s : sent()) {
+        ASSERT_EQ(writes().size(), 2);
+        const QByteArray pixel = writes()[0].datagram, portA = writes()[1].datagram;
+        for (const auto& s : writes()) {
             EXPECT_EQ(s.host, c.node.ip);
             EXPECT_EQ(s.port, 6454);
             EXPECT_EQ(std::uint8_t(s.datagram[12]), 0x84);  // take all settings
@@ -100,12 +124,12 @@ TEST_F(PixelWriteTest, PixelApplyKeepsPortAEditsInMemoryAndSendsOnlyThePixelReco
     openController(node);
     typeInto("voxirUniverse1Text", "12");
     click("voxirApply");
-    ASSERT_EQ(sent().size(), 1);
-    EXPECT_EQ(sent()[0].datagram.size(), 286);
+    ASSERT_EQ(writes().size(), 1);
+    EXPECT_EQ(writes()[0].datagram.size(), 286);
     EXPECT_EQ(be16(bytesOf(selected().settingsNewRecord()), 84), 11);  // dmxUniverse of port A
     click("voxirPortAApply");
-    ASSERT_EQ(sent().size(), 2);
-    EXPECT_EQ(be16(sent()[1].datagram, 84), 11);
+    ASSERT_EQ(writes().size(), 2);
+    EXPECT_EQ(be16(writes()[1].datagram, 84), 11);
 }
 
 TEST_F(PixelWriteTest, ALegacyControllersPortAWriteLeavesTheNetworkModeAlone) {
@@ -116,8 +140,8 @@ TEST_F(PixelWriteTest, ALegacyControllersPortAWriteLeavesTheNetworkModeAlone) {
     ASSERT_TRUE(app->window().findChild<QRadioButton*>("networkModeDHCPVoxir")->isChecked());
     staticMode->click();
     click("voxirPortAApply");
-    ASSERT_EQ(sent().size(), 1);
-    EXPECT_EQ(std::uint8_t(sent()[0].datagram[48]), 3);  // networkMode: DHCP as received
+    ASSERT_EQ(writes().size(), 1);
+    EXPECT_EQ(std::uint8_t(writes()[0].datagram[48]), 3);  // networkMode: DHCP as received
 }
 
 TEST_F(PixelWriteTest, ACurrentControllersPortAWriteTakesNetworkModeIgmpAndRecorderOptions) {
@@ -129,12 +153,12 @@ TEST_F(PixelWriteTest, ACurrentControllersPortAWriteTakesNetworkModeIgmpAndRecor
     Outlets(&app->window()).setText("unsolicitedPeriodVoxir", "45");
     app->window().findChild<QCheckBox*>("playbackMergeVoxir")->click();
     click("voxirPortAApply");
-    ASSERT_EQ(sent().size(), 1);
+    ASSERT_EQ(writes().size(), 1);
     QByteArray expected = extendedReply(node);
     expected[50] = 0;                         // networkMode: static
     expected[120] = 0;                        // igmpReportPeriod: the report is off
     putBe16(expected, 108, 0x1234 | 0x0080);  // rpOptions: playback merge
-    EXPECT_EQ(sent()[0].datagram.mid(30).toHex(), expected.mid(30).toHex());
+    EXPECT_EQ(writes()[0].datagram.mid(30).toHex(), expected.mid(30).toHex());
     EXPECT_EQ(Outlets(&app->window()).text("unsolicitedPeriodVoxir"), "0");
 }
 
@@ -170,9 +194,9 @@ TEST_F(PixelWriteTest, SettingsBroadcastModeSendsToTheLimitedBroadcastAddress) {
     openController(node);
     click("voxirApply");
     click("voxirPortAApply");
-    ASSERT_EQ(sent().size(), 2);
-    EXPECT_EQ(sent()[0].host, "255.255.255.255");
-    EXPECT_EQ(sent()[1].host, "255.255.255.255");
+    ASSERT_EQ(writes().size(), 2);
+    EXPECT_EQ(writes()[0].host, "255.255.255.255");
+    EXPECT_EQ(writes()[1].host, "255.255.255.255");
     EXPECT_TRUE(alerts->shown().isEmpty());
     EXPECT_TRUE(app->settingsBroadcast());
 }
@@ -204,8 +228,8 @@ TEST_F(PixelWriteTest, SettingsBroadcastModeIsRefusedAndSwitchedOffThenTheWriteI
             EXPECT_FALSE(app->settingsBroadcast());
             EXPECT_FALSE(broadcastItem()->isChecked());
             click(button);
-            ASSERT_EQ(sent().size(), 1);
-            EXPECT_EQ(sent()[0].host, node.ip);
+            ASSERT_EQ(writes().size(), 1);
+            EXPECT_EQ(writes()[0].host, node.ip);
             EXPECT_EQ(be16(bytesOf(selected().voxirSettingsRecord()), 110 + 4), 99);  // kept in memory
         }
     }
@@ -264,8 +288,8 @@ TEST_F(PixelWriteTest, ASettingsReplyAfterThePixelReplyFillsTheNetworkCopyItWrit
     EXPECT_TRUE(app->window().findChild<QRadioButton*>("networkModeDHCPVoxir")->isChecked());
     link->clearSent();
     click("voxirPortAApply");
-    ASSERT_EQ(sent().size(), 1);
-    EXPECT_EQ(sent()[0].datagram.mid(30).toHex(), extendedReply(node).mid(30).toHex());
+    ASSERT_EQ(writes().size(), 1);
+    EXPECT_EQ(writes()[0].datagram.mid(30).toHex(), extendedReply(node).mid(30).toHex());
 }
 
 TEST_F(PixelWriteTest, WithoutASelectedNodeNothingIsSent) {
