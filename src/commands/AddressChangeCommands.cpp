@@ -145,7 +145,11 @@ void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {
             refuseWithoutRecords();
             return;
         }
-        m_discovery.send(*packet, destination);
+        if (m_discovery.send(*packet, destination)) {
+            m_discovery.showOutcome(
+                QStringLiteral("Network settings sent to %1; scan to find it at %2")
+                    .arg(discovery::nodeName(node), qs(protocol::dottedDecimal(entry.address))));
+        }
     }
     // Also after a refused broadcast: the user scans again, with the mode off.
     m_discovery.removeSelectedNode();
@@ -177,9 +181,12 @@ void AddressChangeCommands::updateName() {
     const bool pixel = node->GetDeviceType().find("VoXIR") != std::string::npos;
     const panels::NetworkPanel& names =
         pixel ? m_panels.networkVoxir().panel() : m_panels.network().panel();
-    m_discovery.send(node->CreateArtAddressPacket(names.shortName->text().toStdString(),
-                                                  names.longName->text().toStdString()),
-                     destination);
+    if (!m_discovery.send(node->CreateArtAddressPacket(names.shortName->text().toStdString(),
+                                                       names.longName->text().toStdString()),
+                          destination))
+        return;
+    m_discovery.showOutcome(QStringLiteral("Names sent to %1; its next poll reply shows them")
+                                .arg(discovery::nodeName(*node)));
 }
 
 }  // namespace zeph::commands

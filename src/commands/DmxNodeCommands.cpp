@@ -44,7 +44,10 @@ void DmxNodeCommands::snapshot(int portMask) {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
     const QString destination = NodeTarget(m_discovery).unicastDestination(*node);
-    if (!destination.isEmpty()) m_discovery.send(node->CreateSnapshotPacket(portMask), destination);
+    if (destination.isEmpty()) return;
+    if (!m_discovery.send(node->CreateSnapshotPacket(portMask), destination)) return;
+    m_discovery.showOutcome(QStringLiteral("Snapshot of the port's DMX stored on %1")
+                                .arg(discovery::nodeName(*node)));
 }
 
 void DmxNodeCommands::nodeReportRefresh() {

@@ -77,7 +77,11 @@ void RecoveryCommands::fix(Mode mode) {
     if (dhcp) text += QStringLiteral("\rDHCP Enabled");
     if (!alerts.confirm(texts.confirmation, text)) return;
 
-    m_discovery.send(prepare(node, packet, mode, *address, mask), discovery::kLimitedBroadcast);
+    if (m_discovery.send(prepare(node, packet, mode, *address, mask), discovery::kLimitedBroadcast)) {
+        m_discovery.showOutcome(
+            QStringLiteral("Fix My Device sent to %1 by broadcast; scan to find it at %2")
+                .arg(discovery::nodeName(node), qs(*address)));
+    }
     m_given.push_back(*address);
     // No scan: the node shows up at its new address on the next one.
     m_discovery.removeSelectedNode();
@@ -155,9 +159,13 @@ void RecoveryCommands::updateFirmwareAction() {
         return;
     }
     const bool pixel = contains(node->GetDeviceType(), "VoXIR");
-    m_discovery.send(pixel ? node->CreateVoxirSettingsBootLoaderPacket()
-                           : node->CreateSettingsBootLoaderPacket(),
-                     destination);
+    if (!m_discovery.send(pixel ? node->CreateVoxirSettingsBootLoaderPacket()
+                                : node->CreateSettingsBootLoaderPacket(),
+                          destination))
+        return;
+    m_discovery.showOutcome(
+        QStringLiteral("%1 told to wait in its boot loader for a firmware upload (see Help)")
+            .arg(discovery::nodeName(*node)));
 }
 
 }  // namespace zeph::commands

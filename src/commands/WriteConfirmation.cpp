@@ -40,12 +40,12 @@ void WriteConfirmation::write(const ArtNetNode& node, SettingsRecordKind kind,
                               const QString& destination) {
     if (!packet) {
         m_discovery.showOutcome(
-            QStringLiteral("Settings not written to %1 (%2): its settings have not arrived from it")
-                .arg(discovery::shownText(node.GetShortName()), discovery::qs(node.GetIPAddress())));
+            QStringLiteral("Settings not written to %1: its settings have not arrived from it")
+                .arg(discovery::nodeName(node)));
         return;
     }
-    m_discovery.send(*packet, destination);
-    expect(node, kind, *packet);
+    // A refused send is on the status line already: there is nothing to read back.
+    if (m_discovery.send(*packet, destination)) expect(node, kind, *packet);
 }
 
 void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
@@ -54,7 +54,7 @@ void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
     m_pending = Pending{kind,
                         node.GetMACAddress(),
                         ip,
-                        QStringLiteral("%1 (%2)").arg(discovery::shownText(node.GetShortName()), ip),
+                        discovery::nodeName(node),
                         m_discovery.settingsDestination(node),
                         written,
                         requestFor(node, kind)};

@@ -81,6 +81,7 @@ void Discovery::openEndpoint() {
     connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
+                m_sendFailed = true;
                 m_view.showOutcome(QStringLiteral("Could not send to %1: %2").arg(host, reason));
             });
     const QString error = m_link->bindError();
@@ -123,7 +124,13 @@ void Discovery::scan() {
     m_scanTimer.start();
 }
 
-void Discovery::finishedScan() { m_view.scanFinished(); }
+void Discovery::finishedScan() {
+    m_view.scanFinished();
+    const int n = m_nodes.size();
+    m_view.showOutcome(n == 0   ? QStringLiteral("Scan: no node answered")
+                       : n == 1 ? QStringLiteral("Scan: 1 node answered")
+                                : QStringLiteral("Scan: %1 nodes answered").arg(n));
+}
 
 // ---- Reply dispatch --------------------------------------------------------------
 
@@ -276,9 +283,11 @@ QString Discovery::broadcastDestination() const {
     return m_interfaces.size() > 1 ? selectedBroadcast() : kLimitedBroadcast;
 }
 
-void Discovery::send(const Datagram& datagram, const QString& host) {
-    if (!m_link || datagram.empty() || host.isEmpty()) return;
+bool Discovery::send(const Datagram& datagram, const QString& host) {
+    if (!m_link || datagram.empty() || host.isEmpty()) return false;
+    m_sendFailed = false;
     m_link->send(toByteArray(datagram), host, protocol::kArtNetPort);
+    return !m_sendFailed;
 }
 
 bool Discovery::pixelSetShown() const { return m_view.shownPanelSet() == PanelSet::Pixel; }

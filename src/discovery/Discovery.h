@@ -93,7 +93,8 @@ public:
     bool pixelSetShown() const;
 
     // One datagram to host, port 6454; nothing for an empty datagram or host.
-    void send(const protocol::Datagram& datagram, const QString& host);
+    // True when it went out; a send the system refused is on the status line.
+    bool send(const protocol::Datagram& datagram, const QString& host);
     // Alerts during which received datagrams wait (see DatagramGate).
     Alerts& alerts() { return m_holdingAlerts; }
     DatagramLink* link() const { return m_link.get(); }
@@ -146,7 +147,8 @@ private:
     QTimer m_scanTimer;
     bool m_bindRefusalShown = false;
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
-    bool m_endpointFresh = false;  // opened since the last scan
+    bool m_endpointFresh = false;
+    bool m_sendFailed = false;  // by the last send  // opened since the last scan
 };
 
 // QByteArray <-> protocol datagram.

@@ -4,6 +4,8 @@
 #include <QString>
 #include <string>
 
+#include "protocol/ArtNetNode.h"
+
 namespace zeph::discovery {
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }
@@ -25,5 +27,10 @@ inline QString shownText(const QString& text) {
 
 // The shown form of a network text of the protocol layer.
 inline QString shownText(const std::string& text) { return shownText(qs(text)); }
+
+// A node as the status line names it: "FOH Bridge (10.77.0.11)".
+inline QString nodeName(const protocol::ArtNetNode& node) {
+    return QStringLiteral("%1 (%2)").arg(shownText(node.GetShortName()), qs(node.GetIPAddress()));
+}
 
 }  // namespace zeph::discovery

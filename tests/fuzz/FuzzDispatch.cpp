@@ -43,6 +43,7 @@ public:
     void showInterfaces(const QStringList&) override {}
     int selectedInterface() const override { return 0; }
     int selectedRow() const override { return row; }
+    void clearSelection() override { row = -1; }
     void scanStarted(int) override {}
     void scanFinished() override {}
     void showNodeReport(const QString&) override {}
@@ -53,6 +54,7 @@ public:
     void showNetworkView(PanelSet, bool) override {}
     void showRecorderViews(bool) override {}
     void enableCommands(CommandGroup, PanelSet, bool) override {}
+    void enablePixelApply(bool, bool) override {}
     void selectShow(PanelSet, int) override {}
     void showShowDescription(PanelSet, const QString&) override {}
     void showFollowOnSelectors(bool) override {}
