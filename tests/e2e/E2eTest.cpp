@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QUdpSocket>
 
 #include "RigControl.h"
 #include "commands/AppFixture.h"  // tests/commands
@@ -255,4 +257,24 @@ TEST_F(Rig, TheRecorderDialogueWritesReadsBackAndDeletesAShow) {
     EXPECT_TRUE(waitFor([&] {
         return RigControl::node(foh)["recorder"].toObject()["transport"].toString() == "stopped";
     }));
+}
+
+TEST_F(Rig, APortHeldByAnotherProgramIsAlertedAndShownUntilAScanGetsIt) {
+    // Another program holds UDP 6454 without sharing it.
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress::AnyIPv4, 6454, QAbstractSocket::DontShareAddress));
+    startApp();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_EQ(alerts->shown()[0].message, "UDP Port 6454 Is In Use");
+    QLabel* conditions = app->window().statusConditions();
+    EXPECT_TRUE(conditions->text().contains("UDP port 6454 is held by another program"));
+    EXPECT_FALSE(app->discovery().portBound());
+
+    // The other program quits: the next scan binds the port and lists the rig.
+    holder.reset();
+    app->discovery().scan();
+    EXPECT_TRUE(app->discovery().portBound());
+    EXPECT_TRUE(conditions->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nodes().size() == 6; }, kWaitMs)) << nodes().size();
+    EXPECT_EQ(alerts->shown().size(), 1);
 }
