@@ -104,6 +104,10 @@ TEST_F(Rig, AScanListsEveryNodeInReplyOrderButNotTheComputer) {
     EXPECT_EQ(listed(), expected);
     EXPECT_FALSE(listed().contains(qs(std::getenv("PRIVNET_ADDRESS") ? std::getenv("PRIVNET_ADDRESS") : "")));
     EXPECT_EQ(text("nodeCount"), "6 nodes");
+    // zeph0nl is up but has no link: only zeph0 is offered.
+    auto* interfaces = control<QComboBox>("ipSelect");
+    ASSERT_EQ(interfaces->count(), 1);
+    EXPECT_EQ(interfaces->itemText(0), "10.77.0.1 / 255.255.0.0 (zeph0)");
     // The kappaBUS2 PRO also answers for a bound device (bind index 2): not taken.
     const int kappa = nodes().indexOf("10.77.0.12");
     ASSERT_GE(kappa, 0);
