@@ -71,13 +71,25 @@ QString RecorderRemote::controlsDestinationIP(Copy copy) const {
     return node ? qs(node->GetIPAddress()) : QString();
 }
 
-void RecorderRemote::sendTo(const TriggerCommand& command, const QString& host) {
-    m_discovery.send(ArtNetNode().CreateArtTriggerPacket(command.key, command.subKey, command.text),
-                     host);
+bool RecorderRemote::sendTo(const TriggerCommand& command, const QString& host) {
+    return m_discovery.send(
+        ArtNetNode().CreateArtTriggerPacket(command.key, command.subKey, command.text), host);
 }
 
-void RecorderRemote::sendToNode(const TriggerCommand& command) {
-    if (const ArtNetNode* node = m_discovery.selectedNode()) sendTo(command, qs(node->GetIPAddress()));
+bool RecorderRemote::sendToNode(const TriggerCommand& command) {
+    const ArtNetNode* node = m_discovery.selectedNode();
+    return node && sendTo(command, qs(node->GetIPAddress()));
+}
+
+void RecorderRemote::showSent(const QString& what, const QString& destination) {
+    const ArtNetNode* node = m_discovery.selectedNode();
+    if (destination.isEmpty()) {
+        m_discovery.showOutcome(QStringLiteral("%1 not sent: no node is selected").arg(what));
+    } else if (node && destination == qs(node->GetIPAddress())) {
+        m_discovery.showOutcome(QStringLiteral("%1 sent to %2").arg(what, discovery::nodeName(*node)));
+    } else {
+        m_discovery.showOutcome(QStringLiteral("%1 sent to every node (%2)").arg(what, destination));
+    }
 }
 
 void RecorderRemote::setRecordTint(QAbstractButton* button, bool recording) {
@@ -92,24 +104,31 @@ void RecorderRemote::setRecordTint(QAbstractButton* button, bool recording) {
 
 // ---- Transport ------------------------------------------------------------------
 
-void RecorderRemote::selectShowAndSend(Copy copy, const TriggerCommand& transport) {
+void RecorderRemote::selectShowAndSend(Copy copy, const TriggerCommand& transport,
+                                       const QString& what) {
     const QString destination = controlsDestinationIP(copy);
     m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
-    sendTo(command::selectShow(panel(copy).showSelector->currentIndex()), destination);
-    sendTo(transport, destination);
+    const int show = panel(copy).showSelector->currentIndex();
+    if (destination.isEmpty()) return showSent(what, destination);
+    if (sendTo(command::selectShow(show), destination) && sendTo(transport, destination))
+        showSent(QStringLiteral("%1 of %2").arg(what, panel(copy).showSelector->currentText()),
+                 destination);
 }
 
-void RecorderRemote::play(Copy copy) { selectShowAndSend(copy, command::play()); }
+void RecorderRemote::play(Copy copy) {
+    selectShowAndSend(copy, command::play(), QStringLiteral("Play"));
+}
 
 void RecorderRemote::record(Copy copy) {
-    selectShowAndSend(copy, command::record());
+    selectShowAndSend(copy, command::record(), QStringLiteral("Record"));
     setRecordTint(panel(copy).record, true);
 }
 
 void RecorderRemote::stopAction() {
     const QString destination = ControlsDestinationIP();
     m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
-    sendTo(command::stop(), destination);
+    if (destination.isEmpty() || sendTo(command::stop(), destination))
+        showSent(QStringLiteral("Stop"), destination);
     setRecordTint(m_dmx.record, false);
     setRecordTint(m_voxir.record, false);
 }
@@ -141,12 +160,14 @@ void RecorderRemote::updateShow(Copy copy) {
     m_discovery.PollSelectedNode();
     const int show = controls.showSelector->currentIndex();
     if (show < 0) return;
-    if (show == 0) {
-        sendToNode(command::writeMasterScript(controls.masterScript->toPlainText().toStdString()));
-    } else {
-        sendToNode(command::writeFollowOn(show, controls.nextShowSelector->currentIndex()));
+    const bool first =
+        show == 0
+            ? sendToNode(command::writeMasterScript(controls.masterScript->toPlainText().toStdString()))
+            : sendToNode(command::writeFollowOn(show, controls.nextShowSelector->currentIndex()));
+    if (sendToNode(command::writeDescription(show, controls.showDescription->text().toStdString())) &&
+        first) {
+        showSent(controls.showSelector->currentText(), nodeAddress());
     }
-    sendToNode(command::writeDescription(show, controls.showDescription->text().toStdString()));
 }
 
 void RecorderRemote::deleteShow(Copy copy) {
@@ -159,14 +180,16 @@ void RecorderRemote::deleteShow(Copy copy) {
                             QStringLiteral("Confirm Delete Show %1").arg(show)))
             return;
         m_discovery.PollSelectedNode();
-        sendToNode(command::deleteShow(show));
+        if (sendToNode(command::deleteShow(show)))
+            showSent(QStringLiteral("Delete of Show %1").arg(show), nodeAddress());
         return;
     }
     if (!alerts.confirm(QStringLiteral("Delete Master Script"),
                         QStringLiteral("Confirm Delete Master Script")))
         return;
     m_discovery.PollSelectedNode();
-    sendToNode(command::deleteMasterScript());
+    if (sendToNode(command::deleteMasterScript()))
+        showSent(QStringLiteral("Delete of the master script"), nodeAddress());
 }
 
 // ---- Node status ----------------------------------------------------------------
@@ -184,7 +207,12 @@ void RecorderRemote::checkClockAction() {
 
 void RecorderRemote::ntpUpdateAction() {
     m_discovery.PollSelectedNode();
-    sendToNode(command::ntpUpdate());
+    if (sendToNode(command::ntpUpdate())) showSent(QStringLiteral("Clock update from NTP"), nodeAddress());
+}
+
+QString RecorderRemote::nodeAddress() const {
+    const ArtNetNode* node = m_discovery.selectedNode();
+    return node ? qs(node->GetIPAddress()) : QString();
 }
 
 // ---- Replies --------------------------------------------------------------------

@@ -66,9 +66,15 @@ private:
     void updateShow(Copy copy);
     void deleteShow(Copy copy);
     void recordButtonEnable(Copy copy);
-    void selectShowAndSend(Copy copy, const TriggerCommand& transport);
-    void sendToNode(const TriggerCommand& command);
-    void sendTo(const TriggerCommand& command, const QString& host);
+    void selectShowAndSend(Copy copy, const TriggerCommand& transport, const QString& what);
+    // The selected node's address; empty when none is selected.
+    QString nodeAddress() const;
+    // True when the command went out (to the selected node: when there is one).
+    bool sendToNode(const TriggerCommand& command);
+    bool sendTo(const TriggerCommand& command, const QString& host);
+    // The status line: `what` went to destination (the selected node, or
+    // every node by broadcast); an empty destination had nobody to go to.
+    void showSent(const QString& what, const QString& destination);
     static void setRecordTint(QAbstractButton* button, bool recording);
     void connectCopy(Copy copy);
 

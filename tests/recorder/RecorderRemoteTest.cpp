@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 #include "DiscoveryFixture.h"
 #include "recorder/RecorderRemote.h"
@@ -303,4 +304,23 @@ TEST_F(Recorder, AFirmwareNoticeIsOverwrittenByALaterDescription) {
               "UPDATE FIRMWARE! Only basic Play/Record functions supported");
     nodeSays(7, 1, "Opening");
     EXPECT_EQ(controls.text("showDescription"), "Opening");
+}
+
+TEST_F(Recorder, EachCommandSaysOnTheStatusLineWhereItWent) {
+    const auto status = [this] { return window.statusLine()->currentMessage(); };
+    click("play");
+    EXPECT_EQ(status(), "Play not sent: no node is selected");
+
+    selectCurrentNode();
+    choose("showSelector", 3);
+    click("play");
+    EXPECT_EQ(status(), "Play of Show 3 sent to Stage L (192.168.1.50)");
+    click("updateShow");
+    EXPECT_EQ(status(), "Show 3 sent to Stage L (192.168.1.50)");
+    click("ntpUpdate");
+    EXPECT_EQ(status(), "Clock update from NTP sent to Stage L (192.168.1.50)");
+
+    click("controlBroadcast");
+    click("stop");
+    EXPECT_EQ(status(), "Stop sent to every node (192.168.1.255)");
 }
