@@ -119,8 +119,10 @@ TEST_F(Rig, AScanListsEveryNodeInReplyOrderButNotTheComputer) {
 }
 
 TEST_F(Rig, ALaterPollReplyUpdatesItsRow) {
-    startAndList();
     const QString foh = "10.77.0.11";
+    // Replies at once: a reply to an earlier poll, delayed, would carry the old report.
+    ASSERT_TRUE(RigControl::ok("set " + foh + " pollDelay 0 0"));
+    startAndList();
     select(foh);
     ASSERT_TRUE(waitFor([&] { return app->discovery().selectedNode()->settingsNewValid(); }));
     const int row = nodes().indexOf(foh);
