@@ -55,7 +55,10 @@ void DmxNodeCommands::nodeReportRefresh() {
     if (!node) return;
     const QString destination = m_controlsDestination ? m_controlsDestination()
                                                       : QString::fromStdString(node->GetIPAddress());
-    m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
+    if (m_discovery.send(ArtNetNode().CreateArtPoll(), destination)) {
+        m_discovery.showOutcome(
+            QStringLiteral("Report requested from %1").arg(discovery::nodeName(*node)));
+    }
 }
 
 }  // namespace zeph::commands

@@ -196,13 +196,13 @@ void RecorderRemote::deleteShow(Copy copy) {
 
 void RecorderRemote::freeSpaceAction() {
     m_discovery.PollSelectedNode();
-    sendToNode(command::readFreeSpace());
-    sendToNode(command::readVolume());
+    if (sendToNode(command::readFreeSpace()) && sendToNode(command::readVolume()))
+        showSent(QStringLiteral("Free space and volume request"), nodeAddress());
 }
 
 void RecorderRemote::checkClockAction() {
     m_discovery.PollSelectedNode();
-    sendToNode(command::readClock());
+    if (sendToNode(command::readClock())) showSent(QStringLiteral("Clock request"), nodeAddress());
 }
 
 void RecorderRemote::ntpUpdateAction() {

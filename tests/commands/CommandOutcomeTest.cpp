@@ -29,6 +29,7 @@ TEST_F(CommandOutcomeTest, EachCommandSaysWhatItSentToWhichNode) {
         {"snapshot2", "Snapshot of the port's DMX stored on Stage L (192.168.1.50)"},
         {"updateName", "Names sent to Stage L (192.168.1.50); its next poll reply shows them"},
         {"apply1", "Settings sent to Stage L (192.168.1.50), reading them back…"},
+        {"nodeReportRefresh", "Report requested from Stage L (192.168.1.50)"},
     };
     for (const auto& c : cases) {
         click(c.button);

@@ -319,6 +319,10 @@ TEST_F(Recorder, EachCommandSaysOnTheStatusLineWhereItWent) {
     EXPECT_EQ(status(), "Show 3 sent to Stage L (192.168.1.50)");
     click("ntpUpdate");
     EXPECT_EQ(status(), "Clock update from NTP sent to Stage L (192.168.1.50)");
+    click("freeSpace");
+    EXPECT_EQ(status(), "Free space and volume request sent to Stage L (192.168.1.50)");
+    click("checkClock");
+    EXPECT_EQ(status(), "Clock request sent to Stage L (192.168.1.50)");
 
     click("controlBroadcast");
     click("stop");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -41,4 +42,14 @@ TEST_F(GuardSettingTest, AnInvalidGuardIsReportedWithTheFileAndTheValueInUse) {
     EXPECT_TRUE(problem.contains(zeph::ui::kWriteGuardKey)) << problem.toStdString();
     EXPECT_TRUE(problem.contains(settings.fileName())) << problem.toStdString();
     EXPECT_TRUE(problem.endsWith("the built-in write guard is in use")) << problem.toStdString();
+}
+
+TEST(SettingsFileTest, AFileThatCannotBeReadIsReportedWithItsName) {
+    QTemporaryDir dir;
+    // A folder where the file should be: it cannot be read as settings, even by root.
+    const QString path = dir.filePath("zeph-config.conf");
+    ASSERT_TRUE(QDir().mkpath(path));
+    const QSettings unreadable(path, QSettings::IniFormat);
+    const QString problem = zeph::ui::settingsFileProblem(unreadable, GuardSetting::Absent);
+    EXPECT_TRUE(problem.startsWith("The settings file " + path + " cannot be read")) << problem.toStdString();
 }
