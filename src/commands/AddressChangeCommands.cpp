@@ -18,6 +18,12 @@ namespace {
 
 bool legacyRecord(const ArtNetNode& node) { return node.GetFirmwareVersionHi() < 3; }
 
+// A name left as the panel shows it goes back as the node holds it: the panel
+// shows control characters neutralised.
+std::string nameToSend(const QString& field, const std::string& held) {
+    return field == discovery::shownText(held) ? held : field.toStdString();
+}
+
 // The record that carries the node's network settings by generation.
 bool networkRecordPresent(const ArtNetNode& node) {
     return legacyRecord(node) ? node.settingsValid() : node.settingsNewValid();
@@ -181,8 +187,9 @@ void AddressChangeCommands::updateName() {
     const bool pixel = node->GetDeviceType().find("VoXIR") != std::string::npos;
     const panels::NetworkPanel& names =
         pixel ? m_panels.networkVoxir().panel() : m_panels.network().panel();
-    if (!m_discovery.send(node->CreateArtAddressPacket(names.shortName->text().toStdString(),
-                                                       names.longName->text().toStdString()),
+    if (!m_discovery.send(node->CreateArtAddressPacket(
+                              nameToSend(names.shortName->text(), node->GetShortName()),
+                              nameToSend(names.longName->text(), node->GetLongName())),
                           destination))
         return;
     m_discovery.showOutcome(QStringLiteral("Names sent to %1; its next poll reply shows them")

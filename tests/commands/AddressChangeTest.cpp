@@ -377,6 +377,17 @@ TEST_F(AddressChangeTest, RenameSendsTheNamesOfThePanelSetByArtAddress) {
     }
 }
 
+TEST_F(AddressChangeTest, ANameLeftAsShownGoesBackWithTheBytesTheNodeHolds) {
+    PollReply node = zeph4Pro(3, 7);
+    node.shortName = "FOH \xE2\x80\xAE" "1";  // shown with U+FFFD for the override
+    open(node, extendedReply(node));
+    type("longName", "A new long name");
+    click("updateName");
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0].datagram.mid(14, 9), QByteArray("FOH \xE2\x80\xAE" "1", 9));  // and its zero
+    EXPECT_EQ(sent()[0].datagram.mid(32, 15), QByteArray("A new long name"));
+}
+
 // ArtAddress, the boot-loader command and the snapshot carry no MAC address:
 // a node claiming an address that is not one host in the subnet gets none.
 TEST_F(AddressChangeTest, PacketsWithoutAMacGoOnlyToAUnicastHostInsideTheSubnet) {
