@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QSettings>
-#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 
@@ -73,7 +72,7 @@ int main(int argc, char** argv) {
             const int row = snapshot.select.contains(QLatin1Char('.'))
                                 ? nodes.indexOf(snapshot.select)
                                 : snapshot.select.toInt();
-            window.deviceTable()->selectRow(row);
+            delegate.discoveryWindow().selectNode(row);
         });
     }
     if (snapshot.quitAfterSeconds > 0) {

@@ -222,7 +222,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
         m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
-    m_nodes.rowUpdated(row);
+    m_nodes.replied(row);
 }
 
 void Discovery::showDropped() {

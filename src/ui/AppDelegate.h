@@ -48,6 +48,8 @@ public:
     void start();
 
     MainWindow& window() { return *m_window; }
+    // The window as discovery sees it; selectNode() opens a node by its list row.
+    DiscoveryWindow& discoveryWindow() { return m_view; }
     discovery::Discovery& discovery() { return *m_discovery; }
     recorder::RecorderRemote& recorder() { return *m_recorder; }
     panels::PanelBindings& panels() { return *m_panels; }

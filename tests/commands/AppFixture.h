@@ -54,8 +54,7 @@ protected:
     // Sends and alerts start afresh afterwards.
     void open(const PollReply& reply, const QByteArray& settings = {}) {
         list(reply);
-        auto* table = app->window().findChild<QTableView*>("deviceTable");
-        table->selectRow(app->discovery().nodes().indexOf(reply.ip));
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(reply.ip));
         if (!settings.isEmpty()) link->inject(settings, reply.ip);
         link->clearSent();
         alerts->clear();
