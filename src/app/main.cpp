@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QAction>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -59,9 +60,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeph-config: %s\n", qPrintable(settingsProblem));
     const Snapshot snapshot = parseOptions(app);
 
-    zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(),
-                                   zeph::ui::AppDelegate::systemPlatform());
+    zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
+    platform.keepPolling = zeph::ui::keepPollingSetting(settings);
+    zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
     zeph::ui::MainWindow& window = delegate.window();
+    QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [](bool on) {
+        QSettings().setValue(zeph::ui::kKeepPollingKey, on);
+    });
     window.show();
     delegate.showSettingsFileProblem(settingsProblem);
     delegate.start();

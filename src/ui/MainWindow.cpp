@@ -286,6 +286,11 @@ void MainWindow::buildMenus() {
     broadcast->setCheckable(true);
     broadcast->setChecked(false);
     broadcast->setData(0);  // the tag: non-zero while settings-broadcast mode is on
+    QAction* keepPolling = m_keepPolling = special->addAction(tr("&Keep Polling"));
+    keepPolling->setObjectName(QStringLiteral("keepPolling"));
+    keepPolling->setCheckable(true);
+    keepPolling->setChecked(true);
+    keepPolling->setToolTip(tr("Poll every 3 s after a scan: new nodes appear, silent ones turn offline"));
     special->addSeparator();
     QAction* fix = m_fixMyDevice = special->addAction(tr("&Fix My Device…"));
     fix->setObjectName(QStringLiteral("fixMyDevice"));

@@ -91,6 +91,8 @@ public:
 
     // Menu items.
     QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
+    // Checkable: polls on between scans, so the table stays live.
+    QAction* keepPollingItem() const { return m_keepPolling; }
     QAction* fixMyDeviceItem() const { return m_fixMyDevice; }
     QAction* fixMyDeviceDHCPItem() const { return m_fixMyDeviceDHCP; }
     QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
@@ -130,6 +132,7 @@ private:
     QStatusBar* m_statusLine = nullptr;
     QLabel* m_statusConditions = nullptr;
     QAction* m_settingsBroadcast = nullptr;
+    QAction* m_keepPolling = nullptr;
     QAction* m_fixMyDevice = nullptr;
     QAction* m_fixMyDeviceDHCP = nullptr;
     QAction* m_firmwareUpdateHelp = nullptr;
