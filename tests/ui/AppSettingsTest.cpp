@@ -42,3 +42,12 @@ TEST_F(GuardSettingTest, AnInvalidGuardIsReportedWithTheFileAndTheValueInUse) {
     EXPECT_TRUE(problem.contains(settings.fileName())) << problem.toStdString();
     EXPECT_TRUE(problem.endsWith("the built-in write guard is in use")) << problem.toStdString();
 }
+
+TEST_F(GuardSettingTest, KeepPollingIsOnUnlessTheFileSwitchesItOff) {
+    EXPECT_TRUE(zeph::ui::keepPollingSetting(settings));  // absent
+    const std::pair<const char*, bool> cases[] = {{"false", false}, {"true", true}, {"0", false}};
+    for (const auto& [stored, expected] : cases) {
+        settings.setValue(zeph::ui::kKeepPollingKey, stored);
+        EXPECT_EQ(zeph::ui::keepPollingSetting(settings), expected) << stored;
+    }
+}
