@@ -59,9 +59,6 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
     const QList<int>& widths = m_window.nodeColumnWidths();
     for (int column = 0; column < widths.size(); ++column)
         table->horizontalHeader()->resizeSection(column, widths[column]);
-    // Unsorted (the order of the replies) until a header is clicked.
-    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    table->setSortingEnabled(true);
     connect(m_window.nodeFilter(), &QLineEdit::textChanged, &m_proxy,
             &QSortFilterProxyModel::setFilterFixedString);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,

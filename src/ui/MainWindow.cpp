@@ -168,6 +168,9 @@ QWidget* MainWindow::buildNodeColumn() {
     header->setMinimumSectionSize(40);
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(true);
+    // Unsorted (the order of the replies) until a header is clicked.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
     // Widths by the widest usual text of each column, in column order; the
     // table scrolls sideways when the pane is narrower.
     const QFontMetrics metrics = table->fontMetrics();
