@@ -109,7 +109,7 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
 
 void NodeList::rowUpdated(int row) {
     if (row < 0 || row >= size()) return;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, kSortRole});
 }
 
 void NodeList::replied(int row) {
@@ -127,7 +127,7 @@ void NodeList::pollSent() {
     ++m_poll;
     if (isEmpty()) return;
     const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("lastSeen")));
-    emit dataChanged(index(0, 0), index(size() - 1, column), {Qt::DisplayRole, kOfflineRole});
+    emit dataChanged(index(0, 0), index(size() - 1, column), {Qt::DisplayRole, kOfflineRole, kSortRole});
 }
 
 bool NodeList::isOffline(int row) const {
