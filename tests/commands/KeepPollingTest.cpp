@@ -1,6 +1,7 @@
 // Special | Keep Polling: polls between scans, offline nodes, and the open
 // node's panels left alone by its repeated replies.
 
+#include <QAbstractItemModelTester>
 #include <QBrush>
 #include <QLineEdit>
 #include <QTest>
@@ -62,6 +63,11 @@ TEST_F(KeepPollingTest, PollsOnlyBetweenScansAndWhileTheItemIsChecked) {
 TEST_F(KeepPollingTest, ASilentNodeTurnsOfflineGreyedAndListedAndBackOnItsReply) {
     const PollReply talks = at(zeph4(2, 9), "192.168.1.50");
     const PollReply silent = at(zeph4(2, 9), "192.168.1.51");
+    QAbstractItemModelTester tester(&app->discoveryWindow().tableProxy(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    app->window().deviceTable()->sortByColumn(
+        static_cast<int>(discovery::NodeList::columnIdentifiers().indexOf("lastSeen")),
+        Qt::DescendingOrder);
     list(talks);
     list(silent);
     app->discovery().finishedScan();
@@ -77,6 +83,7 @@ TEST_F(KeepPollingTest, ASilentNodeTurnsOfflineGreyedAndListedAndBackOnItsReply)
     EXPECT_TRUE(shown(silent.ip, "deviceName").data(Qt::ForegroundRole).canConvert<QBrush>());
     EXPECT_FALSE(shown(talks.ip, "deviceName").data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(shown(talks.ip, "lastSeen").data().toString(), "0 s ago");
+    EXPECT_EQ(shown(silent.ip, "lastSeen").row(), 0) << "offline sorts as the oldest";
 
     list(silent);
     EXPECT_FALSE(nodes.isOffline(nodes.indexOf(silent.ip)));
