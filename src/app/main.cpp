@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QAction>
 #include <QSettings>
-#include <QTableView>
 #include <QTimer>
 #include <cstdio>
 
@@ -60,9 +60,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeph-config: %s\n", qPrintable(settingsProblem));
     const Snapshot snapshot = parseOptions(app);
 
-    zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(),
-                                   zeph::ui::AppDelegate::systemPlatform());
+    zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
+    platform.keepPolling = zeph::ui::keepPollingSetting(settings);
+    zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
     zeph::ui::MainWindow& window = delegate.window();
+    QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [](bool on) {
+        QSettings().setValue(zeph::ui::kKeepPollingKey, on);
+    });
     window.show();
     delegate.showSettingsFileProblem(settingsProblem);
     delegate.start();
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
             const int row = snapshot.select.contains(QLatin1Char('.'))
                                 ? nodes.indexOf(snapshot.select)
                                 : snapshot.select.toInt();
-            window.deviceTable()->selectRow(row);
+            delegate.discoveryWindow().selectNode(row);
         });
     }
     if (snapshot.quitAfterSeconds > 0) {

@@ -109,6 +109,7 @@ void Discovery::scan() {
     // Each scan tries the port again while another program holds it.
     if (m_link && !portBound() && !m_endpointFresh) openEndpoint();
     m_endpointFresh = false;
+    m_keepPolling.scanStarted();
     m_view.scanStarted(kScanWindowMs);
     m_view.showPanelSet(PanelSet::Dmx);
     m_view.showFirstTab(PanelSet::Dmx);
@@ -126,6 +127,7 @@ void Discovery::scan() {
 
 void Discovery::finishedScan() {
     m_view.scanFinished();
+    m_keepPolling.scanEnded();
     const int n = m_nodes.size();
     m_view.showOutcome(n == 0   ? QStringLiteral("Scan: no node answered")
                        : n == 1 ? QStringLiteral("Scan: 1 node answered")
@@ -222,7 +224,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
         m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
-    m_nodes.rowUpdated(row);
+    m_nodes.replied(row);
 }
 
 void Discovery::showDropped() {
@@ -239,6 +241,11 @@ void Discovery::showDropped() {
     m_view.showCondition(Condition::Dropped, parts.isEmpty() ? QString()
                                                              : QStringLiteral("Dropped: ") +
                                                                    parts.join(QStringLiteral(", ")));
+}
+
+void Discovery::pollAgain() {
+    m_nodes.pollSent();
+    send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 }
 
 void Discovery::PollSelectedNode() {

@@ -13,6 +13,7 @@
 #include "DatagramLink.h"
 #include "DiscoveryView.h"
 #include "Interfaces.h"
+#include "KeepPolling.h"
 #include "NodeList.h"
 #include "PanelFills.h"
 #include "protocol/ArtNetNode.h"
@@ -64,6 +65,10 @@ public:
     void finishedScan();
     void didReceiveData(const QByteArray& datagram, const QString& sourceHost);
     void PollSelectedNode();
+    // Keep Polling (off until switched on): a poll to broadcastDestination()
+    // every interval between scans; nodes silent for NodeList::kSilentPolls
+    // polls are shown offline.
+    KeepPolling& keepPolling() { return m_keepPolling; }
 
     // ---- Selection. -----------------------------------------------------------
     void tableViewSelectionDidChange();
@@ -112,6 +117,7 @@ private:
     void readInterfaces();
     // What was dropped at a bound since the last scan, on the status line.
     void showDropped();
+    void pollAgain();
     // A fresh endpoint; a port it cannot bind is reported (the alert once).
     void openEndpoint();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
@@ -145,6 +151,7 @@ private:
     DatagramGate m_gate;
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
+    KeepPolling m_keepPolling{[this] { pollAgain(); }};
     bool m_bindRefusalShown = false;
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
     bool m_endpointFresh = false;

@@ -1,18 +1,35 @@
 #include "NodeList.h"
 
+#include <chrono>
+#include <limits>
+
 #include "QtText.h"
+#include "protocol/Ipv4.h"
 
 namespace zeph::discovery {
 
 const QStringList& NodeList::columnIdentifiers() {
-    static const QStringList ids{QStringLiteral("ipAddress"), QStringLiteral("deviceName")};
+    static const QStringList ids{QStringLiteral("ipAddress"),  QStringLiteral("deviceName"),
+                                 QStringLiteral("model"),      QStringLiteral("firmwareVersion"),
+                                 QStringLiteral("macAddress"), QStringLiteral("universes"),
+                                 QStringLiteral("lastSeen")};
     return ids;
 }
 
 const QStringList& NodeList::columnTitles() {
-    static const QStringList titles{QStringLiteral("IP Address"), QStringLiteral("Device Name")};
+    static const QStringList titles{QStringLiteral("IP Address"), QStringLiteral("Device Name"),
+                                    QStringLiteral("Model"),      QStringLiteral("Firmware"),
+                                    QStringLiteral("MAC"),        QStringLiteral("Universes"),
+                                    QStringLiteral("Last Seen")};
     return titles;
 }
+
+NodeList::NodeList(QObject* parent)
+    : QAbstractTableModel(parent), m_clock([] {
+          using namespace std::chrono;
+          return static_cast<qint64>(
+              duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+      }) {}
 
 int NodeList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : size();
@@ -25,16 +42,38 @@ int NodeList::columnCount(const QModelIndex& parent) const {
 QString NodeList::cellText(protocol::ArtNetNode& node, const QString& identifier) {
     if (identifier == QLatin1String("ipAddress")) return qs(node.GetIPAddress());
     if (identifier == QLatin1String("deviceName")) return shownText(node.GetShortName());
+    if (identifier == QLatin1String("model")) return qs(node.GetDeviceType());
+    if (identifier == QLatin1String("firmwareVersion")) return qs(node.GetFirmwareVersion());
+    if (identifier == QLatin1String("macAddress")) return qs(node.GetMACAddress());
+    if (identifier == QLatin1String("universes")) {
+        QStringList universes;
+        for (int address : node.GetPortAddresses()) universes << QString::number(address);
+        return universes.join(QStringLiteral(", "));
+    }
     return {};
 }
 
 QVariant NodeList::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(index.row())];
+    const int row = index.row();
+    if (role == kOfflineRole) return isOffline(row);
+    protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
     const QString identifier = columnIdentifiers().value(index.column());
-    QString text = cellText(node, identifier);
+    if (role == kSortRole) {
+        if (identifier == QLatin1String("ipAddress"))
+            return static_cast<qulonglong>(protocol::parseIpv4(node.GetIPAddress()).value_or(0));
+        if (identifier == QLatin1String("universes")) {
+            const std::vector<int> addresses = node.GetPortAddresses();
+            return addresses.empty() ? -1 : addresses.front();
+        }
+        if (identifier == QLatin1String("lastSeen"))
+            return isOffline(row) ? std::numeric_limits<qint64>::max() : ageMs(row);
+        return cellText(node, identifier).toCaseFolded();
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    QString text = identifier == QLatin1String("lastSeen") ? lastSeenText(row)
+                                                          : cellText(node, identifier);
     if (identifier == QLatin1String("deviceName") && isUnconfirmed(qs(node.GetIPAddress())))
         text += unconfirmedMarker();
     if (role == Qt::DisplayRole) return text;
@@ -53,7 +92,7 @@ QVariant NodeList::headerData(int section, Qt::Orientation orientation, int role
 
 protocol::ArtNetNode* NodeList::at(int row) const {
     if (row < 0 || row >= size()) return nullptr;
-    return m_nodes[static_cast<std::size_t>(row)].get();
+    return m_nodes[static_cast<std::size_t>(row)].node.get();
 }
 
 bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
@@ -62,7 +101,7 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
     if (size() >= kMaxNodes) return false;
     const int row = size();
     beginInsertRows({}, row, row);
-    m_nodes.push_back(std::move(node));
+    m_nodes.push_back({std::move(node), m_clock(), m_poll, false});
     m_rows.insert(ip, row);
     endInsertRows();
     return true;
@@ -70,7 +109,38 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
 
 void NodeList::rowUpdated(int row) {
     if (row < 0 || row >= size()) return;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, kSortRole});
+}
+
+void NodeList::replied(int row) {
+    if (row < 0 || row >= size()) return;
+    Row& entry = m_nodes[static_cast<std::size_t>(row)];
+    entry.seenMs = m_clock();
+    entry.answeredPoll = m_poll;
+    entry.offline = false;
+    rowUpdated(row);
+}
+
+void NodeList::pollSent() {
+    for (Row& entry : m_nodes)
+        if (m_poll - entry.answeredPoll >= kSilentPolls) entry.offline = true;
+    ++m_poll;
+    if (isEmpty()) return;
+    const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("lastSeen")));
+    emit dataChanged(index(0, 0), index(size() - 1, column), {Qt::DisplayRole, kOfflineRole, kSortRole});
+}
+
+bool NodeList::isOffline(int row) const {
+    return row >= 0 && row < size() && m_nodes[static_cast<std::size_t>(row)].offline;
+}
+
+qint64 NodeList::ageMs(int row) const {
+    return m_clock() - m_nodes[static_cast<std::size_t>(row)].seenMs;
+}
+
+QString NodeList::lastSeenText(int row) const {
+    if (isOffline(row)) return QStringLiteral("offline");
+    return QStringLiteral("%1 s ago").arg(ageMs(row) / 1000);
 }
 
 void NodeList::removeAt(int row) {
@@ -86,6 +156,7 @@ void NodeList::clear() {
     m_nodes.clear();
     m_rows.clear();
     m_unconfirmed.clear();
+    m_poll = 0;
     endResetModel();
 }
 
@@ -102,7 +173,7 @@ void NodeList::setUnconfirmed(const QString& ipAddress, bool unconfirmed) {
 void NodeList::reindex() {
     m_rows.clear();
     for (int row = 0; row < size(); ++row)
-        m_rows.insert(qs(m_nodes[static_cast<std::size_t>(row)]->GetIPAddress()), row);
+        m_rows.insert(qs(m_nodes[static_cast<std::size_t>(row)].node->GetIPAddress()), row);
 }
 
 }  // namespace zeph::discovery

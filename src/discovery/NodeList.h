@@ -1,12 +1,14 @@
 #pragma once
 // The node list: one ArtNetNode per answering node, in order of first reply,
 // unique by IP address text; and the device table's model over it (row i is
-// entry i).
+// entry i). Each row also keeps when its node last replied to a poll and
+// whether it has gone silent (offline) while polling continues.
 
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,11 +24,21 @@ public:
     static const QStringList& columnTitles();
     // headerData() of this role gives a column's identifier.
     static constexpr int kColumnIdentifierRole = Qt::UserRole;
+    // data() of this role: true while the row's node is offline.
+    static constexpr int kOfflineRole = Qt::UserRole + 1;
+    // data() of this role: the value a column sorts by (numbers where the
+    // text would sort wrongly: addresses, universes, age).
+    static constexpr int kSortRole = Qt::UserRole + 2;
+    // A node that let this many polls in a row go unanswered is offline.
+    static constexpr int kSilentPolls = 3;
+    // Milliseconds of a monotonic clock.
+    using Clock = std::function<qint64()>;
 
     // The list holds at most this many nodes.
     static constexpr int kMaxNodes = 10000;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit NodeList(QObject* parent = nullptr);
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -50,6 +62,12 @@ public:
     bool append(std::unique_ptr<protocol::ArtNetNode> node);
     // The node at row was updated in place.
     void rowUpdated(int row);
+    // The node at row answered the latest poll: online, seen now.
+    void replied(int row);
+    // A poll is about to go out: the nodes that let kSilentPolls polls go
+    // unanswered turn offline, and every Last Seen cell is refreshed.
+    void pollSent();
+    bool isOffline(int row) const;
     void removeAt(int row);
     void clear();
 
@@ -60,8 +78,18 @@ public:
 
 private:
     void reindex();
+    QString lastSeenText(int row) const;
+    qint64 ageMs(int row) const;
 
-    std::vector<std::unique_ptr<protocol::ArtNetNode>> m_nodes;
+    struct Row {
+        std::unique_ptr<protocol::ArtNetNode> node;
+        qint64 seenMs = 0;     // of m_clock, at the last reply
+        int answeredPoll = 0;  // m_poll at the last reply
+        bool offline = false;
+    };
+    std::vector<Row> m_nodes;
+    Clock m_clock;
+    int m_poll = 0;  // polls sent since the list was cleared
     QHash<QString, int> m_rows;
     QSet<QString> m_unconfirmed;  // IP addresses
 };

@@ -132,6 +132,26 @@ std::string ArtNetNode::GetOEMCode() const {
 
 int ArtNetNode::GetNumPorts() const { return m_nodeValid ? m_node[pollreply::kNumPortsLo] : 0; }
 
+std::vector<int> ArtNetNode::GetPortAddresses() const {
+    std::vector<int> addresses;
+    if (!m_nodeValid) return addresses;
+    constexpr std::uint8_t kOutput = 0x80;
+    constexpr std::uint8_t kInput = 0x40;
+    const int base = ((m_node[pollreply::kNetSwitch] & 0x7F) << 8) |
+                     ((m_node[pollreply::kSubSwitch] & 0x0F) << 4);
+    const int ports = std::min(GetNumPorts(), 4);
+    for (int port = 0; port < ports; ++port) {
+        const auto i = static_cast<std::size_t>(port);
+        const std::uint8_t type = m_node[pollreply::kPortTypes + i];
+        if (type & kOutput) {
+            addresses.push_back(base | (m_node[pollreply::kSwOut + i] & 0x0F));
+        } else if (type & kInput) {
+            addresses.push_back(base | (m_node[pollreply::kSwIn + i] & 0x0F));
+        }
+    }
+    return addresses;
+}
+
 int ArtNetNode::GetBindIndex() const { return m_nodeValid ? m_node[pollreply::kBindIndex] : 0; }
 
 std::string ArtNetNode::GetFirmwareVersion() const {

@@ -53,6 +53,10 @@ public:
     std::string GetFirmwareVersion() const;
     int GetFirmwareVersionHi() const;
     int GetFirmwareVersionLo() const;
+    // The 15-bit port address (net, sub-net, universe nibble) of each of the
+    // first GetNumPorts() ports, at most four, that the reply marks as an
+    // output (SwOut) or an input (SwIn); ports of neither kind are left out.
+    std::vector<int> GetPortAddresses() const;
 
     // ---- Received ArtTrigger. ------------------------------------------------
     int GetArtTriggerKey() const;

@@ -39,6 +39,9 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
                                                          m_platform.linkFactory,
                                                          *m_platform.alerts, fills);
     m_view.connectTo(*m_discovery);
+    m_discovery->keepPolling().setIntervalMs(m_platform.keepPollingMs);
+    m_discovery->keepPolling().setEnabled(m_platform.keepPolling);
+    m_window->keepPollingItem()->setChecked(m_platform.keepPolling);
     m_recorder = std::make_unique<recorder::RecorderRemote>(
         *m_discovery, m_window->recorderControls(PanelCopy::Dmx),
         m_window->recorderControls(PanelCopy::Voxir));
@@ -99,6 +102,8 @@ void AppDelegate::connectCommands() {
 
     connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
             &commands::SettingsBroadcast::settingsBroadcastAction);
+    connect(m_window->keepPollingItem(), &QAction::toggled, &m_discovery->keepPolling(),
+            &discovery::KeepPolling::setEnabled);
     connect(m_window->fixMyDeviceItem(), &QAction::triggered, &recovery,
             &commands::RecoveryCommands::fixMyDevice);
     connect(m_window->fixMyDeviceDHCPItem(), &QAction::triggered, &recovery,

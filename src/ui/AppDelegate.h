@@ -37,6 +37,10 @@ public:
         std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
         // How long a write's read-back waits for each answer.
         int answerMs = commands::WriteConfirmation::kAnswerMs;
+        // Special | Keep Polling at start (main passes the stored setting)
+        // and the interval of its polls.
+        bool keepPolling = true;
+        int keepPollingMs = discovery::KeepPolling::kIntervalMs;
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
@@ -48,6 +52,8 @@ public:
     void start();
 
     MainWindow& window() { return *m_window; }
+    // The window as discovery sees it; selectNode() opens a node by its list row.
+    DiscoveryWindow& discoveryWindow() { return m_view; }
     discovery::Discovery& discovery() { return *m_discovery; }
     recorder::RecorderRemote& recorder() { return *m_recorder; }
     panels::PanelBindings& panels() { return *m_panels; }

@@ -4,6 +4,10 @@
 
 namespace zeph::ui {
 
+bool keepPollingSetting(const QSettings& settings) {
+    return settings.value(kKeepPollingKey, true).toBool();
+}
+
 GuardSetting applyWriteGuardSetting(const QSettings& settings) {
     if (!settings.contains(kWriteGuardKey)) return GuardSetting::Absent;
     const auto value =

@@ -1,5 +1,6 @@
 #pragma once
-// The application's settings file (QSettings): the write guard replacement.
+// The application's settings file (QSettings): the write guard replacement
+// and the Keep Polling item.
 
 #include <QSettings>
 #include <QString>
@@ -8,6 +9,10 @@ namespace zeph::ui {
 
 // 32 hexadecimal digits; replaces the built-in write guard when valid.
 inline const QString kWriteGuardKey = QStringLiteral("protocol/writeGuard");
+
+// Special | Keep Polling; on when absent.
+inline const QString kKeepPollingKey = QStringLiteral("discovery/keepPolling");
+bool keepPollingSetting(const QSettings& settings);
 
 enum class GuardSetting { Absent, Applied, Invalid };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,13 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
             [&discovery] { discovery.interfaceIPSelector(); });
     QTableView* table = m_window.deviceTable();
     discovery::NodeList& nodes = discovery.nodes();
-    table->setModel(&nodes);
+    m_proxy.setSourceModel(&nodes);
+    table->setModel(&m_proxy);
+    const QList<int>& widths = m_window.nodeColumnWidths();
+    for (int column = 0; column < widths.size(); ++column)
+        table->horizontalHeader()->resizeSection(column, widths[column]);
+    connect(m_window.nodeFilter(), &QLineEdit::textChanged, &m_proxy,
+            &QSortFilterProxyModel::setFilterFixedString);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,
             [&discovery] { discovery.tableViewSelectionDidChange(); });
     const auto count = [this, &nodes] { showNodeCount(nodes); };
@@ -101,7 +108,18 @@ int DiscoveryWindow::selectedRow() const {
     const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
     if (!selection) return -1;
     const QModelIndexList rows = selection->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return rows.isEmpty() ? -1 : m_proxy.mapToSource(rows.first()).row();
+}
+
+bool DiscoveryWindow::selectNode(int nodeListRow) {
+    if (!m_proxy.sourceModel()) return false;
+    const QModelIndex shown = m_proxy.mapFromSource(m_proxy.sourceModel()->index(nodeListRow, 0));
+    if (!shown.isValid()) {
+        clearSelection();
+        return false;
+    }
+    m_window.deviceTable()->selectRow(shown.row());
+    return true;
 }
 
 void DiscoveryWindow::clearSelection() {

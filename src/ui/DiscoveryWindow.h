@@ -8,6 +8,7 @@
 #include <map>
 
 #include "discovery/DiscoveryView.h"
+#include "ui/NodeTableProxy.h"
 
 class QPropertyAnimation;
 
@@ -33,8 +34,13 @@ public:
 
     void showInterfaces(const QStringList& items) override;
     int selectedInterface() const override;
+    // The node list row of the table's selected view row, or -1.
     int selectedRow() const override;
     void clearSelection() override;
+    // Selects the view row that shows this node list row; false, and nothing
+    // selected, when there is none (out of range, or hidden by the filter).
+    bool selectNode(int nodeListRow);
+    NodeTableProxy& tableProxy() { return m_proxy; }
     void scanStarted(int windowMs) override;
     void scanFinished() override;
     void showNodeReport(const QString& report) override;
@@ -58,6 +64,7 @@ private:
     void showNodeCount(const discovery::NodeList& nodes);
 
     MainWindow& m_window;
+    NodeTableProxy m_proxy;
     QPointer<QPropertyAnimation> m_progress;
     std::map<discovery::Condition, QString> m_conditions;
 };

@@ -35,7 +35,10 @@ using panels::PanelCopy;
 
 namespace {
 
-constexpr int kNodeColumnWidth = 250;
+// The node column's starting width: IP address and name in view, the other
+// columns by scrolling sideways or by widening the pane at the splitter.
+constexpr int kNodeColumnWidth = 300;
+constexpr int kWindowWidth = 1340;
 
 // A tab page that scrolls when its panels are taller or wider than the window.
 QScrollArea* scrollPage(QWidget* content) {
@@ -81,13 +84,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(m_panelSets);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kNodeColumnWidth, 1280 - kNodeColumnWidth});
+    splitter->setSizes({kNodeColumnWidth, kWindowWidth - kNodeColumnWidth});
     setCentralWidget(splitter);
     buildMenus();
     buildStatusLine();
     panels::finishPanels(this);
 
-    resize(1280, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
+    resize(kWindowWidth, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
 }
 
 panels::NetworkPanel& MainWindow::network(PanelCopy copy) const {
@@ -143,6 +146,13 @@ QWidget* MainWindow::buildNodeColumn() {
     scanRow->addWidget(count);
     layout->addLayout(scanRow);
 
+    auto* filter = m_nodeFilter = new QLineEdit(column);
+    filter->setObjectName(QStringLiteral("nodeFilter"));
+    filter->setPlaceholderText(tr("Filter nodes"));
+    filter->setClearButtonEnabled(true);
+    filter->setToolTip(tr("Show only the nodes with this text in any column"));
+    layout->addWidget(filter);
+
     auto* table = m_deviceTable = new QTableView(column);
     table->setObjectName(QStringLiteral("deviceTable"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -153,11 +163,24 @@ QWidget* MainWindow::buildNodeColumn() {
     table->setWordWrap(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setMinimumSectionSize(40);
-    table->horizontalHeader()->setDefaultSectionSize(
-        table->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000.000")) + 10);
-    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the name column takes what is left
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(40);
+    header->setSectionsMovable(false);
+    header->setSortIndicatorShown(true);
+    // Unsorted (the order of the replies) until a header is clicked.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+    // Widths by the widest usual text of each column, in column order; the
+    // table scrolls sideways when the pane is narrower.
+    const QFontMetrics metrics = table->fontMetrics();
+    const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("Stage Left Truss"),
+                             QStringLiteral("zEPH4 PRO MK2"),   QStringLiteral("Firmware"),
+                             QStringLiteral("00:00:00:00:00:00"),
+                             QStringLiteral("00000, 00000"),    QStringLiteral("Last Seen")};
+    m_nodeColumnWidths.clear();
+    for (const QString& text : widest) m_nodeColumnWidths << metrics.horizontalAdvance(text) + 16;
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* tableLabel = new QLabel(tr("No&des:"), column);
     tableLabel->setBuddy(table);
     layout->addWidget(tableLabel);
@@ -266,6 +289,11 @@ void MainWindow::buildMenus() {
     broadcast->setCheckable(true);
     broadcast->setChecked(false);
     broadcast->setData(0);  // the tag: non-zero while settings-broadcast mode is on
+    QAction* keepPolling = m_keepPolling = special->addAction(tr("&Keep Polling"));
+    keepPolling->setObjectName(QStringLiteral("keepPolling"));
+    keepPolling->setCheckable(true);
+    keepPolling->setChecked(true);
+    keepPolling->setToolTip(tr("Poll every 3 s after a scan: new nodes appear, silent ones turn offline"));
     special->addSeparator();
     QAction* fix = m_fixMyDevice = special->addAction(tr("&Fix My Device…"));
     fix->setObjectName(QStringLiteral("fixMyDevice"));

@@ -17,6 +17,7 @@
 // soon as one of them is shown: show and hide the views, not the tabs.
 
 #include <QMainWindow>
+#include <QList>
 #include <array>
 
 #include "panels/PanelWidgets.h"
@@ -71,7 +72,11 @@ public:
     QPushButton* scanButton() const { return m_scan; }
     QProgressBar* scanProgress() const { return m_scanProgress; }
     QLabel* nodeCount() const { return m_nodeCount; }
+    // Narrows the table's rows to those with this text in any column.
+    QLineEdit* nodeFilter() const { return m_nodeFilter; }
     QTableView* deviceTable() const { return m_deviceTable; }
+    // The table's column widths in pixels, in column order, for its model.
+    const QList<int>& nodeColumnWidths() const { return m_nodeColumnWidths; }
     QLineEdit* nodeReport() const { return m_nodeReport; }
     QPushButton* nodeReportRefresh() const { return m_nodeReportRefresh; }
 
@@ -86,6 +91,8 @@ public:
 
     // Menu items.
     QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
+    // Checkable: polls on between scans, so the table stays live.
+    QAction* keepPollingItem() const { return m_keepPolling; }
     QAction* fixMyDeviceItem() const { return m_fixMyDevice; }
     QAction* fixMyDeviceDHCPItem() const { return m_fixMyDeviceDHCP; }
     QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
@@ -114,7 +121,9 @@ private:
     QPushButton* m_scan = nullptr;
     QProgressBar* m_scanProgress = nullptr;
     QLabel* m_nodeCount = nullptr;
+    QLineEdit* m_nodeFilter = nullptr;
     QTableView* m_deviceTable = nullptr;
+    QList<int> m_nodeColumnWidths;
     QLineEdit* m_nodeReport = nullptr;
     QPushButton* m_nodeReportRefresh = nullptr;
     QPushButton* m_apply1 = nullptr;
@@ -123,6 +132,7 @@ private:
     QStatusBar* m_statusLine = nullptr;
     QLabel* m_statusConditions = nullptr;
     QAction* m_settingsBroadcast = nullptr;
+    QAction* m_keepPolling = nullptr;
     QAction* m_fixMyDevice = nullptr;
     QAction* m_fixMyDeviceDHCP = nullptr;
     QAction* m_firmwareUpdateHelp = nullptr;

@@ -42,6 +42,7 @@ protected:
         ui::AppDelegate::Platform platform;
         platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
         platform.answerMs = answerMs;
+        platform.keepPollingMs = keepPollingMs;
         platform.linkFactory = [this] {
             auto fake = std::make_unique<testing::FakeDatagramLink>();
             link = fake.get();
@@ -54,8 +55,7 @@ protected:
     // Sends and alerts start afresh afterwards.
     void open(const PollReply& reply, const QByteArray& settings = {}) {
         list(reply);
-        auto* table = app->window().findChild<QTableView*>("deviceTable");
-        table->selectRow(app->discovery().nodes().indexOf(reply.ip));
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(reply.ip));
         if (!settings.isEmpty()) link->inject(settings, reply.ip);
         link->clearSent();
         alerts->clear();
@@ -82,6 +82,7 @@ protected:
     }
 
     int answerMs = commands::WriteConfirmation::kAnswerMs;  // of the write read-back
+    int keepPollingMs = discovery::KeepPolling::kIntervalMs;
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
     std::unique_ptr<ui::AppDelegate> app;

@@ -57,7 +57,8 @@ protected:
                                                      node.GetArtTriggerSubkey(),
                                                      QByteArray::fromStdString(
                                                          node.GetArtTriggerData())};
-                             }});
+                             },
+                             nullptr});
         discovery->awakeFromNib();
         discovery->applicationDidFinishLaunching();
     }
@@ -73,7 +74,7 @@ protected:
         if (row < 0)
             table()->clearSelection();
         else
-            table()->selectRow(row);
+            view.selectNode(row);
     }
     // Lists the nodes, then selects one with a clean record of sends and alerts.
     void listAndSelect(const PollReply& r) {

@@ -41,17 +41,84 @@ TEST(NodeList, PassesTheModelTesterThroughItsWholeLife) {
 
 TEST(NodeList, ColumnsAreToldApartByIdentifier) {
     NodeList list;
+    list.setClock([] { return qint64(0); });
     list.append(node("192.168.1.50", "Stage L"));
-    ASSERT_EQ(list.columnCount(), 2);
-    EXPECT_EQ(list.headerData(0, Qt::Horizontal).toString(), "IP Address");
-    EXPECT_EQ(list.headerData(1, Qt::Horizontal).toString(), "Device Name");
-    EXPECT_EQ(list.headerData(0, Qt::Horizontal, NodeList::kColumnIdentifierRole).toString(),
-              "ipAddress");
-    EXPECT_EQ(list.headerData(1, Qt::Horizontal, NodeList::kColumnIdentifierRole).toString(),
-              "deviceName");
-    EXPECT_EQ(list.data(list.index(0, 0)).toString(), "192.168.1.50");
-    EXPECT_EQ(list.data(list.index(0, 1)).toString(), "Stage L");
+    // Title, identifier and the cell of the reply, column by column.
+    const QStringList expected[] = {
+        {"IP Address", "ipAddress", "192.168.1.50"},
+        {"Device Name", "deviceName", "Stage L"},
+        {"Model", "model", "zEPH4"},
+        {"Firmware", "firmwareVersion", "v3.7"},
+        {"MAC", "macAddress", "02:7C:4D:00:30:01"},
+        {"Universes", "universes", ""},  // the reply's four ports are of neither kind
+        {"Last Seen", "lastSeen", "0 s ago"},
+    };
+    ASSERT_EQ(list.columnCount(), std::size(expected));
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const QStringList& e = expected[column];
+        EXPECT_EQ(list.headerData(column, Qt::Horizontal).toString(), e[0]);
+        EXPECT_EQ(list.headerData(column, Qt::Horizontal, NodeList::kColumnIdentifierRole).toString(),
+                  e[1]);
+        EXPECT_EQ(list.data(list.index(0, column)).toString(), e[2]) << e[1].toStdString();
+    }
     EXPECT_EQ(NodeList::cellText(*list.at(0), "firmware"), "");
+}
+
+TEST(NodeList, UniversesListThePortAddressesOfTheReply) {
+    zeph::testing::PollReply r;
+    QByteArray bytes = r.bytes();
+    bytes[18] = 0x01;  // netSwitch
+    bytes[19] = 0x02;  // subSwitch
+    bytes[173] = 2;    // numPortsLo
+    bytes[174] = '\x80';  // port 1 output
+    bytes[175] = '\x40';  // port 2 input
+    bytes[186 + 1] = 0x05;  // swIn of port 2
+    bytes[190] = 0x03;      // swOut of port 1
+    auto n = std::make_unique<ArtNetNode>();
+    ASSERT_TRUE(n->inputArtPollReply(toDatagram(bytes)));
+    NodeList list;
+    list.append(std::move(n));
+    const int column = NodeList::columnIdentifiers().indexOf("universes");
+    EXPECT_EQ(list.data(list.index(0, column)).toString(), "291, 293");
+    EXPECT_EQ(list.data(list.index(0, column), NodeList::kSortRole).toInt(), 291);
+}
+
+TEST(NodeList, ANodeSilentForThreePollsIsOfflineUntilItRepliesAgain) {
+    qint64 now = 0;
+    NodeList list;
+    list.setClock([&now] { return now; });
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.append(node("10.0.0.1", "answers"));
+    list.append(node("10.0.0.2", "silent"));
+    const int lastSeen = NodeList::columnIdentifiers().indexOf("lastSeen");
+    const auto cell = [&](int row) { return list.data(list.index(row, lastSeen)).toString(); };
+    const auto offline = [&](int row) {
+        return list.data(list.index(row, 0), NodeList::kOfflineRole).toBool();
+    };
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    // Polls 1 to 3 go unanswered by the second node; the fourth finds it silent.
+    for (int poll = 1; poll <= NodeList::kSilentPolls; ++poll) {
+        now += 3000;
+        list.pollSent();
+        EXPECT_FALSE(offline(1)) << "poll " << poll;
+        list.replied(0);
+    }
+    EXPECT_EQ(cell(1), "9 s ago");
+    EXPECT_GE(changed.count(), NodeList::kSilentPolls);  // Last Seen refreshed per poll
+    now += 3000;
+    list.pollSent();
+    EXPECT_TRUE(offline(1));
+    EXPECT_EQ(cell(1), "offline");
+    EXPECT_FALSE(offline(0));
+    EXPECT_EQ(cell(0), "3 s ago");
+    EXPECT_EQ(list.size(), 2);  // offline nodes stay listed
+    list.replied(1);
+    EXPECT_FALSE(offline(1));
+    EXPECT_EQ(cell(1), "0 s ago");
+    list.clear();
+    list.append(node("10.0.0.2", "again"));
+    list.pollSent();
+    EXPECT_FALSE(offline(0));  // a cleared list counts polls afresh
 }
 
 TEST(NodeList, AppendInsertsOneRowAndRefusesAListedAddress) {

@@ -131,7 +131,7 @@ TEST_F(AddressCommandsE2ETest, ARenameShowsInTheNodesNextPollReply) {
 TEST_F(AddressCommandsE2ETest, FixMyDeviceBringsTheNodeOutsideTheSubnetIntoIt) {
     const QString outside = "192.168.0.50";
     ASSERT_TRUE(live->listed(outside));
-    live->w<QTableView>("deviceTable")->selectRow(live->app->discovery().nodes().indexOf(outside));
+    live->app->discoveryWindow().selectNode(live->app->discovery().nodes().indexOf(outside));
     live->alerts->clear();  // the out-of-subnet warning
     live->alerts->answer({"OK"});
     live->app->window().fixMyDeviceItem()->trigger();

@@ -125,7 +125,7 @@ TEST_F(DmxWriteE2ETest, SnapshotReachesTheNodeInsideTheSubnetOnly) {
 
     const QString outside = "192.168.0.50";
     ASSERT_TRUE(live->listed(outside));
-    live->w<QTableView>("deviceTable")->selectRow(live->app->discovery().nodes().indexOf(outside));
+    live->app->discoveryWindow().selectNode(live->app->discovery().nodes().indexOf(outside));
     live->alerts->clear();
     live->click("snapshot1");
     ASSERT_EQ(live->alerts->shown().size(), 1);

@@ -68,7 +68,7 @@ protected:
     }
     QString text(const QString& name) { return zeph::testing::Outlets(&app->window()).text(name); }
     void select(const QString& ip) {
-        control<QTableView>("deviceTable")->selectRow(nodes().indexOf(ip));
+        app->discoveryWindow().selectNode(nodes().indexOf(ip));
     }
     void choose(const QString& selector, int index) {
         auto* box = control<QComboBox>(selector);

@@ -93,7 +93,7 @@ public:
     // (and filled the panels).
     bool open(const QString& ip) {
         if (!listed(ip)) return false;
-        w<QTableView>("deviceTable")->selectRow(app->discovery().nodes().indexOf(ip));
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(ip));
         protocol::ArtNetNode* node = app->discovery().selectedNode();
         return node && QTest::qWaitFor(
                            [&] { return node->settingsValid() || node->settingsNewValid(); }, 5000);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "TestPackets.h"
 #include "protocol/ArtNetNode.h"
@@ -162,6 +164,54 @@ TEST(PollReply, InvalidUtf8NamesReadAsEmpty) {
     // A two-byte character cut by the terminating byte leaves invalid text.
     ArtNetNode cut = nodeWith({.shortName = "ABCDEFGHIJKLMNOP\xC3\xA4"});
     EXPECT_EQ(cut.GetShortName(), "");
+}
+
+// Port addresses from literal offsets: 18 netSwitch, 19 subSwitch, 173
+// numPortsLo, 174-177 portTypes, 186-189 swIn, 190-193 swOut.
+struct PortCase {
+    const char* what;
+    std::uint8_t net, sub, ports;
+    std::array<std::uint8_t, 4> types, swIn, swOut;
+    std::vector<int> expected;
+};
+
+class PortAddresses : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(PortAddresses, ComeFromTheSwitchesOfEachPortsDirection) {
+    const PortCase& c = GetParam();
+    Datagram d = pollReply();
+    d[18] = c.net;
+    d[19] = c.sub;
+    d[173] = c.ports;
+    for (std::size_t i = 0; i < 4; ++i) {
+        d[174 + i] = c.types[i];
+        d[186 + i] = c.swIn[i];
+        d[190 + i] = c.swOut[i];
+    }
+    ArtNetNode node;
+    ASSERT_TRUE(node.inputArtPollReply(d));
+    EXPECT_EQ(node.GetPortAddresses(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PollReply, PortAddresses,
+    ::testing::Values(
+        PortCase{"four outputs", 0x01, 0x02, 4, {0x80, 0x80, 0x80, 0x80}, {9, 9, 9, 9},
+                 {0, 1, 2, 15}, {0x120, 0x121, 0x122, 0x12F}},
+        PortCase{"input reads swIn", 0, 0, 2, {0x40, 0x80, 0, 0}, {3, 9, 0, 0}, {7, 5, 0, 0},
+                 {3, 5}},
+        PortCase{"beyond numPorts left out", 0, 3, 1, {0x80, 0x80, 0, 0}, {}, {4, 5, 0, 0},
+                 {0x34}},
+        PortCase{"port of neither kind left out", 0, 0, 2, {0x05, 0x80, 0, 0}, {}, {1, 2, 0, 0},
+                 {2}},
+        PortCase{"net's top bit and high nibbles ignored", 0xFF, 0xF1, 1, {0xC0, 0, 0, 0}, {},
+                 {0xF6, 0, 0, 0}, {0x7F16}},
+        PortCase{"numPorts above four reads four", 0, 0, 9, {0x80, 0x80, 0x80, 0x80}, {},
+                 {1, 2, 3, 4}, {1, 2, 3, 4}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(PollReply, NoPortAddressesWithoutAValidReply) {
+    EXPECT_TRUE(ArtNetNode().GetPortAddresses().empty());
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ protected:
         discovery->setHooks({[this] { return settingsBroadcast; },
                              [this] { recorder->showSelectorAction(); },
                              [this] { recorder->showSelectorVoxirAction(); },
-                             [this](zeph::protocol::ArtNetNode& t) { recorder->inputArtTrigger(t); }});
+                             [this](zeph::protocol::ArtNetNode& t) { recorder->inputArtTrigger(t); },
+                             nullptr});
     }
     void selectCurrentNode(const PollReply& r = byOem(kNode, kOemZeph4Pro, 4, 0)) {
         listAndSelect(r);

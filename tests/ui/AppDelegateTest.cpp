@@ -56,8 +56,7 @@ protected:
     void select(const PollReply& r) {
         link->inject(r.bytes(), r.ip);
         link->clearSent();
-        app->window().findChild<QTableView*>("deviceTable")->selectRow(
-            app->discovery().nodes().indexOf(r.ip));
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(r.ip));
     }
 
     void TearDown() override { qInstallMessageHandler(m_previousHandler); }

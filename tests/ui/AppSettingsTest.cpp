@@ -53,3 +53,12 @@ TEST(SettingsFileTest, AFileThatCannotBeReadIsReportedWithItsName) {
     const QString problem = zeph::ui::settingsFileProblem(unreadable, GuardSetting::Absent);
     EXPECT_TRUE(problem.startsWith("The settings file " + path + " cannot be read")) << problem.toStdString();
 }
+
+TEST_F(GuardSettingTest, KeepPollingIsOnUnlessTheFileSwitchesItOff) {
+    EXPECT_TRUE(zeph::ui::keepPollingSetting(settings));  // absent
+    const std::pair<const char*, bool> cases[] = {{"false", false}, {"true", true}, {"0", false}};
+    for (const auto& [stored, expected] : cases) {
+        settings.setValue(zeph::ui::kKeepPollingKey, stored);
+        EXPECT_EQ(zeph::ui::keepPollingSetting(settings), expected) << stored;
+    }
+}

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -38,6 +39,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "discovery/NodeList.h"
 #include "ui/MainWindow.h"
 
 using zeph::ui::MainWindow;
@@ -84,17 +86,27 @@ void samplePort(QWidget* root, Name name, int universe, bool output) {
 
 void sampleValues(MainWindow& window) {
     QWidget* w = &window;
-    auto* model = new QStandardItemModel(0, 2, &window);
-    model->setHorizontalHeaderLabels({QStringLiteral("IP Address"), QStringLiteral("Device Name")});
-    const char* const nodes[][2] = {
-        {"192.168.1.50", "Stage Left"},   {"192.168.1.51", "Stage Right"}, {"192.168.1.52", "FOH Rack"},
-        {"192.168.1.60", "Truss Pixels"}, {"192.168.1.61", "Bar Pixels"},  {"192.168.1.70", "Dimmer City"},
+    const QStringList& titles = zeph::discovery::NodeList::columnTitles();
+    auto* model = new QStandardItemModel(0, static_cast<int>(titles.size()), &window);
+    model->setHorizontalHeaderLabels(titles);
+    // IP address, name, model, firmware, MAC, universes, last seen.
+    const char* const nodes[][7] = {
+        {"192.168.1.50", "Stage Left", "zEPH4 PRO", "v4.1", "02:7C:4D:00:3A:0F", "0, 1, 2, 3", "1 s ago"},
+        {"192.168.1.51", "Stage Right", "zEPH4 PRO", "v4.1", "02:7C:4D:00:3A:10", "4, 5, 6, 7", "1 s ago"},
+        {"192.168.1.52", "FOH Rack", "zEPH1", "v3.7", "02:7C:4D:00:30:01", "8", "2 s ago"},
+        {"192.168.1.60", "Truss Pixels", "VoXIR4 PRO", "v4.1", "02:7C:4D:01:9A:BC", "16", "0 s ago"},
+        {"192.168.1.61", "Bar Pixels", "VoXIR4 PRO", "v4.0", "02:7C:4D:01:9A:BD", "17", "offline"},
+        {"192.168.1.70", "Dimmer City", "zEPH4 DIN", "v3.9", "02:7C:4D:00:31:22", "32, 33, 34, 35", "2 s ago"},
     };
-    for (const auto& node : nodes)
-        model->appendRow({new QStandardItem(QString::fromLatin1(node[0])),
-                          new QStandardItem(QString::fromLatin1(node[1]))});
+    for (const auto& node : nodes) {
+        QList<QStandardItem*> row;
+        for (const char* text : node) row << new QStandardItem(QString::fromLatin1(text));
+        model->appendRow(row);
+    }
     auto* table = get<QTableView>(w, QStringLiteral("deviceTable"));
     table->setModel(model);
+    for (int column = 0; column < window.nodeColumnWidths().size(); ++column)
+        table->horizontalHeader()->resizeSection(column, window.nodeColumnWidths()[column]);
     table->selectRow(0);
     get<QComboBox>(w, QStringLiteral("ipSelect"))->addItem(QStringLiteral("192.168.1.20 / 255.255.255.0"));
     get<QLabel>(w, QStringLiteral("nodeCount"))->setText(QStringLiteral("6 nodes"));
