@@ -12,7 +12,8 @@
 
 namespace zeph::discovery {
 
-UdpEndpoint::UdpEndpoint(quint16 port, QObject* parent) : DatagramLink(parent) {
+UdpEndpoint::UdpEndpoint(quint16 port, int receiveBufferBytes, QObject* parent)
+    : DatagramLink(parent) {
     // Another lighting program may hold the port already: share it.
     const bool bound = m_socket.bind(QHostAddress::AnyIPv4, port,
                                      QAbstractSocket::ShareAddress |
@@ -21,7 +22,7 @@ UdpEndpoint::UdpEndpoint(quint16 port, QObject* parent) : DatagramLink(parent) {
     enableBroadcast();
     if (bound) {
         m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                 kReceiveBufferBytes);
+                                 receiveBufferBytes);
     }
     connect(&m_socket, &QUdpSocket::readyRead, this, &UdpEndpoint::drain);
 }

@@ -13,7 +13,10 @@ public:
     // Requested after bind (the option is ignored before); the kernel may cap it.
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 
-    explicit UdpEndpoint(quint16 port, QObject* parent = nullptr);
+    // receiveBufferBytes: what to ask of the kernel (a benchmark asks for a
+    // stock desktop's cap); receiveBufferBytes() tells what it granted.
+    explicit UdpEndpoint(quint16 port, int receiveBufferBytes = kReceiveBufferBytes,
+                         QObject* parent = nullptr);
 
     void send(const QByteArray& datagram, const QString& host, quint16 port) override;
     QString bindError() const override { return m_bindError; }
