@@ -79,6 +79,15 @@ void Discovery::openEndpoint() {
     m_endpointFresh = true;
     if (!m_link) return;
     connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
+    // A batch of datagrams lists its new nodes in one insertion.
+    connect(m_link.get(), &DatagramLink::batchStarted, &m_nodes, &NodeList::beginBatch);
+    connect(m_link.get(), &DatagramLink::batchFinished, &m_nodes, &NodeList::endBatch);
+    connect(m_link.get(), &DatagramLink::overflowed, this, [this](std::size_t total) {
+        m_linkOverflowed = total;
+        showDropped();
+    });
+    m_linkOverflowed = m_overflowedAtScan = 0;
+    showReceiveBuffer();
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
                 m_sendFailed = true;
@@ -117,6 +126,7 @@ void Discovery::scan() {
     clearUserInterface();
     m_nodes.clear();
     m_nodesDropped = 0;
+    m_overflowedAtScan = m_linkOverflowed;
     m_gate.resetDropped();
     showDropped();
 
@@ -227,12 +237,29 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     m_nodes.replied(row);
 }
 
+void Discovery::showReceiveBuffer() {
+    const int asked = m_link ? m_link->receiveBufferAsked() : 0;
+    const int granted = m_link ? m_link->receiveBufferGranted() : 0;
+    m_view.showCondition(
+        Condition::ReceiveBuffer,
+        granted <= 0 || granted >= asked
+            ? QString()
+            : QStringLiteral("The system grants a receive buffer of %1 KiB of the %2 KiB asked "
+                             "for: raise net.core.rmem_max for bursts of replies (see README)")
+                  .arg(granted / 1024)
+                  .arg(asked / 1024));
+}
+
 void Discovery::showDropped() {
     QStringList parts;
     if (m_nodesDropped > 0) {
         parts << QStringLiteral("%1 nodes beyond the %2 listed")
                      .arg(m_nodesDropped)
                      .arg(NodeList::kMaxNodes);
+    }
+    if (m_linkOverflowed > m_overflowedAtScan) {
+        parts << QStringLiteral("%1 datagrams that arrived faster than they could be handled")
+                     .arg(m_linkOverflowed - m_overflowedAtScan);
     }
     if (m_gate.dropped() > 0) {
         parts << QStringLiteral("%1 datagrams that arrived while an alert was open")

@@ -117,6 +117,8 @@ private:
     void readInterfaces();
     // What was dropped at a bound since the last scan, on the status line.
     void showDropped();
+    // A receive buffer smaller than asked, on the status line.
+    void showReceiveBuffer();
     void pollAgain();
     // A fresh endpoint; a port it cannot bind is reported (the alert once).
     void openEndpoint();
@@ -153,6 +155,8 @@ private:
     QTimer m_scanTimer;
     KeepPolling m_keepPolling{[this] { pollAgain(); }};
     bool m_bindRefusalShown = false;
+    std::size_t m_linkOverflowed = 0;  // by the endpoint, since it opened
+    std::size_t m_overflowedAtScan = 0;
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
     bool m_endpointFresh = false;
     bool m_sendFailed = false;  // by the last send  // opened since the last scan
