@@ -1,6 +1,7 @@
 #include "Discovery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "QtText.h"
 
@@ -75,7 +76,7 @@ void Discovery::interfaceIPSelector() {
 
 void Discovery::openEndpoint() {
     m_link.reset();
-    m_link = m_linkFactory();
+    m_link = m_startupPoll.link ? std::move(m_startupPoll.link) : m_linkFactory();
     m_endpointFresh = true;
     if (!m_link) return;
     connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
@@ -130,7 +131,10 @@ void Discovery::scan() {
     m_gate.resetDropped();
     showDropped();
 
-    send(ArtNetNode().CreateArtPoll(), broadcastDestination());
+    // The start-up poll stands for the first scan's when it went to the same place.
+    const bool polledAtStartup =
+        std::exchange(m_startupPoll.sent, false) && m_startupPoll.destination == broadcastDestination();
+    if (!polledAtStartup) send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
 }
@@ -314,7 +318,7 @@ QString Discovery::settingsDestination(const ArtNetNode& node) const {
 }
 
 QString Discovery::broadcastDestination() const {
-    return m_interfaces.size() > 1 ? selectedBroadcast() : kLimitedBroadcast;
+    return pollDestination(m_interfaces, selectedInterface());
 }
 
 bool Discovery::send(const Datagram& datagram, const QString& host) {

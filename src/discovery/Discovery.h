@@ -16,6 +16,7 @@
 #include "KeepPolling.h"
 #include "NodeList.h"
 #include "PanelFills.h"
+#include "StartupPoll.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/FieldNames.h"
 
@@ -53,6 +54,9 @@ public:
     ~Discovery() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Before start-up: the first endpoint is the start-up poll's, and the
+    // first scan does not poll again when that poll went where it would.
+    void adoptStartupPoll(StartupPoll poll) { m_startupPoll = std::move(poll); }
 
     // ---- Start-up. ------------------------------------------------------------
     void awakeFromNib();
@@ -154,6 +158,7 @@ private:
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
     KeepPolling m_keepPolling{[this] { pollAgain(); }};
+    StartupPoll m_startupPoll;
     bool m_bindRefusalShown = false;
     std::size_t m_linkOverflowed = 0;  // by the endpoint, since it opened
     std::size_t m_overflowedAtScan = 0;
