@@ -77,33 +77,33 @@ void UdpEndpoint::read() {
 }
 
 void UdpEndpoint::deliver() {
-    // One datagram at a time from the shared queue, so that a delivery that
-    // runs inside this one (an alert's event loop) takes the next ones in
-    // arrival order, and this one then goes on after them.
+    // Everything waiting moves to the window's thread in one go, so that the
+    // reader is kept from the queue as briefly as possible.
     {
         const std::lock_guard lock(m_mutex);
         m_deliveryPosted = false;
+        for (Waiting& w : m_waiting) m_taken.push_back(std::move(w));
+        m_waiting.clear();
+        m_waitingBytes = 0;
     }
+    // One datagram at a time from the front, so that a delivery that runs
+    // inside this one (an alert's event loop) takes the next ones in arrival
+    // order, and this one then goes on after them.
     QElapsedTimer slice;
     slice.start();
     emit batchStarted();
-    for (int n = 1;; ++n) {
-        Waiting next;
-        {
+    for (int n = 1; !m_taken.empty(); ++n) {
+        if (n % 64 == 0 && slice.elapsed() >= kDeliverySliceMs) {
+            // The rest after the event loop has had its turn.
             const std::lock_guard lock(m_mutex);
-            if (m_waiting.empty()) break;
-            if (n % 64 == 0 && slice.elapsed() >= kDeliverySliceMs) {
-                // The rest after the event loop has had its turn.
-                if (!m_deliveryPosted) {
-                    m_deliveryPosted = true;
-                    QMetaObject::invokeMethod(this, &UdpEndpoint::deliver, Qt::QueuedConnection);
-                }
-                break;
+            if (!m_deliveryPosted) {
+                m_deliveryPosted = true;
+                QMetaObject::invokeMethod(this, &UdpEndpoint::deliver, Qt::QueuedConnection);
             }
-            next = std::move(m_waiting.front());
-            m_waiting.pop_front();
-            m_waitingBytes -= static_cast<std::size_t>(next.datagram.size());
+            break;
         }
+        const Waiting next = std::move(m_taken.front());
+        m_taken.pop_front();
         emit received(next.datagram, next.sourceHost);
     }
     emit batchFinished();

@@ -63,6 +63,7 @@ private:
 
     std::mutex m_mutex;
     std::deque<Waiting> m_waiting;  // guarded by m_mutex
+    std::deque<Waiting> m_taken;    // the window's thread's, in delivery
     std::size_t m_waitingBytes = 0;  // guarded by m_mutex
     bool m_deliveryPosted = false;  // guarded by m_mutex
     std::atomic<std::size_t> m_overflowed{0};
