@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("zEPH"));
     QApplication::setApplicationName(QStringLiteral("zeph-config"));
+    QApplication::setDesktopFileName(QStringLiteral(ZEPH_APP_ID));
 
     const QSettings settings;
     const QString settingsProblem =
