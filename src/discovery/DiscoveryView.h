@@ -35,6 +35,7 @@ enum class Condition {
     SettingsBroadcast,  // settings go by broadcast
     SettingsFile,       // the settings file could not be used as it is
     Dropped,            // datagrams or nodes dropped at a bound since the scan
+    ReceiveBuffer,      // the kernel granted a smaller receive buffer than asked
 };
 
 class DiscoveryView {

@@ -14,9 +14,12 @@ namespace zeph::ui {
 using panels::PanelCopy;
 
 AppDelegate::Platform AppDelegate::systemPlatform() {
-    return {std::make_unique<discovery::SystemInterfaceLister>(),
-            [] { return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort); },
-            nullptr, nullptr};
+    Platform platform;
+    platform.lister = std::make_unique<discovery::SystemInterfaceLister>();
+    platform.linkFactory = [] {
+        return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort);
+    };
+    return platform;
 }
 
 AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent)
@@ -38,6 +41,7 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_discovery = std::make_unique<discovery::Discovery>(m_view, *m_platform.lister,
                                                          m_platform.linkFactory,
                                                          *m_platform.alerts, fills);
+    m_discovery->adoptStartupPoll(std::move(m_platform.startupPoll));
     m_view.connectTo(*m_discovery);
     m_discovery->keepPolling().setIntervalMs(m_platform.keepPollingMs);
     m_discovery->keepPolling().setEnabled(m_platform.keepPolling);

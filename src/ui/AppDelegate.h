@@ -41,6 +41,9 @@ public:
         // and the interval of its polls.
         bool keepPolling = true;
         int keepPollingMs = discovery::KeepPolling::kIntervalMs;
+        // The poll main sends before it builds the window (sendStartupPoll
+        // with this lister and link factory); empty: the first scan polls.
+        discovery::StartupPoll startupPoll;
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
