@@ -114,10 +114,18 @@ void AppDelegate::connectCommands() {
             &commands::RecoveryCommands::fixMyDeviceDhcp);
     connect(m_window->firmwareUpdateHelpItem(), &QAction::triggered, this,
             &AppDelegate::firmwareUpdateHelp);
+    connect(m_window->keyboardShortcutsItem(), &QAction::triggered, this,
+            &AppDelegate::keyboardShortcutsHelp);
+    connect(m_window->aboutItem(), &QAction::triggered, this, &AppDelegate::about);
 }
 
-void AppDelegate::firmwareUpdateHelp() {
-    const QString text = MainWindow::firmwareUpdateHelpText();
+void AppDelegate::firmwareUpdateHelp() { showHelp(MainWindow::firmwareUpdateHelpText()); }
+
+void AppDelegate::keyboardShortcutsHelp() { showHelp(m_window->keyboardShortcutsText()); }
+
+void AppDelegate::about() { showHelp(MainWindow::aboutText()); }
+
+void AppDelegate::showHelp(const QString& text) {
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     m_discovery->alerts().run({text.left(firstBreak), text.mid(firstBreak).trimmed(),
                                {QStringLiteral("OK")}, discovery::AlertStyle::Informational});

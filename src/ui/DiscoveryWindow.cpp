@@ -155,6 +155,7 @@ void DiscoveryWindow::showNodeReport(const QString& report) { setText(m_window.n
 void DiscoveryWindow::showPanelSet(PanelSet set) {
     m_window.panelSets()->setCurrentWidget(set == PanelSet::Pixel ? m_window.voxirDeviceTabs()
                                                                   : m_window.deviceTabs());
+    m_window.apply1()->setEnabled(set == PanelSet::Dmx);
 }
 
 PanelSet DiscoveryWindow::shownPanelSet() const {
@@ -263,6 +264,10 @@ void DiscoveryWindow::clearUserInterface() {
     for (panels::PixelOutputView* output : pixels.outputs) output->setVisible(false);
     // Nothing of the next node has arrived yet to be written back.
     enablePixelApply(false, false);
+
+    // The hint instead of empty tabs until a node's panel set is shown.
+    m_window.panelSets()->setCurrentWidget(m_window.noSelectionHint());
+    m_window.apply1()->setEnabled(false);
 }
 
 }  // namespace zeph::ui

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -84,6 +86,42 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndEveryMenuItemEnabled) {
     EXPECT_EQ(alerts->shown()[0].message, "Firmware Update Procedure");
     EXPECT_TRUE(alerts->shown()[0].informativeText.contains("TFTP"));
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
+}
+
+TEST_F(AppDelegateTest, TheAboutBoxNamesTheProjectsVersionAndTheRunningQt) {
+    action("about")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    const zeph::discovery::Alert& about = alerts->shown()[0];
+    EXPECT_EQ(about.message, "zEPH Configuration");
+    const QStringList lines = about.informativeText.split('\n');
+    EXPECT_TRUE(lines.contains("Version " ZEPH_PROJECT_VERSION)) << about.informativeText.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Qt ") + qVersion())) << about.informativeText.toStdString();
+    EXPECT_EQ(about.buttons, QStringList{"OK"});
+}
+
+TEST_F(AppDelegateTest, WithoutAnOpenNodeTheHintStandsInForTheTabsAndApplyIsOff) {
+    zeph::ui::MainWindow& window = app->window();
+    QStackedWidget* sets = window.panelSets();
+    QPushButton* apply = window.apply1();
+    const auto hintShown = [&] {
+        return sets->currentWidget() == window.noSelectionHint() && !apply->isEnabled();
+    };
+    EXPECT_EQ(window.noSelectionHint()->text(), "Select a node in the list to see its settings");
+    EXPECT_TRUE(hintShown());
+
+    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
+    EXPECT_EQ(sets->currentWidget(), window.deviceTabs());
+    EXPECT_TRUE(apply->isEnabled());
+    app->discoveryWindow().clearSelection();
+    EXPECT_TRUE(hintShown());
+
+    select(byOem("192.168.1.52", kOemVoxir4Pro, 4, 1));
+    EXPECT_EQ(sets->currentWidget(), window.voxirDeviceTabs());
+    EXPECT_FALSE(apply->isEnabled());
+    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
+    EXPECT_TRUE(apply->isEnabled());
+    app->discovery().scan();  // empties the list
+    EXPECT_TRUE(hintShown());
 }
 
 TEST_F(AppDelegateTest, WiresTheRecorderAndOffersTheAddressCommandsOnceTheRecordArrives) {
