@@ -25,6 +25,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <poll.h>
 
 #include "Figures.h"
@@ -46,6 +50,7 @@ namespace {
 constexpr int kHeartbeatMs = 1;       // the stall probe's interval
 constexpr int kFirstDatagramMs = 5000;  // a burst that has not begun by then has failed
 constexpr int kQuietMs = 1000;        // a burst has ended when nothing arrived for this long
+constexpr int kBurstBoundMs = 30000;  // beyond the rig's poll delay: the longest a burst may take
 constexpr int kCountersEveryBeats = 20;  // how often the kernel's counters are sampled
 constexpr int kRigWaitMs = 15000;     // for the rig to confirm what it sent
 constexpr int kMaxDevicesPerNode = 17;  // the root and the rig's 16 bound devices at most
@@ -143,17 +148,21 @@ bool rigSet(const std::string& command) {
     return false;
 }
 
-// Waits (serving the event loop) until `done` or `ms` have passed.
+// Serves the event loop for ms.
+void runEventsFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Serves the event loop until `done` or `ms` have passed.
 template <class Done>
 bool waitFor(Done&& done, int ms) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
         if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QEventLoop pause;
-        QTimer::singleShot(20, &pause, &QEventLoop::quit);
-        pause.exec();
+        runEventsFor(20);
     }
     return true;
 }
@@ -169,12 +178,11 @@ long long waitRigSent(const RigCounters& before, long long target) {
 }
 
 // Every node silent but the burst's, which answer as the burst's pattern says.
-bool shapeRig(const Burst& b, int rigNodes, double loss) {
-    const std::string lossText = std::to_string(loss);
+bool shapeRig(const Burst& b, int rigNodes) {
     bool ok = rigSet("set * pollDelay " + std::to_string(b.pattern.pollDelayMinMs) + " " +
                      std::to_string(b.pattern.pollDelayMaxMs)) &&
               rigSet("set * extraBinds " + std::to_string(b.devices - 1)) &&
-              rigSet("set * loss " + lossText);
+              rigSet("set * loss 0");
     if (ok && b.nodes < rigNodes)
         ok = rigSet("set " + std::to_string(b.nodes) + "-" + std::to_string(rigNodes - 1) + " loss 1");
     return ok;
@@ -232,10 +240,13 @@ Take bareBurst(const Burst& b, const std::string& broadcast, std::uint32_t ownAd
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
-        const double waited = elapsedMs(last, Clock::now());
+        const Clock::time_point now = Clock::now();
+        const double waited = elapsedMs(last, now);
         const int allowance = t.received == 0 ? kFirstDatagramMs : kQuietMs;
         pollfd p{fd, POLLIN, 0};
-        if (waited >= allowance || ::poll(&p, 1, int(allowance - waited)) == 0) break;
+        if (elapsedMs(start, now) > b.pattern.pollDelayMaxMs + kBurstBoundMs || waited >= allowance ||
+            ::poll(&p, 1, int(allowance - waited)) == 0)
+            break;
     }
     t.cpuSeconds = cpuSeconds() - cpuStart;
     t.ms = elapsedMs(start, last);
@@ -302,9 +313,9 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     }
     t.granted = a.granted();
     if (!waitFor([&] { return rigCounters().received > muted.received; }, kRigWaitMs) ||
-        !shapeRig(b, rigNodes, 0.0))
+        !shapeRig(b, rigNodes))
         return t;
-    waitFor([] { return false; }, 100);  // the window settles
+    runEventsFor(100);  // the window settles
 
     const RigCounters rigBefore = rigCounters();
     const UdpCounters before = readUdpCounters();
@@ -344,7 +355,8 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
             cpuAtProgress = cpuSeconds();
         }
         const bool begun = lastProgress != start;
-        if (elapsedMs(lastProgress, now) > (begun ? kQuietMs : kFirstDatagramMs)) {
+        if (elapsedMs(lastProgress, now) > (begun ? kQuietMs : kFirstDatagramMs) ||
+            elapsedMs(start, now) > b.pattern.pollDelayMaxMs + kBurstBoundMs) {
             cpuEnd = cpuAtProgress;
             end = lastProgress;
             loop.quit();
@@ -408,7 +420,7 @@ struct KeepLive {
 KeepLive keepLive(int rigNodes, int bufferRequest, int seconds) {
     KeepLive k;
     const Burst all{kSpread, rigNodes, rigNodes, 1, {"max", bufferRequest}};
-    if (!shapeRig(all, rigNodes, 0.0)) return k;
+    if (!shapeRig(all, rigNodes)) return k;
     AppUnderTest a(true, bufferRequest);
     bool windowEnded = false;
     QObject::connect(&a.discovery().scanTimer(), &QTimer::timeout, [&] { windowEnded = true; });
@@ -421,9 +433,7 @@ KeepLive keepLive(int rigNodes, int bufferRequest, int seconds) {
     const UdpCounters before = readUdpCounters();
     const double cpuStart = cpuSeconds();
     const Clock::time_point start = Clock::now();
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    runEventsFor(seconds * 1000);
     k.seconds = elapsedMs(start, Clock::now()) / 1e3;
     k.cpuPercent = (cpuSeconds() - cpuStart) / k.seconds * 100;
     k.kernel = readUdpCounters() - before;
@@ -498,7 +508,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::pair<Take, Take>> takes;  // by key: bare, app
     for (const Burst& b : bursts) {
         app.reopen(0);  // the port is the bare reader's
-        if (!shapeRig(b, rigNodes, 0.0)) return 1;
+        if (!shapeRig(b, rigNodes)) return 1;
         const Take bare = bareBurst(b, broadcast, ownAddress.s_addr);
         printTake("bare", b, bare);
         const Take appTake = appBurst(app, b, rigNodes);
