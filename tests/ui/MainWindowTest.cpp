@@ -247,7 +247,9 @@ TEST_F(MainWindowTest, ALongNodeReportIsShownCutWithTheWholeTextInItsTooltip) {
 
     // Focused, the field scrolls through the whole text; a short report shows as it is.
     report->setFocus();
-    if (report->hasFocus()) EXPECT_EQ(display->shownText(), whole);
+    if (report->hasFocus()) {
+        EXPECT_EQ(display->shownText(), whole);
+    }
     report->clearFocus();
     zeph::panels::setText(report, QStringLiteral("#0001 [0001] OK"));
     EXPECT_EQ(display->shownText(), "#0001 [0001] OK");
