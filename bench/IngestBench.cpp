@@ -47,7 +47,8 @@ using zeph::ui::AppDelegate;
 
 namespace {
 
-constexpr int kHeartbeatMs = 1;       // the stall probe's interval
+constexpr int kHeartbeatMs = 5;       // the stall probe's interval (a finer one costs the
+                                      // window's thread more than a spread burst does)
 constexpr int kFirstDatagramMs = 5000;  // a burst that has not begun by then has failed
 constexpr int kQuietMs = 1000;        // a burst has ended when nothing arrived for this long
 constexpr int kBurstBoundMs = 30000;  // beyond the rig's poll delay: the longest a burst may take
@@ -299,7 +300,7 @@ private:
     std::unique_ptr<AppDelegate> m_app;
 };
 
-// The application's scan takes the burst; a 1 ms heartbeat on the main
+// The application's scan takes the burst; a 5 ms heartbeat on the main
 // thread finds its longest stall.
 Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     Take t;

@@ -111,12 +111,21 @@ void NodeList::endBatch() {
 }
 
 void NodeList::publish() {
-    if (m_changedFirst >= 0) {
-        const int first = m_changedFirst, last = std::min(m_changedLast, shownRows() - 1);
-        m_changedFirst = m_changedLast = -1;
-        if (first <= last) {
-            emit dataChanged(index(first, 0), index(last, columnCount() - 1),
-                             {Qt::DisplayRole, kSortRole, kOfflineRole});
+    if (!m_changed.empty()) {
+        // One change per run of adjacent rows: a range spanning untouched
+        // rows would make the view and the proxy look at all of them.
+        std::sort(m_changed.begin(), m_changed.end());
+        m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+        const std::vector<int> changed = std::move(m_changed);
+        m_changed.clear();
+        for (std::size_t i = 0; i < changed.size();) {
+            std::size_t j = i;
+            while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) ++j;
+            if (changed[j] < shownRows()) {
+                emit dataChanged(index(changed[i], 0), index(changed[j], columnCount() - 1),
+                                 {Qt::DisplayRole, kSortRole, kOfflineRole});
+            }
+            i = j + 1;
         }
     }
     if (size() > shownRows()) {
@@ -128,8 +137,7 @@ void NodeList::publish() {
 
 void NodeList::rowUpdated(int row) {
     if (row < 0 || row >= shownRows()) return;  // a new row shows as it is inserted
-    m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
-    m_changedLast = std::max(m_changedLast, row);
+    m_changed.push_back(row);
     if (m_batchDepth == 0) publish();
 }
 
@@ -172,7 +180,7 @@ void NodeList::removeAt(int row) {
     beginRemoveRows({}, row, row);
     m_nodes.erase(m_nodes.begin() + row);
     --m_shownRows;
-    m_changedFirst = m_changedLast = -1;
+    m_changed.clear();
     reindex();
     endRemoveRows();
 }
@@ -184,7 +192,7 @@ void NodeList::clear() {
     m_unconfirmed.clear();
     m_poll = 0;
     m_shownRows = 0;
-    m_changedFirst = m_changedLast = -1;
+    m_changed.clear();
     endResetModel();
 }
 

@@ -102,7 +102,7 @@ private:
     int m_poll = 0;  // polls sent since the list was cleared
     int m_shownRows = 0;
     int m_batchDepth = 0;
-    int m_changedFirst = -1, m_changedLast = -1;  // rows updated in the batch
+    std::vector<int> m_changed;  // rows updated in the batch
     QHash<QString, int> m_rows;
     QSet<QString> m_unconfirmed;  // IP addresses
 };

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMetaObject>
+#include <chrono>
 #include <vector>
 
 namespace zeph::discovery {
@@ -25,11 +26,14 @@ QString dotted(std::uint32_t v4) {
 }
 
 constexpr int kWaitMs = 250;  // bounds how long the reader sleeps unwoken
+constexpr std::chrono::microseconds kGatherTime{500};
 
 }  // namespace
 
 UdpEndpoint::UdpEndpoint(quint16 port, int receiveBufferBytes, QObject* parent)
     : DatagramLink(parent), m_requestedBuffer(receiveBufferBytes) {
+    m_pace.setSingleShot(true);
+    connect(&m_pace, &QTimer::timeout, this, &UdpEndpoint::deliver);
     m_bindError = QString::fromStdString(m_socket.bind(port));
     if (!m_socket.isBound()) return;
     m_socket.setReceiveBuffer(receiveBufferBytes);
@@ -71,12 +75,27 @@ void UdpEndpoint::read() {
                 post = !m_deliveryPosted;
                 m_deliveryPosted = true;
             }
-            if (post) QMetaObject::invokeMethod(this, &UdpEndpoint::deliver, Qt::QueuedConnection);
+            if (post) QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPaced, Qt::QueuedConnection);
         }
+        // Drained: let replies that trickle in gather for a moment, so that
+        // neither thread wakes for each one (the kernel's buffer holds far
+        // more than arrive meanwhile, even in a burst).
+        std::this_thread::sleep_for(kGatherTime);
+    }
+}
+
+void UdpEndpoint::deliverPaced() {
+    if (m_pace.isActive()) return;  // it takes these along
+    const qint64 since = m_lastDelivery.isValid() ? m_lastDelivery.elapsed() : kDeliveryPaceMs;
+    if (since >= kDeliveryPaceMs) {
+        deliver();
+    } else {
+        m_pace.start(static_cast<int>(kDeliveryPaceMs - since));
     }
 }
 
 void UdpEndpoint::deliver() {
+    m_lastDelivery.start();
     // Everything waiting moves to the window's thread in one go, so that the
     // reader is kept from the queue as briefly as possible.
     {

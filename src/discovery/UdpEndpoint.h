@@ -7,7 +7,9 @@
 // batchFinished().
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -31,6 +33,10 @@ public:
     // One delivery on the window's thread stops after this long and lets
     // the event loop run before the next.
     static constexpr int kDeliverySliceMs = 8;
+    // Deliveries follow each other at least this far apart, so that the
+    // replies of a spread burst are handled (and listed) tens at a time
+    // rather than one per wake-up; the first after a quiet spell goes at once.
+    static constexpr int kDeliveryPaceMs = 20;
 
     // receiveBufferBytes: what to ask of the kernel (a benchmark asks for a
     // stock desktop's cap); receiveBufferBytes() tells what it granted.
@@ -55,6 +61,8 @@ private:
     };
 
     void read();
+    // From the reader's post: delivers now, or when the pace allows.
+    void deliverPaced();
     void deliver();
 
     UdpSocket m_socket;
@@ -66,6 +74,8 @@ private:
     std::deque<Waiting> m_taken;    // the window's thread's, in delivery
     std::size_t m_waitingBytes = 0;  // guarded by m_mutex
     bool m_deliveryPosted = false;  // guarded by m_mutex
+    QElapsedTimer m_lastDelivery;   // started by the first delivery
+    QTimer m_pace;
     std::atomic<std::size_t> m_overflowed{0};
     std::size_t m_overflowShown = 0;
     std::thread m_reader;

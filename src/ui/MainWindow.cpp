@@ -27,6 +27,7 @@
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 #include "ui/ElidedDisplay.h"
+#include "ui/RepaintThrottle.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
 #include "ui/WheelGuard.h"
@@ -137,12 +138,16 @@ QWidget* MainWindow::buildNodeColumn() {
 
     auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
-    progress->setRange(0, discovery::Discovery::kScanWindowMs);  // spans the scan window
+    // Spans the scan window in steps of 100 ms: the bar repaints 10 times a
+    // second, as the node table does in a burst, not at every animation frame.
+    progress->setRange(0, discovery::Discovery::kScanWindowMs / RepaintThrottle::kIntervalMs);
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setMaximumHeight(scan->sizeHint().height() / 2);
     auto* count = m_nodeCount = makeLabel(column, QStringLiteral("nodeCount"), tr("0 nodes"));
-    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("0000 nodes")));
+    // A fixed size: a new count repaints the label without laying out the window again.
+    count->setFixedSize(count->fontMetrics().horizontalAdvance(QStringLiteral("00000 nodes")),
+                        count->sizeHint().height());
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* scanRow = new QHBoxLayout;
     scanRow->addWidget(scan);
