@@ -161,7 +161,8 @@ std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout
     }
     if (!protocol::hasPacketId(*bytes) ||
         protocol::loadLe16(*bytes, protocol::frame::kOpCode) != protocol::opCodeValue(layout.replyCode)) {
-        error = QStringLiteral("The %1 record does not start as a %1 reply (packet ID and OpCode).")
+        error = QStringLiteral("The %1 record does not begin with the packet ID and OpCode of its "
+                               "reply.")
                     .arg(title);
         return std::nullopt;
     }
