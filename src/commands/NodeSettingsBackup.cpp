@@ -103,9 +103,10 @@ void NodeSettingsBackup::saveNodeSettings() {
 void NodeSettingsBackup::loadNodeSettings() {
     ArtNetNode* node = nodeWithRecords(kNotLoaded);
     if (!node) return;
-    if (m_confirmation.waiting()) {
-        refuse(kNotLoaded, QStringLiteral("A settings write is still being read back.\rTry again "
-                                          "in a moment."));
+    if (m_confirmation.waitingFor(*node)) {
+        refuse(kNotLoaded, QStringLiteral("A settings write to %1 is still being read back.\rTry "
+                                          "again in a moment.")
+                               .arg(nodeName(*node)));
         return;
     }
     const QString path = held([&] { return m_dialogs.openFileName(); });

@@ -26,7 +26,7 @@ public:
 
     // fills: the fills the reply dispatch uses; panels: for the names a load
     // takes with the network identity; confirmation: no load while a write
-    // is being read back (its answer would refill the panels).
+    // to the node is being read back (its answer would refill the panels).
     NodeSettingsBackup(discovery::Discovery& discovery, discovery::PanelFills& fills,
                        panels::PanelBindings& panels, WriteConfirmation& confirmation,
                        SettingsFileDialogs& dialogs, QObject* parent = nullptr);
