@@ -157,18 +157,18 @@ std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path
 }
 
 QString NodeSettingsBackup::loadQuestion(const NodeSettingsFile& file, const ArtNetNode& node) const {
-    const QString saved = file.saved.isValid()
-                              ? QStringLiteral(", saved %1 UTC")
-                                    .arg(file.saved.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                              : QString();
-    QString text =
-        QStringLiteral("Load the settings of %1, MAC %2, %3%4,\rinto %5, a %6 %7?")
-            .arg(sourceOf(file), shownText(file.mac), shownText(file.ipAddress), saved,
-                 nodeName(node), qs(node.GetDeviceType()), qs(node.GetFirmwareVersion()));
+    QString text = QStringLiteral("From: %1, MAC %2, %3")
+                       .arg(sourceOf(file), shownText(file.mac), shownText(file.ipAddress));
+    if (file.saved.isValid()) {
+        text += QStringLiteral("\rSaved: %1 UTC")
+                    .arg(file.saved.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    }
+    text += QStringLiteral("\rInto: %1, a %2 %3")
+                .arg(nodeName(node), qs(node.GetDeviceType()), qs(node.GetFirmwareVersion()));
     if (file.model != qs(node.GetDeviceType()))
         text += QStringLiteral("\rThe file comes from another model.");
-    return text + QStringLiteral("\rThe panels show them for review; nothing is sent until you "
-                                 "press Apply.");
+    return text + QStringLiteral("\rThe panels show the file's settings for review; nothing is sent "
+                                 "until you press Apply.");
 }
 
 void NodeSettingsBackup::refill(ArtNetNode& node, SettingsRecordKind kind) {

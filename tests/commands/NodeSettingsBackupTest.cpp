@@ -123,10 +123,16 @@ TEST_F(NodeSettingsBackupTest, SavedSettingsLoadedOntoAnotherNodeAreWrittenByApp
             dialogs->loadAnswer = takeIdentity;
             load();
             ASSERT_TRUE(alerts->shown().isEmpty()) << alerts->shown()[0].informativeText.toStdString();
-            EXPECT_TRUE(dialogs->questions.last().contains(
-                QStringLiteral("into %1 (%2)").arg(QString(pair.target.shortName), pair.target.ip)));
-            EXPECT_TRUE(sent().isEmpty()) << "a load sends nothing";
             const bool pixel = pair.applyButtons.size() == 2;
+            EXPECT_EQ(dialogs->questions.last().section('\r', 0, 0),
+                      QStringLiteral("From: %1 (%2), MAC %3, %4")
+                          .arg(QString(pair.source.shortName), pixel ? "VoXIR4 PRO v4.1" : "zEPH4 PRO v3.7",
+                               pair.source.mac, pair.source.ip));
+            EXPECT_EQ(dialogs->questions.last().section('\r', 2, 2),
+                      QStringLiteral("Into: %1 (%2), a %3")
+                          .arg(QString(pair.target.shortName), pair.target.ip,
+                               pixel ? "VoXIR4 PRO v4.1" : "zEPH4 PRO v3.7"));
+            EXPECT_TRUE(sent().isEmpty()) << "a load sends nothing";
             const QString model = pixel ? "VoXIR4 PRO v4.1" : "zEPH4 PRO v3.7";
             const QString apply = pixel ? "Apply Settings and Apply Pixel Settings" : "Apply Settings";
             EXPECT_EQ(status(),
