@@ -122,13 +122,19 @@ void NodeSettingsBackup::loadNodeSettings() {
     if (*takeIdentity) showNames(*file, pixel);
     const QString apply = pixel ? QStringLiteral("Apply Settings and Apply Pixel Settings")
                                 : QStringLiteral("Apply Settings");
-    m_discovery.showOutcome(
-        (*takeIdentity ? QStringLiteral("Settings of %1 loaded into %2 with the file's network "
-                                        "identity: review them, then press %3 (Update Name sends "
-                                        "the names)")
-                       : QStringLiteral("Settings of %1 loaded into %2, which keeps its network "
-                                        "identity: review them, then press %3"))
-            .arg(sourceOf(*file), nodeName(*node), apply));
+    if (!*takeIdentity) {
+        m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2, which keeps its "
+                                               "network identity: review them, then press %3")
+                                    .arg(sourceOf(*file), nodeName(*node), apply));
+        return;
+    }
+    // The address of the record the settings write sends.
+    const std::string address = node->GetFirmwareVersionHi() < 3 ? node->GetSettingsIPAddress()
+                                                                  : node->GetSettingsNewIPAddress();
+    m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2 with the file's network "
+                                           "identity (address %3 after Apply; Update Name sends "
+                                           "the names): review them, then press %4")
+                                .arg(sourceOf(*file), nodeName(*node), qs(address), apply));
 }
 
 std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path,

@@ -339,6 +339,7 @@ std::vector<SettingsRecordKind> NodeSettingsFile::restoreInto(ArtNetNode& node,
         const auto found = records.find(kind);
         if (found == records.end()) continue;
         Datagram record = found->second;
+        if (record.size() != layoutOf(kind).size) continue;  // not one that fromJson read
         const Bytes own = stored(node, kind);
         // Settings writes are addressed by the MAC inside the record.
         std::copy_n(own.begin() + s::kMac, protocol::kMacSize, record.begin() + s::kMac);

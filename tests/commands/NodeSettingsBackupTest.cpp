@@ -138,10 +138,10 @@ TEST_F(NodeSettingsBackupTest, SavedSettingsLoadedOntoAnotherNodeAreWrittenByApp
             EXPECT_EQ(status(),
                       takeIdentity
                           ? QStringLiteral("Settings of %1 (%2) loaded into %3 (%4) with the file's "
-                                           "network identity: review them, then press %5 (Update "
-                                           "Name sends the names)")
+                                           "network identity (address %5 after Apply; Update Name "
+                                           "sends the names): review them, then press %6")
                                 .arg(QString(pair.source.shortName), model, QString(pair.target.shortName),
-                                     pair.target.ip, apply)
+                                     pair.target.ip, pair.source.ip, apply)
                           : QStringLiteral("Settings of %1 (%2) loaded into %3 (%4), which keeps its "
                                            "network identity: review them, then press %5")
                                 .arg(QString(pair.source.shortName), model, QString(pair.target.shortName),
