@@ -84,14 +84,13 @@ QString NodeSettingsBackup::suggestedFileName(const ArtNetNode& node) {
 void NodeSettingsBackup::saveNodeSettings() {
     const ArtNetNode* node = nodeWithRecords(kNotSaved);
     if (!node) return;
-    const QByteArray json =
-        NodeSettingsFile::of(*node, QDateTime::currentDateTimeUtc()).toJson();
+    const QByteArray json = NodeSettingsFile::of(*node, QDateTime::currentDateTimeUtc()).toJson();
     const QString path = held([&] { return m_dialogs.saveFileName(suggestedFileName(*node)); });
     if (path.isEmpty()) return;
 
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(json) == json.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
     if (!written) {
         refuse(kNotSaved, QStringLiteral("Could not write %1:\r%2").arg(path, file.errorString()));
         return;
@@ -130,7 +129,7 @@ void NodeSettingsBackup::loadNodeSettings() {
     }
     // The address of the record the settings write sends.
     const std::string address = node->GetFirmwareVersionHi() < 3 ? node->GetSettingsIPAddress()
-                                                                  : node->GetSettingsNewIPAddress();
+                                                                 : node->GetSettingsNewIPAddress();
     m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2 with the file's network "
                                            "identity (address %3 after Apply; Update Name sends "
                                            "the names): review them, then press %4")
@@ -146,8 +145,8 @@ std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path
         return std::nullopt;
     }
     if (in.size() > kMaxFileBytes) {
-        refuse(kNotLoaded, QStringLiteral("%1:\rThe file is too large to be a node settings file.")
-                               .arg(name));
+        refuse(kNotLoaded,
+               QStringLiteral("%1:\rThe file is too large to be a node settings file.").arg(name));
         return std::nullopt;
     }
     NodeSettingsReading reading = NodeSettingsFile::fromJson(in.read(kMaxFileBytes));
@@ -162,7 +161,8 @@ std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path
     return std::move(reading.file);
 }
 
-QString NodeSettingsBackup::loadQuestion(const NodeSettingsFile& file, const ArtNetNode& node) const {
+QString NodeSettingsBackup::loadQuestion(const NodeSettingsFile& file,
+                                         const ArtNetNode& node) const {
     QString text = QStringLiteral("From: %1, MAC %2, %3")
                        .arg(sourceOf(file), shownText(file.mac), shownText(file.ipAddress));
     if (file.saved.isValid()) {
@@ -173,8 +173,9 @@ QString NodeSettingsBackup::loadQuestion(const NodeSettingsFile& file, const Art
                 .arg(nodeName(node), qs(node.GetDeviceType()), qs(node.GetFirmwareVersion()));
     if (file.model != qs(node.GetDeviceType()))
         text += QStringLiteral("\rThe file comes from another model.");
-    return text + QStringLiteral("\rThe panels show the file's settings for review; nothing is sent "
-                                 "until you press Apply.");
+    return text + QStringLiteral(
+                      "\rThe panels show the file's settings for review; nothing is sent "
+                      "until you press Apply.");
 }
 
 void NodeSettingsBackup::refill(ArtNetNode& node, SettingsRecordKind kind) {

@@ -28,63 +28,53 @@ struct Layout {
     protocol::OpCode replyCode;
 };
 
-constexpr Layout kPollReplyLayout{"pollReply", protocol::kPollReplySize, protocol::OpCode::PollReply};
+constexpr Layout kPollReplyLayout{"pollReply", protocol::kPollReplySize,
+                                  protocol::OpCode::PollReply};
 
-Layout layoutOf(SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy:
-        return {"legacy", protocol::kLegacySettingsSize, protocol::OpCode::SettingsReply};
-    case SettingsRecordKind::SettingsNew:
-        return {"extended", protocol::kSettingsNewSize, protocol::OpCode::SettingsNewReply};
-    case SettingsRecordKind::Voxir: break;
-    }
-    return {"pixel", protocol::kVoxirSettingsSize, protocol::OpCode::VoxirSettingsReply};
-}
+// A settings record: its layout in the file, its network-mode byte (the
+// pixel record has none) and where a node keeps it.
+struct RecordAccess {
+    SettingsRecordKind kind;
+    const char* title;
+    Layout layout;
+    std::optional<std::size_t> networkModeAt;
+    bool (ArtNetNode::*received)() const;
+    bool (ArtNetNode::*input)(Bytes);
+    Bytes (*stored)(const ArtNetNode&);
+};
 
-constexpr SettingsRecordKind kKinds[] = {SettingsRecordKind::Legacy, SettingsRecordKind::SettingsNew,
-                                         SettingsRecordKind::Voxir};
+// clang-format off
+constexpr RecordAccess kRecords[] = {
+    {SettingsRecordKind::Legacy, "legacy settings",
+     {"legacy", protocol::kLegacySettingsSize, protocol::OpCode::SettingsReply},
+     protocol::legacy::kNetworkMode, &ArtNetNode::settingsValid,
+     &ArtNetNode::inputKorvaneSettingsReply,
+     [](const ArtNetNode& node) { return Bytes(node.settingsRecord()); }},
+    {SettingsRecordKind::SettingsNew, "extended settings",
+     {"extended", protocol::kSettingsNewSize, protocol::OpCode::SettingsNewReply},
+     protocol::settingsnew::kNetworkMode, &ArtNetNode::settingsNewValid,
+     &ArtNetNode::inputKorvaneSettingsNewReply,
+     [](const ArtNetNode& node) { return Bytes(node.settingsNewRecord()); }},
+    {SettingsRecordKind::Voxir, "pixel settings",
+     {"pixel", protocol::kVoxirSettingsSize, protocol::OpCode::VoxirSettingsReply}, std::nullopt,
+     &ArtNetNode::voxirSettingsValid, &ArtNetNode::inputKorvaneVoxirSettingsReply,
+     [](const ArtNetNode& node) { return Bytes(node.voxirSettingsRecord()); }},
+};
+// clang-format on
 
-// The network-mode byte of the records that have one.
-std::optional<std::size_t> networkModeAt(SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return protocol::legacy::kNetworkMode;
-    case SettingsRecordKind::SettingsNew: return protocol::settingsnew::kNetworkMode;
-    case SettingsRecordKind::Voxir: break;
-    }
-    return std::nullopt;
+const RecordAccess& accessOf(SettingsRecordKind kind) {
+    return *std::find_if(std::begin(kRecords), std::end(kRecords),
+                         [kind](const RecordAccess& r) { return r.kind == kind; });
 }
 
 bool received(const ArtNetNode& node, SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return node.settingsValid();
-    case SettingsRecordKind::SettingsNew: return node.settingsNewValid();
-    case SettingsRecordKind::Voxir: break;
-    }
-    return node.voxirSettingsValid();
-}
-
-Bytes stored(const ArtNetNode& node, SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return node.settingsRecord();
-    case SettingsRecordKind::SettingsNew: return node.settingsNewRecord();
-    case SettingsRecordKind::Voxir: break;
-    }
-    return node.voxirSettingsRecord();
-}
-
-bool input(ArtNetNode& node, SettingsRecordKind kind, Bytes record) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return node.inputKorvaneSettingsReply(record);
-    case SettingsRecordKind::SettingsNew: return node.inputKorvaneSettingsNewReply(record);
-    case SettingsRecordKind::Voxir: break;
-    }
-    return node.inputKorvaneVoxirSettingsReply(record);
+    return (node.*accessOf(kind).received)();
 }
 
 QString hexOf(Bytes bytes) {
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))
-            .toHex());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                          static_cast<qsizetype>(bytes.size()))
+                                   .toHex());
 }
 
 std::optional<Datagram> bytesOfHex(const QString& text) {
@@ -136,7 +126,9 @@ QString differingNames(const QJsonObject& a, const QJsonObject& b) {
     return names.join(QStringLiteral(", "));
 }
 
-NodeSettingsReading refused(const QString& why) { return {std::nullopt, why}; }
+NodeSettingsReading refused(const QString& why) {
+    return {std::nullopt, why};
+}
 
 // One record of the file, checked: hex text of the record's exact length
 // that starts as its reply does.
@@ -159,10 +151,11 @@ std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout
                     .arg(layout.size);
         return std::nullopt;
     }
-    if (!protocol::hasPacketId(*bytes) ||
-        protocol::loadLe16(*bytes, protocol::frame::kOpCode) != protocol::opCodeValue(layout.replyCode)) {
-        error = QStringLiteral("The %1 record does not begin with the packet ID and OpCode of its "
-                               "reply.")
+    if (!protocol::hasPacketId(*bytes) || protocol::loadLe16(*bytes, protocol::frame::kOpCode) !=
+                                              protocol::opCodeValue(layout.replyCode)) {
+        error = QStringLiteral(
+                    "The %1 record does not begin with the packet ID and OpCode of its "
+                    "reply.")
                     .arg(title);
         return std::nullopt;
     }
@@ -172,12 +165,7 @@ std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout
 }  // namespace
 
 QString NodeSettingsFile::recordTitle(SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return QStringLiteral("legacy settings");
-    case SettingsRecordKind::SettingsNew: return QStringLiteral("extended settings");
-    case SettingsRecordKind::Voxir: break;
-    }
-    return QStringLiteral("pixel settings");
+    return QString::fromLatin1(accessOf(kind).title);
 }
 
 NodeSettingsFile NodeSettingsFile::of(const ArtNetNode& node, const QDateTime& saved) {
@@ -190,11 +178,12 @@ NodeSettingsFile NodeSettingsFile::of(const ArtNetNode& node, const QDateTime& s
     file.shortName = qs(node.GetShortName());
     file.longName = qs(node.GetLongName());
     file.saved = saved.toUTC();
-    if (node.nodeValid()) file.pollReply = Datagram(node.nodeRecord().begin(), node.nodeRecord().end());
-    for (SettingsRecordKind kind : kKinds) {
-        if (!received(node, kind)) continue;
-        const Bytes record = stored(node, kind);
-        file.records[kind] = Datagram(record.begin(), record.end());
+    if (node.nodeValid())
+        file.pollReply = Datagram(node.nodeRecord().begin(), node.nodeRecord().end());
+    for (const RecordAccess& r : kRecords) {
+        if (!(node.*r.received)()) continue;
+        const Bytes record = r.stored(node);
+        file.records[r.kind] = Datagram(record.begin(), record.end());
     }
     return file;
 }
@@ -203,9 +192,10 @@ QByteArray NodeSettingsFile::toJson() const {
     QJsonObject records;
     if (pollReply) records.insert(kPollReplyLayout.key, QJsonObject{{"hex", hexOf(*pollReply)}});
     for (const auto& [kind, bytes] : this->records) {
-        records.insert(layoutOf(kind).key,
+        records.insert(accessOf(kind).layout.key,
                        QJsonObject{{"hex", hexOf(bytes)}, {"fields", decodedFields(kind, bytes)}});
     }
+    // clang-format off
     const QJsonObject root{
         {"format", kFormat},       {"version", kVersion},
         {"saved", saved.toString(Qt::ISODate)},
@@ -214,6 +204,7 @@ QByteArray NodeSettingsFile::toJson() const {
         {"shortName", shortName},  {"longName", longName},
         {"records", records},
     };
+    // clang-format on
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -227,24 +218,30 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
     }
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QStringLiteral("format")).toString() != kFormat)
-        return refused(QStringLiteral("The file is not a node settings file of zEPH Configuration."));
+        return refused(
+            QStringLiteral("The file is not a node settings file of zEPH Configuration."));
     const QJsonValue version = root.value(QStringLiteral("version"));
     if (version.toInt(-1) != kVersion) {
-        return refused(QStringLiteral("The file is of format version %1; this program reads version %2.")
-                           .arg(version.isDouble() ? QString::number(version.toDouble())
-                                                   : QStringLiteral("(none)"))
-                           .arg(kVersion));
+        return refused(
+            QStringLiteral("The file is of format version %1; this program reads version %2.")
+                .arg(version.isDouble() ? QString::number(version.toDouble())
+                                        : QStringLiteral("(none)"))
+                .arg(kVersion));
     }
 
     NodeSettingsFile file;
     const std::pair<const char*, QString*> texts[] = {
-        {"model", &file.model},         {"firmware", &file.firmware},
-        {"mac", &file.mac},             {"ipAddress", &file.ipAddress},
-        {"shortName", &file.shortName}, {"longName", &file.longName},
+        {"model", &file.model},
+        {"firmware", &file.firmware},
+        {"mac", &file.mac},
+        {"ipAddress", &file.ipAddress},
+        {"shortName", &file.shortName},
+        {"longName", &file.longName},
     };
     for (const auto& [key, text] : texts) {
         const QJsonValue value = root.value(QLatin1String(key));
-        if (!value.isString()) return refused(QStringLiteral("The file has no \"%1\" text.").arg(key));
+        if (!value.isString())
+            return refused(QStringLiteral("The file has no \"%1\" text.").arg(key));
         *text = value.toString();
     }
     file.saved = QDateTime::fromString(root.value(QStringLiteral("saved")).toString(), Qt::ISODate);
@@ -253,38 +250,42 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
     for (auto it = records.begin(); it != records.end(); ++it) {
         QString error;
         if (it.key() == QLatin1String(kPollReplyLayout.key)) {
-            file.pollReply = readRecord(it.value(), kPollReplyLayout, QStringLiteral("poll reply"), error);
+            file.pollReply =
+                readRecord(it.value(), kPollReplyLayout, QStringLiteral("poll reply"), error);
             if (!file.pollReply) return refused(error);
             continue;
         }
-        const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](SettingsRecordKind k) {
-            return it.key() == QLatin1String(layoutOf(k).key);
-        });
-        if (kind == std::end(kKinds)) {
-            return refused(QStringLiteral("The file holds a record \"%1\" that this program does not know.")
-                               .arg(discovery::shownText(it.key())));
+        const auto record = std::find_if(
+            std::begin(kRecords), std::end(kRecords),
+            [&](const RecordAccess& r) { return it.key() == QLatin1String(r.layout.key); });
+        if (record == std::end(kRecords)) {
+            return refused(
+                QStringLiteral("The file holds a record \"%1\" that this program does not know.")
+                    .arg(discovery::shownText(it.key())));
         }
-        const QString title = recordTitle(*kind);
-        std::optional<Datagram> bytes = readRecord(it.value(), layoutOf(*kind), title, error);
+        const SettingsRecordKind kind = record->kind;
+        const QString title = recordTitle(kind);
+        std::optional<Datagram> bytes = readRecord(it.value(), record->layout, title, error);
         if (!bytes) return refused(error);
         // Fields changed by hand would not be loaded: say so rather than load the hex alone.
         const QJsonValue fields = it.value().toObject().value(QStringLiteral("fields"));
-        const QJsonObject decoded = decodedFields(*kind, *bytes);
+        const QJsonObject decoded = decodedFields(kind, *bytes);
         if (!fields.isUndefined() && fields.toObject() != decoded) {
             return refused(QStringLiteral("The %1 record's fields do not match its hex (%2): the "
                                           "file was changed by hand.\rOnly the hex is loaded: make "
                                           "the changes in the panels and save the settings again.")
                                .arg(title, differingNames(fields.toObject(), decoded)));
         }
-        file.records[*kind] = std::move(*bytes);
+        file.records[kind] = std::move(*bytes);
     }
     if (file.records.empty()) return refused(QStringLiteral("The file holds no settings record."));
     return {std::move(file), {}};
 }
 
 std::vector<SettingsRecordKind> NodeSettingsFile::recordsUsedBy(const ArtNetNode& node) {
-    std::vector<SettingsRecordKind> used{node.GetFirmwareVersionHi() < 3 ? SettingsRecordKind::Legacy
-                                                                         : SettingsRecordKind::SettingsNew};
+    std::vector<SettingsRecordKind> used{node.GetFirmwareVersionHi() < 3
+                                             ? SettingsRecordKind::Legacy
+                                             : SettingsRecordKind::SettingsNew};
     const std::string model = node.GetDeviceType();
     if (model == "VoXIR" || model == "VoXIR4 PRO") used.push_back(SettingsRecordKind::Voxir);
     return used;
@@ -301,12 +302,14 @@ std::optional<QString> NodeSettingsFile::refusalFor(const ArtNetNode& node,
     const auto used = recordsUsedBy(node);
     const auto holds = [this](SettingsRecordKind kind) { return records.count(kind) > 0; };
     const QString source = discovery::shownText(QStringLiteral("%1 %2").arg(model, firmware));
-    const bool pixelNode = std::find(used.begin(), used.end(), SettingsRecordKind::Voxir) != used.end();
+    const bool pixelNode =
+        std::find(used.begin(), used.end(), SettingsRecordKind::Voxir) != used.end();
     if (holds(SettingsRecordKind::Voxir) != pixelNode) {
-        return (pixelNode ? QStringLiteral("The file holds the settings of a DMX node (%1), and %2 is "
-                                           "a pixel controller.")
-                          : QStringLiteral("The file holds the settings of a pixel controller (%1), "
-                                           "and %2 is a DMX node."))
+        return (pixelNode
+                    ? QStringLiteral("The file holds the settings of a DMX node (%1), and %2 is "
+                                     "a pixel controller.")
+                    : QStringLiteral("The file holds the settings of a pixel controller (%1), "
+                                     "and %2 is a DMX node."))
                    .arg(source, nodeName) +
                QStringLiteral("\rSettings load only onto a node of the same type.");
     }
@@ -315,12 +318,14 @@ std::optional<QString> NodeSettingsFile::refusalFor(const ArtNetNode& node,
     const SettingsRecordKind other =
         legacyNode ? SettingsRecordKind::SettingsNew : SettingsRecordKind::Legacy;
     if (!holds(generation) && holds(other)) {
-        return (legacyNode ? QStringLiteral("The file holds extended settings (firmware 3.0 and "
-                                            "later: %1), and %2 runs firmware %3 with legacy settings.")
-                           : QStringLiteral("The file holds legacy settings (firmware below 3.0: %1), "
-                                            "and %2 runs firmware %3 with extended settings."))
+        return (legacyNode
+                    ? QStringLiteral("The file holds extended settings (firmware 3.0 and "
+                                     "later: %1), and %2 runs firmware %3 with legacy settings.")
+                    : QStringLiteral("The file holds legacy settings (firmware below 3.0: %1), "
+                                     "and %2 runs firmware %3 with extended settings."))
                    .arg(source, nodeName, discovery::qs(node.GetFirmwareVersion())) +
-               QStringLiteral("\rSettings load only between nodes of the same firmware generation.");
+               QStringLiteral(
+                   "\rSettings load only between nodes of the same firmware generation.");
     }
     for (SettingsRecordKind kind : used) {
         if (!holds(kind)) {
@@ -338,17 +343,18 @@ std::vector<SettingsRecordKind> NodeSettingsFile::restoreInto(ArtNetNode& node,
     for (SettingsRecordKind kind : recordsUsedBy(node)) {
         const auto found = records.find(kind);
         if (found == records.end()) continue;
+        const RecordAccess& access = accessOf(kind);
         Datagram record = found->second;
-        if (record.size() != layoutOf(kind).size) continue;  // not one that fromJson read
-        const Bytes own = stored(node, kind);
+        if (record.size() != access.layout.size) continue;  // not one that fromJson read
+        const Bytes own = access.stored(node);
         // Settings writes are addressed by the MAC inside the record.
         std::copy_n(own.begin() + s::kMac, protocol::kMacSize, record.begin() + s::kMac);
         if (!takeIdentity) {
             std::copy(own.begin() + s::kIpAddress, own.begin() + s::kGateway + 4,
                       record.begin() + s::kIpAddress);
-            if (const auto mode = networkModeAt(kind)) record[*mode] = own[*mode];
+            if (const auto mode = access.networkModeAt) record[*mode] = own[*mode];
         }
-        if (input(node, kind, record)) restored.push_back(kind);
+        if ((node.*access.input)(record)) restored.push_back(kind);
     }
     return restored;
 }

@@ -38,7 +38,7 @@ public:
     QString ipAddress;
     QString shortName;
     QString longName;
-    QDateTime saved;  // UTC; not validated on reading (for people)
+    QDateTime saved;                              // UTC; not validated on reading (for people)
     std::optional<protocol::Datagram> pollReply;  // for reference; never restored
     std::map<protocol::SettingsRecordKind, protocol::Datagram> records;
 
@@ -53,7 +53,8 @@ public:
     // The settings records a node works with, in the order its panels are
     // filled: that of its firmware's generation (legacy below 3.0, else the
     // extended one), then the pixel record for a pixel controller.
-    static std::vector<protocol::SettingsRecordKind> recordsUsedBy(const protocol::ArtNetNode& node);
+    static std::vector<protocol::SettingsRecordKind> recordsUsedBy(
+        const protocol::ArtNetNode& node);
     // Every record the node works with has arrived from it.
     static bool recordsArrived(const protocol::ArtNetNode& node);
 

@@ -13,8 +13,8 @@ WindowFileDialogs::WindowFileDialogs(QWidget* parent)
     : m_parent(parent), m_directory(QDir::homePath()) {}
 
 QString WindowFileDialogs::run(bool save, const QString& suggestedName) {
-    QFileDialog dialog(m_parent, save ? QObject::tr("Save Node Settings")
-                                      : QObject::tr("Load Node Settings"),
+    QFileDialog dialog(m_parent,
+                       save ? QObject::tr("Save Node Settings") : QObject::tr("Load Node Settings"),
                        m_directory);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setNameFilters({QObject::tr("Node settings (*.json)"), QObject::tr("All files (*)")});
@@ -36,13 +36,17 @@ QString WindowFileDialogs::saveFileName(const QString& suggestedName) {
     return run(true, suggestedName);
 }
 
-QString WindowFileDialogs::openFileName() { return run(false, {}); }
+QString WindowFileDialogs::openFileName() {
+    return run(false, {});
+}
 
 std::unique_ptr<QMessageBox> WindowFileDialogs::buildLoadBox(const QString& text, QWidget* parent) {
-    std::unique_ptr<QMessageBox> box = MessageBoxAlerts::build(
-        {QStringLiteral("Load Node Settings"), text, {QStringLiteral("Cancel"), QStringLiteral("Load")},
-         discovery::AlertStyle::Informational},
-        parent);
+    std::unique_ptr<QMessageBox> box =
+        MessageBoxAlerts::build({QStringLiteral("Load Node Settings"),
+                                 text,
+                                 {QStringLiteral("Cancel"), QStringLiteral("Load")},
+                                 discovery::AlertStyle::Informational},
+                                parent);
     box->setCheckBox(new QCheckBox(takeIdentityText()));
     return box;
 }

@@ -207,6 +207,19 @@ TEST_F(NodeSettingsBackupTest, RefusesWithAnAlertThatSaysWhyAndChangesNothing) {
     };
     const auto selectedWithoutRecords = [&] { open(fresh); };
     const auto selected = [&] { openWith(dmx.target, dmx.targetRecords); };
+    // The node selected, and the file the dialogue answers with.
+    const auto saving = [&](const char* name) {
+        return [&, name] {
+            selected();
+            dialogs->savePath = path(name);
+        };
+    };
+    const auto opening = [&](const char* name) {
+        return [&, name] {
+            selected();
+            dialogs->openPath = path(name);
+        };
+    };
     const Case cases[] = {
         {"save, no node", none, [&] { save(); },
          discovery::Alert::refusal("No Device Selected", "Select a device in the zEPH Nodes\rlist and try again."),
@@ -219,19 +232,13 @@ TEST_F(NodeSettingsBackupTest, RefusesWithAnAlertThatSaysWhyAndChangesNothing) {
         {"load, no record yet", selectedWithoutRecords, [&] { load(); },
          discovery::Alert::refusal(kNotLoaded, kNotArrived.arg("Fresh (192.168.1.52)")), false},
         {"save, a folder that does not exist",
-         [&] {
-             selected();
-             dialogs->savePath = path("gone/node.json");
-         },
+         saving("gone/node.json"),
          [&] { save(); },
          discovery::Alert::refusal(kNotSaved, "Could not write " + path("gone/node.json") +
                                                   ":\rNo such file or directory"),
          true},
         {"load, another generation",
-         [&] {
-             selected();
-             dialogs->openPath = path("legacy.json");
-         },
+         opening("legacy.json"),
          [&] { load(); },
          discovery::Alert::refusal(
              kNotLoaded, "legacy.json:\rThe file holds legacy settings (firmware below 3.0: zEPH4 v2.9), and " +
@@ -239,18 +246,12 @@ TEST_F(NodeSettingsBackupTest, RefusesWithAnAlertThatSaysWhyAndChangesNothing) {
                                       "between nodes of the same firmware generation."),
          true},
         {"load, not a settings file",
-         [&] {
-             selected();
-             dialogs->openPath = path("notes.json");
-         },
+         opening("notes.json"),
          [&] { load(); },
          discovery::Alert::refusal(kNotLoaded, "notes.json:\rThe file is not JSON: illegal value at character 1."),
          true},
         {"load, a file that is not there",
-         [&] {
-             selected();
-             dialogs->openPath = path("missing.json");
-         },
+         opening("missing.json"),
          [&] { load(); },
          discovery::Alert::refusal(kNotLoaded, "Could not read " + path("missing.json") +
                                                    ":\rNo such file or directory"),

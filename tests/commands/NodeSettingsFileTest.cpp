@@ -106,7 +106,12 @@ TEST(NodeSettingsFile, RefusesAFileThatIsNotValidAndSaysWhy) {
         records[name] = r;
         root["records"] = records;
     };
-    const auto hexOf = [](const QJsonObject& r) { return r["hex"].toString(); };
+    // An edit of the good file that changes a record's hex text.
+    const auto hexEdit = [&](const char* name, std::function<QString(QString)> change) {
+        return [&record, name, change](QJsonObject& root) {
+            record(root, name, [&](QJsonObject& e) { e["hex"] = change(e["hex"].toString()); });
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(QJsonObject&)> edit;  // of the good file
@@ -138,17 +143,12 @@ TEST(NodeSettingsFile, RefusesAFileThatIsNotValidAndSaysWhy) {
          {}, "The file holds a record \"dmx\" that this program does not know."},
         {"no hex", [&](QJsonObject& r) { record(r, "extended", [](QJsonObject& e) { e.remove("hex"); }); },
          {}, "The extended settings record has no \"hex\" text."},
-        {"bad hex digit",
-         [&](QJsonObject& r) {
-             record(r, "extended", [&](QJsonObject& e) { e["hex"] = "g" + hexOf(e).mid(1); });
-         },
-         {}, "The extended settings record is not hexadecimal text."},
-        {"odd number of digits",
-         [&](QJsonObject& r) { record(r, "extended", [&](QJsonObject& e) { e["hex"] = hexOf(e) + "0"; }); },
-         {}, "The extended settings record is not hexadecimal text."},
-        {"a byte short",
-         [&](QJsonObject& r) { record(r, "extended", [&](QJsonObject& e) { e["hex"] = hexOf(e).chopped(2); }); },
-         {}, "The extended settings record is 175 bytes long; it must be 176."},
+        {"bad hex digit", hexEdit("extended", [](QString h) { return "g" + h.mid(1); }), {},
+         "The extended settings record is not hexadecimal text."},
+        {"odd number of digits", hexEdit("extended", [](QString h) { return h + "0"; }), {},
+         "The extended settings record is not hexadecimal text."},
+        {"a byte short", hexEdit("extended", [](QString h) { return h.chopped(2); }), {},
+         "The extended settings record is 175 bytes long; it must be 176."},
         {"a legacy record as the extended one",
          [&](QJsonObject& r) {
              record(r, "extended", [](QJsonObject& e) {
@@ -157,16 +157,12 @@ TEST(NodeSettingsFile, RefusesAFileThatIsNotValidAndSaysWhy) {
              });
          },
          {}, "The extended settings record is 90 bytes long; it must be 176."},
-        {"another reply's OpCode",
-         [&](QJsonObject& r) {
-             // OpCode 0xF9F0 (legacy reply) at bytes 8-9, low byte first.
-             record(r, "extended", [&](QJsonObject& e) { e["hex"] = hexOf(e).replace(16, 4, "f0f9"); });
-         },
+        // OpCode 0xF9F0 (legacy reply) at bytes 8-9, low byte first.
+        {"another reply's OpCode", hexEdit("extended", [](QString h) { return h.replace(16, 4, "f0f9"); }),
          {},
          "The extended settings record does not begin with the packet ID and OpCode of its reply."},
-        {"a poll reply a byte short",
-         [&](QJsonObject& r) { record(r, "pollReply", [&](QJsonObject& e) { e["hex"] = hexOf(e).chopped(2); }); },
-         {}, "The poll reply record is 238 bytes long; it must be 239."},
+        {"a poll reply a byte short", hexEdit("pollReply", [](QString h) { return h.chopped(2); }), {},
+         "The poll reply record is 238 bytes long; it must be 239."},
         {"a field changed by hand",
          [&](QJsonObject& r) {
              record(r, "extended", [](QJsonObject& e) {
@@ -204,22 +200,17 @@ struct Family {
     ArtNetNode node;
 };
 
+// A settings reply of these settings, carrying the node's MAC address.
+template <class Settings>
+QByteArray replyOf(Settings settings, const PollReply& node) {
+    settings.mac = node.mac;
+    return settings.bytes();
+}
+
 std::vector<Family> families() {
-    const auto legacy = [](const PollReply& r) {
-        LegacySettings s;
-        s.mac = r.mac;
-        return s.bytes();
-    };
-    const auto extended = [](const PollReply& r) {
-        ExtendedSettings s;
-        s.mac = r.mac;
-        return s.bytes();
-    };
-    const auto pixel = [](const PollReply& r) {
-        PixelSettings s = PixelSettings::varied();
-        s.mac = r.mac;
-        return s.bytes();
-    };
+    const auto legacy = [](const PollReply& r) { return replyOf(LegacySettings(), r); };
+    const auto extended = [](const PollReply& r) { return replyOf(ExtendedSettings(), r); };
+    const auto pixel = [](const PollReply& r) { return replyOf(PixelSettings::varied(), r); };
     const PollReply dmxOld = zeph4(2, 9), dmxNew = zeph4Pro(3, 7);
     const PollReply pixelOld = voxir(2, 5), pixelNew = voxir(3, 8);
     return {{"DMX legacy", nodeOf(dmxOld, {legacy(dmxOld)})},
