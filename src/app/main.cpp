@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("zEPH"));
     QApplication::setApplicationName(QStringLiteral("zeph-config"));
+    QApplication::setDesktopFileName(QStringLiteral(ZEPH_APP_ID));
 
     const QSettings settings;
     const QString settingsProblem =
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
 
     zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
     platform.keepPolling = zeph::ui::keepPollingSetting(settings);
+    // The nodes answer while the window is being built.
+    platform.startupPoll = zeph::discovery::sendStartupPoll(*platform.lister, platform.linkFactory);
     zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
     zeph::ui::MainWindow& window = delegate.window();
     QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [](bool on) {

@@ -19,11 +19,22 @@ public:
 
     // Empty while the endpoint holds its port; else the system's reason.
     virtual QString bindError() const { return {}; }
+    // The receive buffer asked for and granted, both as the kernel reports
+    // sizes; 0 where the link has none.
+    virtual int receiveBufferAsked() const { return 0; }
+    virtual int receiveBufferGranted() const { return 0; }
 
 signals:
     void sendFailed(const QString& host, const QString& reason);
-    // Delivered on the main thread; sourceHost is dotted decimal.
+    // Delivered on the main thread; sourceHost is dotted decimal. A link
+    // that delivers in batches brackets each with batchStarted() and
+    // batchFinished() (batches nest while an alert's event loop runs).
     void received(const QByteArray& datagram, const QString& sourceHost);
+    void batchStarted();
+    void batchFinished();
+    // Datagrams dropped since the link opened because they could not be
+    // handed on in time.
+    void overflowed(std::size_t total);
 };
 
 }  // namespace zeph::discovery

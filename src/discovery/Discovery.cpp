@@ -1,6 +1,7 @@
 #include "Discovery.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "QtText.h"
 
@@ -75,10 +76,19 @@ void Discovery::interfaceIPSelector() {
 
 void Discovery::openEndpoint() {
     m_link.reset();
-    m_link = m_linkFactory();
+    m_link = m_startupPoll.link ? std::move(m_startupPoll.link) : m_linkFactory();
     m_endpointFresh = true;
     if (!m_link) return;
     connect(m_link.get(), &DatagramLink::received, &m_gate, &DatagramGate::offer);
+    // A batch of datagrams lists its new nodes in one insertion.
+    connect(m_link.get(), &DatagramLink::batchStarted, &m_nodes, &NodeList::beginBatch);
+    connect(m_link.get(), &DatagramLink::batchFinished, &m_nodes, &NodeList::endBatch);
+    connect(m_link.get(), &DatagramLink::overflowed, this, [this](std::size_t total) {
+        m_linkOverflowed = total;
+        showDropped();
+    });
+    m_linkOverflowed = m_overflowedAtScan = 0;
+    showReceiveBuffer();
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
                 m_sendFailed = true;
@@ -117,10 +127,14 @@ void Discovery::scan() {
     clearUserInterface();
     m_nodes.clear();
     m_nodesDropped = 0;
+    m_overflowedAtScan = m_linkOverflowed;
     m_gate.resetDropped();
     showDropped();
 
-    send(ArtNetNode().CreateArtPoll(), broadcastDestination());
+    // The start-up poll stands for the first scan's when it went to the same place.
+    const bool polledAtStartup =
+        std::exchange(m_startupPoll.sent, false) && m_startupPoll.destination == broadcastDestination();
+    if (!polledAtStartup) send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
 }
@@ -227,12 +241,29 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     m_nodes.replied(row);
 }
 
+void Discovery::showReceiveBuffer() {
+    const int asked = m_link ? m_link->receiveBufferAsked() : 0;
+    const int granted = m_link ? m_link->receiveBufferGranted() : 0;
+    m_view.showCondition(
+        Condition::ReceiveBuffer,
+        granted <= 0 || granted >= asked
+            ? QString()
+            : QStringLiteral("The system grants a receive buffer of %1 KiB of the %2 KiB asked "
+                             "for: raise net.core.rmem_max for bursts of replies (see README)")
+                  .arg(granted / 1024)
+                  .arg(asked / 1024));
+}
+
 void Discovery::showDropped() {
     QStringList parts;
     if (m_nodesDropped > 0) {
         parts << QStringLiteral("%1 nodes beyond the %2 listed")
                      .arg(m_nodesDropped)
                      .arg(NodeList::kMaxNodes);
+    }
+    if (m_linkOverflowed > m_overflowedAtScan) {
+        parts << QStringLiteral("%1 datagrams that arrived faster than they could be handled")
+                     .arg(m_linkOverflowed - m_overflowedAtScan);
     }
     if (m_gate.dropped() > 0) {
         parts << QStringLiteral("%1 datagrams that arrived while an alert was open")
@@ -287,7 +318,7 @@ QString Discovery::settingsDestination(const ArtNetNode& node) const {
 }
 
 QString Discovery::broadcastDestination() const {
-    return m_interfaces.size() > 1 ? selectedBroadcast() : kLimitedBroadcast;
+    return pollDestination(m_interfaces, selectedInterface());
 }
 
 bool Discovery::send(const Datagram& datagram, const QString& host) {

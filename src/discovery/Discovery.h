@@ -16,6 +16,7 @@
 #include "KeepPolling.h"
 #include "NodeList.h"
 #include "PanelFills.h"
+#include "StartupPoll.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/FieldNames.h"
 
@@ -53,6 +54,9 @@ public:
     ~Discovery() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Before start-up: the first endpoint is the start-up poll's, and the
+    // first scan does not poll again when that poll went where it would.
+    void adoptStartupPoll(StartupPoll poll) { m_startupPoll = std::move(poll); }
 
     // ---- Start-up. ------------------------------------------------------------
     void awakeFromNib();
@@ -117,6 +121,8 @@ private:
     void readInterfaces();
     // What was dropped at a bound since the last scan, on the status line.
     void showDropped();
+    // A receive buffer smaller than asked, on the status line.
+    void showReceiveBuffer();
     void pollAgain();
     // A fresh endpoint; a port it cannot bind is reported (the alert once).
     void openEndpoint();
@@ -152,7 +158,10 @@ private:
     HoldingAlerts m_holdingAlerts;
     QTimer m_scanTimer;
     KeepPolling m_keepPolling{[this] { pollAgain(); }};
+    StartupPoll m_startupPoll;
     bool m_bindRefusalShown = false;
+    std::size_t m_linkOverflowed = 0;  // by the endpoint, since it opened
+    std::size_t m_overflowedAtScan = 0;
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
     bool m_endpointFresh = false;
     bool m_sendFailed = false;  // by the last send  // opened since the last scan

@@ -35,6 +35,7 @@ enum class Condition {
     SettingsBroadcast,  // settings go by broadcast
     SettingsFile,       // the settings file could not be used as it is
     Dropped,            // datagrams or nodes dropped at a bound since the scan
+    ReceiveBuffer,      // the kernel granted a smaller receive buffer than asked
 };
 
 class DiscoveryView {
@@ -81,8 +82,8 @@ public:
     // Follow-on show selectors shown and master-script editors hidden, or the reverse.
     virtual void showFollowOnSelectors(bool followOn) = 0;
 
-    // Empties the window between nodes; the apply buttons of the pixel set
-    // are disabled.
+    // Empties the window between nodes: the settings side shows a hint, not
+    // a panel set, until showPanelSet; every apply button is disabled.
     virtual void clearUserInterface() = 0;
 };
 

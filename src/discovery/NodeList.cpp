@@ -1,5 +1,6 @@
 #include "NodeList.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -32,7 +33,7 @@ NodeList::NodeList(QObject* parent)
       }) {}
 
 int NodeList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : size();
+    return parent.isValid() ? 0 : shownRows();
 }
 
 int NodeList::columnCount(const QModelIndex& parent) const {
@@ -99,17 +100,37 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
     const QString ip = qs(node->GetIPAddress());
     if (m_rows.contains(ip)) return true;
     if (size() >= kMaxNodes) return false;
-    const int row = size();
-    beginInsertRows({}, row, row);
+    m_rows.insert(ip, size());
     m_nodes.push_back({std::move(node), m_clock(), m_poll, false});
-    m_rows.insert(ip, row);
-    endInsertRows();
+    if (m_batchDepth == 0) publish();
     return true;
 }
 
+void NodeList::endBatch() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0) publish();
+}
+
+void NodeList::publish() {
+    if (m_changedFirst >= 0) {
+        const int first = m_changedFirst, last = std::min(m_changedLast, shownRows() - 1);
+        m_changedFirst = m_changedLast = -1;
+        if (first <= last) {
+            emit dataChanged(index(first, 0), index(last, columnCount() - 1),
+                             {Qt::DisplayRole, kSortRole, kOfflineRole});
+        }
+    }
+    if (size() > shownRows()) {
+        beginInsertRows({}, shownRows(), size() - 1);
+        m_shownRows = size();
+        endInsertRows();
+    }
+}
+
 void NodeList::rowUpdated(int row) {
-    if (row < 0 || row >= size()) return;
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole, kSortRole});
+    if (row < 0 || row >= shownRows()) return;  // a new row shows as it is inserted
+    m_changedFirst = m_changedFirst < 0 ? row : std::min(m_changedFirst, row);
+    m_changedLast = std::max(m_changedLast, row);
+    if (m_batchDepth == 0) publish();
 }
 
 void NodeList::replied(int row) {
@@ -122,12 +143,14 @@ void NodeList::replied(int row) {
 }
 
 void NodeList::pollSent() {
+    publish();
     for (Row& entry : m_nodes)
         if (m_poll - entry.answeredPoll >= kSilentPolls) entry.offline = true;
     ++m_poll;
-    if (isEmpty()) return;
+    if (shownRows() == 0) return;
     const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("lastSeen")));
-    emit dataChanged(index(0, 0), index(size() - 1, column), {Qt::DisplayRole, kOfflineRole, kSortRole});
+    emit dataChanged(index(0, 0), index(shownRows() - 1, column),
+                     {Qt::DisplayRole, kOfflineRole, kSortRole});
 }
 
 bool NodeList::isOffline(int row) const {
@@ -145,8 +168,11 @@ QString NodeList::lastSeenText(int row) const {
 
 void NodeList::removeAt(int row) {
     if (row < 0 || row >= size()) return;
+    publish();
     beginRemoveRows({}, row, row);
     m_nodes.erase(m_nodes.begin() + row);
+    --m_shownRows;
+    m_changedFirst = m_changedLast = -1;
     reindex();
     endRemoveRows();
 }
@@ -157,6 +183,8 @@ void NodeList::clear() {
     m_rows.clear();
     m_unconfirmed.clear();
     m_poll = 0;
+    m_shownRows = 0;
+    m_changedFirst = m_changedLast = -1;
     endResetModel();
 }
 

@@ -57,6 +57,12 @@ public:
     // Row of the node with that IP address text, or -1. Constant time.
     int indexOf(const QString& ipAddress) const { return m_rows.value(ipAddress, -1); }
 
+    // Between these, appended nodes are listed at once (size(), at() and
+    // indexOf() see them at once; the model inserts their rows in one go at
+    // the end) and row updates are told as one change. Batches nest.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+
     // Appends a node whose address is not listed yet (inserts one row);
     // false, and nothing listed, when the list is full.
     bool append(std::unique_ptr<protocol::ArtNetNode> node);
@@ -77,6 +83,10 @@ public:
     bool isUnconfirmed(const QString& ipAddress) const { return m_unconfirmed.contains(ipAddress); }
 
 private:
+    // The model's rows: nodes appended in a batch are not yet among them.
+    int shownRows() const { return m_shownRows; }
+    // Inserts the rows of nodes appended in a batch and tells changed rows.
+    void publish();
     void reindex();
     QString lastSeenText(int row) const;
     qint64 ageMs(int row) const;
@@ -90,6 +100,9 @@ private:
     std::vector<Row> m_nodes;
     Clock m_clock;
     int m_poll = 0;  // polls sent since the list was cleared
+    int m_shownRows = 0;
+    int m_batchDepth = 0;
+    int m_changedFirst = -1, m_changedLast = -1;  // rows updated in the batch
     QHash<QString, int> m_rows;
     QSet<QString> m_unconfirmed;  // IP addresses
 };

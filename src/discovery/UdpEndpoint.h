@@ -1,36 +1,74 @@
 #pragma once
-// The real endpoint: one IPv4 UDP socket bound to 0.0.0.0 on the Art-Net port.
+// The real endpoint: one IPv4 UDP socket bound to 0.0.0.0 on the Art-Net
+// port, read on a thread of its own in batches, so that a burst of replies
+// is taken from the kernel as fast as it arrives whatever the window's
+// thread is doing. The datagrams reach the window's thread in batches, in
+// arrival order: received() for each, between batchStarted() and
+// batchFinished().
 
-#include <QUdpSocket>
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "DatagramLink.h"
+#include "UdpSocket.h"
 
 namespace zeph::discovery {
 
 class UdpEndpoint : public DatagramLink {
     Q_OBJECT
 public:
-    // Requested after bind (the option is ignored before); the kernel may cap it.
+    // Requested after bind; the kernel may cap it (net.core.rmem_max).
     static constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+    // Datagrams waiting for the window's thread at most; more are dropped
+    // and counted (the thread is stuck; a held alert queues elsewhere).
+    static constexpr std::size_t kMaxWaiting = 1 << 17;
+    static constexpr std::size_t kMaxWaitingBytes = 64 * 1024 * 1024;
+    // One delivery on the window's thread stops after this long and lets
+    // the event loop run before the next.
+    static constexpr int kDeliverySliceMs = 8;
 
     // receiveBufferBytes: what to ask of the kernel (a benchmark asks for a
     // stock desktop's cap); receiveBufferBytes() tells what it granted.
     explicit UdpEndpoint(quint16 port, int receiveBufferBytes = kReceiveBufferBytes,
                          QObject* parent = nullptr);
+    ~UdpEndpoint() override;
 
     void send(const QByteArray& datagram, const QString& host, quint16 port) override;
     QString bindError() const override { return m_bindError; }
+    int receiveBufferAsked() const override { return UdpSocket::reportedForRequest(m_requestedBuffer); }
+    int receiveBufferGranted() const override { return m_socket.receiveBuffer(); }
 
-    bool isBound() const;
-    quint16 localPort() const;
-    int receiveBufferBytes() const;
+    bool isBound() const { return m_socket.isBound(); }
+    quint16 localPort() const { return m_socket.localPort(); }
+    // As the kernel reports it (Linux: twice the payload it accounts for).
+    int receiveBufferBytes() const { return m_socket.receiveBuffer(); }
 
 private:
-    void drain();
-    void enableBroadcast();
+    struct Waiting {
+        QByteArray datagram;
+        QString sourceHost;
+    };
 
-    mutable QUdpSocket m_socket;  // socketOption() is not const
+    void read();
+    void deliver();
+
+    UdpSocket m_socket;
     QString m_bindError;
+    int m_requestedBuffer = 0;
+
+    std::mutex m_mutex;
+    std::deque<Waiting> m_waiting;  // guarded by m_mutex
+    std::deque<Waiting> m_taken;    // the window's thread's, in delivery
+    std::size_t m_waitingBytes = 0;  // guarded by m_mutex
+    bool m_deliveryPosted = false;  // guarded by m_mutex
+    std::atomic<std::size_t> m_overflowed{0};
+    std::size_t m_overflowShown = 0;
+    std::thread m_reader;
 };
 
 }  // namespace zeph::discovery

@@ -84,8 +84,9 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
     using R = RecorderOptionsPanel;
     using O = PixelOutputView;
 
-    // caption: how the user reads the field in an alert, "%1" standing for
-    // the field's number in its row (port, filter or output).
+    // caption: how the user reads the field in an alert and in the tooltip of
+    // a red field, "%1" standing for the field's number in its row (port,
+    // filter or output).
     struct Row {
         QList<QLineEdit*> fields;
         Rule rule;
@@ -124,7 +125,9 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
         for (int i = 0; i < row.fields.size(); ++i) {
             QString caption = QString::fromLatin1(row.caption);
             if (caption.contains(QLatin1String("%1"))) caption = caption.arg(i + 1);
-            m_fields.insert(row.fields[i], Field{row.rule, row.display, i + 1, nullptr, caption});
+            QLineEdit* field = row.fields[i];
+            m_fields.insert(field,
+                            Field{row.rule, row.display, i + 1, nullptr, caption, field->toolTip()});
         }
     }
 
@@ -160,7 +163,7 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
 
     // Colour.
     const bool valid = isValid(text, rule.rule.min, rule.rule.max);
-    setBackground(field, valid ? validColour() : invalidColour());
+    markValid(field, rule, valid);
 
     // Port-address display, red or green.
     const int portAddress = valid ? ((text.toInt() - 1) & 0x7FFF) : 0;
@@ -175,6 +178,15 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
         setText(rule.partner, text);
     }
+}
+
+void FieldValidation::markValid(QLineEdit* field, const Field& rule, bool valid) {
+    setBackground(field, valid ? validColour() : invalidColour());
+    field->setToolTip(valid ? rule.toolTip
+                            : QStringLiteral("%1: %2 to %3")
+                                  .arg(rule.caption)
+                                  .arg(rule.rule.min)
+                                  .arg(rule.rule.max));
 }
 
 QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
@@ -200,8 +212,9 @@ QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
 void FieldValidation::neutralise(const QWidget* panel) {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit* field = it.key();
-        if (it->rule.numeric && panel->isAncestorOf(field) && background(field) != m_neutral)
-            setBackground(field, m_neutral);
+        if (!it->rule.numeric || !panel->isAncestorOf(field)) continue;
+        if (background(field) != m_neutral) setBackground(field, m_neutral);
+        field->setToolTip(it->toolTip);
     }
 }
 

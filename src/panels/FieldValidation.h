@@ -1,8 +1,9 @@
 #pragma once
 // Live validation of the window's text fields while the user types: cuts a
 // field to its maximum length, paints numeric fields green (valid) or red,
-// shows the port address of a universe field, and keeps the model-linked
-// fields of outputs 1 and 2 in step. Driven by QLineEdit::textEdited only, so
+// gives a red field a tooltip that states its rule ("Port 1 universe: 1 to
+// 63999"), shows the port address of a universe field, and keeps the
+// model-linked fields of outputs 1 and 2 in step. Driven by QLineEdit::textEdited only, so
 // text set from code is never checked.
 
 #include <QColor>
@@ -47,8 +48,8 @@ public:
     };
     // The fields inside these panels that are shown red, in reading order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
-    // Every numeric field inside `panel` back on the neutral background: a
-    // filled value is never shown red.
+    // Every numeric field inside `panel` back on the neutral background and
+    // its own tooltip: a filled value is never shown red.
     void neutralise(const QWidget* panel);
 
     static QColor validColour() { return QColor(0, 255, 0); }
@@ -67,7 +68,10 @@ private:
         int index = 0;                 // port or filter number
         QLineEdit* partner = nullptr;  // model-linked field of the other output
         QString caption;
+        QString toolTip;  // the field's own, shown while it is not red
     };
+    // Red or green by the rule, with the tooltip that goes with it.
+    void markValid(QLineEdit* field, const Field& rule, bool valid);
 
     QHash<QLineEdit*, Field> m_fields;
     std::array<PortAddressDisplay, 4> m_ports;

@@ -15,9 +15,12 @@ namespace zeph::ui {
 using panels::PanelCopy;
 
 AppDelegate::Platform AppDelegate::systemPlatform() {
-    return {std::make_unique<discovery::SystemInterfaceLister>(),
-            [] { return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort); },
-            nullptr, nullptr, nullptr};
+    Platform platform;
+    platform.lister = std::make_unique<discovery::SystemInterfaceLister>();
+    platform.linkFactory = [] {
+        return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort);
+    };
+    return platform;
 }
 
 AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, QObject* parent)
@@ -41,6 +44,7 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_discovery = std::make_unique<discovery::Discovery>(m_view, *m_platform.lister,
                                                          m_platform.linkFactory,
                                                          *m_platform.alerts, fills);
+    m_discovery->adoptStartupPoll(std::move(m_platform.startupPoll));
     m_view.connectTo(*m_discovery);
     m_discovery->keepPolling().setIntervalMs(m_platform.keepPollingMs);
     m_discovery->keepPolling().setEnabled(m_platform.keepPolling);
@@ -120,10 +124,18 @@ void AppDelegate::connectCommands() {
             &commands::RecoveryCommands::fixMyDeviceDhcp);
     connect(m_window->firmwareUpdateHelpItem(), &QAction::triggered, this,
             &AppDelegate::firmwareUpdateHelp);
+    connect(m_window->keyboardShortcutsItem(), &QAction::triggered, this,
+            &AppDelegate::keyboardShortcutsHelp);
+    connect(m_window->aboutItem(), &QAction::triggered, this, &AppDelegate::about);
 }
 
-void AppDelegate::firmwareUpdateHelp() {
-    const QString text = MainWindow::firmwareUpdateHelpText();
+void AppDelegate::firmwareUpdateHelp() { showHelp(MainWindow::firmwareUpdateHelpText()); }
+
+void AppDelegate::keyboardShortcutsHelp() { showHelp(m_window->keyboardShortcutsText()); }
+
+void AppDelegate::about() { showHelp(MainWindow::aboutText()); }
+
+void AppDelegate::showHelp(const QString& text) {
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     m_discovery->alerts().run({text.left(firstBreak), text.mid(firstBreak).trimmed(),
                                {QStringLiteral("OK")}, discovery::AlertStyle::Informational});

@@ -44,6 +44,9 @@ public:
         // and the interval of its polls.
         bool keepPolling = true;
         int keepPollingMs = discovery::KeepPolling::kIntervalMs;
+        // The poll main sends before it builds the window (sendStartupPoll
+        // with this lister and link factory); empty: the first scan polls.
+        discovery::StartupPoll startupPoll;
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
@@ -75,12 +78,16 @@ public:
     // Kept on the status line; empty text: none.
     void showSettingsFileProblem(const QString& text);
 
-    // Help | Firmware Update Procedure.
+    // Help | Firmware Update Procedure, Keyboard Shortcuts and About.
     void firmwareUpdateHelp();
+    void keyboardShortcutsHelp();
+    void about();
 
 private:
     // Connects the window's command buttons and menu items to their operations.
     void connectCommands();
+    // A help text in an alert: its first line the title, the rest below.
+    void showHelp(const QString& text);
 
     std::unique_ptr<MainWindow> m_window;
     DiscoveryWindow m_view;

@@ -63,6 +63,13 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
             &QSortFilterProxyModel::setFilterFixedString);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,
             [&discovery] { discovery.tableViewSelectionDidChange(); });
+    m_repaints = std::make_unique<RepaintThrottle>(QList<QWidget*>{table, m_window.nodeCount()});
+    const auto repaint = [this] { m_repaints->changed(); };
+    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, repaint);
+    connect(&m_proxy, &QAbstractItemModel::rowsRemoved, this, repaint);
+    connect(&m_proxy, &QAbstractItemModel::dataChanged, this, repaint);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, repaint);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, repaint);
     const auto count = [this, &nodes] { showNodeCount(nodes); };
     connect(&nodes, &QAbstractItemModel::rowsInserted, this, count);
     connect(&nodes, &QAbstractItemModel::rowsRemoved, this, count);
@@ -148,6 +155,7 @@ void DiscoveryWindow::showNodeReport(const QString& report) { setText(m_window.n
 void DiscoveryWindow::showPanelSet(PanelSet set) {
     m_window.panelSets()->setCurrentWidget(set == PanelSet::Pixel ? m_window.voxirDeviceTabs()
                                                                   : m_window.deviceTabs());
+    m_window.apply1()->setEnabled(set == PanelSet::Dmx);
 }
 
 PanelSet DiscoveryWindow::shownPanelSet() const {
@@ -256,6 +264,10 @@ void DiscoveryWindow::clearUserInterface() {
     for (panels::PixelOutputView* output : pixels.outputs) output->setVisible(false);
     // Nothing of the next node has arrived yet to be written back.
     enablePixelApply(false, false);
+
+    // The hint instead of empty tabs until a node's panel set is shown.
+    m_window.panelSets()->setCurrentWidget(m_window.noSelectionHint());
+    m_window.apply1()->setEnabled(false);
 }
 
 }  // namespace zeph::ui

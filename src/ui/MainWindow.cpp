@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -26,7 +26,9 @@
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
+#include "ui/ElidedDisplay.h"
 #include "ui/TabAutoHide.h"
+#include "ui/Version.h"
 #include "ui/WheelGuard.h"
 
 namespace zeph::ui {
@@ -128,8 +130,10 @@ QWidget* MainWindow::buildNodeColumn() {
 
     auto* scan = m_scan = makeButton(column, QStringLiteral("scan"), tr("&Scan"));
     scan->setToolTip(tr("Poll the network for nodes (F5)"));
-    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
-    connect(refresh, &QShortcut::activated, scan, [scan] { scan->animateClick(); });
+    auto* refresh = new QAction(tr("Scan"), this);
+    refresh->setShortcuts(QKeySequence::Refresh);
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, scan, [scan] { scan->animateClick(); });
 
     auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
@@ -150,7 +154,14 @@ QWidget* MainWindow::buildNodeColumn() {
     filter->setObjectName(QStringLiteral("nodeFilter"));
     filter->setPlaceholderText(tr("Filter nodes"));
     filter->setClearButtonEnabled(true);
-    filter->setToolTip(tr("Show only the nodes with this text in any column"));
+    filter->setToolTip(tr("Show only the nodes with this text in any column (Ctrl+F)"));
+    auto* find = new QAction(tr("Filter nodes"), this);
+    find->setShortcuts(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, filter, [filter] {
+        filter->setFocus(Qt::ShortcutFocusReason);
+        filter->selectAll();
+    });
     layout->addWidget(filter);
 
     auto* table = m_deviceTable = new QTableView(column);
@@ -171,10 +182,11 @@ QWidget* MainWindow::buildNodeColumn() {
     // Unsorted (the order of the replies) until a header is clicked.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
-    // Widths by the widest usual text of each column, in column order; the
-    // table scrolls sideways when the pane is narrower.
+    // Widths by the widest usual text of each column, in column order (a
+    // short name has up to 17 characters); the table scrolls sideways when
+    // the pane is narrower.
     const QFontMetrics metrics = table->fontMetrics();
-    const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("Stage Left Truss"),
+    const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("DOWNSTAGE RIGHT 2"),
                              QStringLiteral("zEPH4 PRO MK2"),   QStringLiteral("Firmware"),
                              QStringLiteral("00:00:00:00:00:00"),
                              QStringLiteral("00000, 00000"),    QStringLiteral("Last Seen")};
@@ -188,6 +200,7 @@ QWidget* MainWindow::buildNodeColumn() {
 
     auto* report = m_nodeReport = makeDisplay(column, QStringLiteral("nodeReport"));
     report->setFocusPolicy(Qt::StrongFocus);  // long reports are read by scrolling the field
+    new ElidedDisplay(report);
     auto* reportLabel = new QLabel(tr("Node report:"), column);
     reportLabel->setBuddy(report);
     auto* reportRefresh = m_nodeReportRefresh = makeButton(column, QStringLiteral("nodeReportRefresh"), tr("R&efresh"));
@@ -261,9 +274,20 @@ void MainWindow::buildPanelSets() {
     voxirHide->watch(pixelsPage, pixelViews);
     voxirHide->watch(voxirRecorderPage, {voxirRecorder, voxirControls});
 
+    // Shown while no node is open; nothing is there to apply.
+    auto* hint = m_noSelectionHint = makeLabel(m_panelSets, QStringLiteral("noSelectionHint"),
+                                               tr("Select a node in the list to see its settings"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    QPalette hintColours = hint->palette();
+    hintColours.setColor(QPalette::WindowText, hintColours.color(QPalette::PlaceholderText));
+    hint->setPalette(hintColours);
+    apply->setEnabled(false);
+
     m_panelSets->addWidget(m_deviceTabs);
     m_panelSets->addWidget(m_voxirDeviceTabs);
-    m_panelSets->setCurrentWidget(m_deviceTabs);
+    m_panelSets->addWidget(hint);
+    m_panelSets->setCurrentWidget(hint);
     new WheelGuard(m_panelSets);
 }
 
@@ -286,7 +310,7 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"));
     quit->setObjectName(QStringLiteral("quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // the platforms' Quit key is not set everywhere
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
@@ -308,8 +332,48 @@ void MainWindow::buildMenus() {
     fixDhcp->setObjectName(QStringLiteral("fixMyDeviceDHCP"));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* keys = m_keyboardShortcuts = help->addAction(tr("&Keyboard Shortcuts…"));
+    keys->setObjectName(QStringLiteral("keyboardShortcuts"));
+    keys->setShortcuts(QKeySequence::HelpContents);
     QAction* firmware = m_firmwareUpdateHelp = help->addAction(tr("&Firmware Update Procedure…"));
     firmware->setObjectName(QStringLiteral("firmwareUpdateHelp"));
+    help->addSeparator();
+    QAction* about = m_about = help->addAction(tr("&About zEPH Configuration…"));
+    about->setObjectName(QStringLiteral("about"));
+    about->setMenuRole(QAction::AboutRole);
+}
+
+QString MainWindow::aboutText() {
+    return tr("zEPH Configuration\n"
+              "\n"
+              "Version %1\n"
+              "Qt %2\n"
+              "\n"
+              "Finds the zEPH, kappaBUS2 and VoXIR Art-Net nodes on a lighting network\n"
+              "and configures them.")
+        .arg(QLatin1String(kVersion), QLatin1String(qVersion()));
+}
+
+QString MainWindow::keyboardShortcutsText() const {
+    QStringList lines{tr("Keyboard Shortcuts"), QString()};
+    // Every key the window's actions answer to, with the menu that holds the action.
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (action->shortcuts().isEmpty()) continue;
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+        QString command = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("…"));
+        for (const QObject* holder : action->associatedObjects()) {
+            if (const auto* menu = qobject_cast<const QMenu*>(holder))
+                command = menu->title().remove(QLatin1Char('&')) + QStringLiteral(" | ") + command;
+        }
+        lines << QStringLiteral("%1: %2").arg(keys.join(tr(" or ")), command);
+    }
+    lines << QString()
+          << tr("Alt with the underlined letter of a button, tab or menu chooses it,")
+          << tr("for example Alt+S Scan and Alt+A Apply Settings.")
+          << tr("Up and Down in the node list open the node above or below;")
+          << tr("Tab and Shift+Tab move from control to control.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString MainWindow::firmwareUpdateHelpText() {

@@ -54,7 +54,9 @@ public:
 
     static constexpr int kDmxPorts = 4;
 
+    // deviceTabs, voxirDeviceTabs, or the hint shown while no node is open.
     QStackedWidget* panelSets() const { return m_panelSets; }
+    QLabel* noSelectionHint() const { return m_noSelectionHint; }
     QTabWidget* deviceTabs() const { return m_deviceTabs; }
     QTabWidget* voxirDeviceTabs() const { return m_voxirDeviceTabs; }
 
@@ -98,9 +100,15 @@ public:
     QAction* fixMyDeviceItem() const { return m_fixMyDevice; }
     QAction* fixMyDeviceDHCPItem() const { return m_fixMyDeviceDHCP; }
     QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
+    QAction* keyboardShortcutsItem() const { return m_keyboardShortcuts; }
+    QAction* aboutItem() const { return m_about; }
 
     // Plain text of Help | Firmware Update Procedure.
     static QString firmwareUpdateHelpText();
+    // Plain text of Help | About: the program's name, version and Qt's version.
+    static QString aboutText();
+    // Plain text of Help | Keyboard Shortcuts: the keys of the window's actions.
+    QString keyboardShortcutsText() const;
 
 private:
     QWidget* buildNodeColumn();
@@ -111,6 +119,7 @@ private:
     QStackedWidget* m_panelSets = nullptr;
     QTabWidget* m_deviceTabs = nullptr;
     QTabWidget* m_voxirDeviceTabs = nullptr;
+    QLabel* m_noSelectionHint = nullptr;
 
     std::array<panels::NetworkPanel*, 2> m_network{};  // by PanelCopy
     std::array<panels::DmxPortPanel*, kDmxPorts> m_ports{};
@@ -140,6 +149,8 @@ private:
     QAction* m_fixMyDevice = nullptr;
     QAction* m_fixMyDeviceDHCP = nullptr;
     QAction* m_firmwareUpdateHelp = nullptr;
+    QAction* m_keyboardShortcuts = nullptr;
+    QAction* m_about = nullptr;
 };
 
 }  // namespace zeph::ui

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 namespace zeph::ui {
 
@@ -11,6 +13,27 @@ namespace {
 constexpr const char* kIndexProperty = "zephAlertButton";
 
 QString lineBreaks(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+// Width in pixels a message box leaves its texts on the box's screen: the box
+// never grows wider than the screen (up to 1024 pixels) or the screen less 480
+// pixels (at most 1000), and the icon and margins take about 100 of it.
+int textWidthLimit(const QWidget* box) {
+    const QScreen* screen = box->screen();
+    const int width = screen ? screen->availableGeometry().width() : 1024;
+    const int boxLimit = width <= 1024 ? width : std::min(width - 480, 1000);
+    return boxLimit - 100;
+}
+
+// A label of the box as wide as its widest line, so that the text's own line
+// breaks are its only ones (a message box wraps at about 500 pixels otherwise).
+void keepLineBreaks(QLabel* label, const QWidget* box) {
+    if (!label) return;
+    const QFontMetrics metrics = label->fontMetrics();
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    label->setMinimumWidth(std::min(widest + 1, textWidthLimit(box)));
+}
 
 }  // namespace
 
@@ -22,10 +45,12 @@ std::unique_ptr<QMessageBox> MessageBoxAlerts::build(const discovery::Alert& ale
                                                                : QMessageBox::Information);
     box->setTextFormat(Qt::PlainText);
     box->setText(lineBreaks(alert.message));
+    keepLineBreaks(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), box.get());
     if (!alert.informativeText.isEmpty()) {
         box->setInformativeText(lineBreaks(alert.informativeText));
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(Qt::PlainText);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        if (label) label->setTextFormat(Qt::PlainText);
+        keepLineBreaks(label, box.get());
     }
     // One role for all keeps the buttons in the alert's order on every platform.
     QList<QPushButton*> buttons;

@@ -129,7 +129,7 @@ TEST_F(Selection, AnUnrecognisedDeviceRaisesUnknownDeviceAndIsNotAsked) {
         EXPECT_TRUE(requests(r.ip).isEmpty());
         ASSERT_EQ(alerts.shown().size(), 1);
         EXPECT_EQ(alerts.shown()[0], Alert::refusal("Unknown Device!"));
-        EXPECT_EQ(panelSet(), "voxirDeviceTabs");  // not switched
+        EXPECT_EQ(panelSet(), "noSelectionHint");  // no panel set for it
     }
 }
 

@@ -49,7 +49,8 @@ TEST_F(StartupScan, ListsTheInterfaceFillsTheShowMenusAndPollsByLimitedBroadcast
         EXPECT_FALSE(controls.isShown("masterScriptLabel" + suffix));
     }
     EXPECT_EQ(window.findChild<QStackedWidget*>("panelSets")->currentWidget()->objectName(),
-              "deviceTabs");
+              "noSelectionHint");
+    EXPECT_FALSE(controls.widget("apply1")->isEnabled());
     EXPECT_FALSE(controls.widget("updateNetwork")->isEnabled());
     EXPECT_FALSE(controls.widget("updateName")->isEnabled());
     EXPECT_EQ(controls.text("deviceType"), "No device");

@@ -493,6 +493,45 @@ TEST_F(DefaultRig, FaultsShapeTheReplies) {
     }
 }
 
+TEST_F(DefaultRig, IndexRangesAndBoundDevicesChangeAtRunTime) {
+    const std::set<Device> all = devices(poll(kBroadcast, 7));
+    ASSERT_EQ(all.size(), 7u);
+    const auto onlyFrom = [&](const QString& ip) {
+        std::set<Device> out;
+        for (const Device& d : all)
+            if (d.first == ip)
+                out.insert(d);
+        return out;
+    };
+    std::set<Device> moreBinds = all;
+    moreBinds.insert({{kZephPro, 2}, {kZephPro, 3}, {kKappa, 3}});
+    std::set<Device> noBinds = all;
+    noBinds.erase({kKappa, 2});
+    const struct {
+        const char* command;
+        std::set<Device> want;
+    } cases[] = {
+        {"set 1-2 extraBinds 2", moreBinds},
+        {"set 2 extraBinds 0", noBinds},
+        {"set 0-4 loss 1", onlyFrom(kVoxir4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(control(QStringLiteral("reset")));
+        ASSERT_TRUE(control(QStringLiteral("set * pollDelay 0 50")));
+        ASSERT_TRUE(control(QLatin1String(c.command)));
+        const auto replies = poll(kBroadcast, c.want.size());
+        EXPECT_EQ(replies.size(), c.want.size());
+        EXPECT_EQ(devices(replies), c.want);
+    }
+    for (const char* refused : {"set 4-2 loss 1", "set 0-6 loss 1", "set 0 extraBinds 17"})
+        EXPECT_FALSE(control(QLatin1String(refused))) << refused;
+
+    ASSERT_TRUE(control(QStringLiteral("reset")));
+    ASSERT_TRUE(control(QStringLiteral("set * pollDelay 0 50")));
+    EXPECT_EQ(devices(poll(kBroadcast, 7)), all) << "a reset restores the rig file's bound devices";
+}
+
 // tools/nodesim/rigs/out-of-subnet.json
 class OutOfSubnetRig : public RigTest {};
 

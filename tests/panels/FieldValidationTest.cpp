@@ -43,6 +43,39 @@ TEST_F(FieldValidationTest, FieldsTurnGreenOrRedByTheirRule) {
     }
 }
 
+TEST_F(FieldValidationTest, ARedFieldsTooltipStatesItsRuleUntilItIsValidOrFilled) {
+    struct Case {
+        const char* field;
+        const char* invalid;
+        const char* valid;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"universe3Text", "0", "3", "Port 3 universe: 1 to 63999"},
+        {"voxirUniverse1Text", "64000", "17", "Port A universe: 1 to 63999"},
+        {"universeFilter10", "", "10", "Universe filter 10: 1 to 63999"},
+        {"startChannel2Alt", "511", "510", "Output 2 alternate start channel: 1 to 510"},
+        {"unsolicitedPeriod", "4", "5", "IGMP report period: 5 to 255"},
+        {"playbackGroupValueVoxir", "25", "0", "Playback group: 0 to 24"},
+    };
+    for (const Case& c : cases) {
+        auto* field = w<QLineEdit>(c.field);
+        type(c.field, c.invalid);
+        ASSERT_EQ(background(c.field), FieldValidation::invalidColour()) << c.field;
+        EXPECT_EQ(field->toolTip(), c.rule);
+        type(c.field, c.valid);
+        ASSERT_EQ(background(c.field), FieldValidation::validColour()) << c.field;
+        EXPECT_EQ(field->toolTip(), "") << c.field;
+    }
+    // A fill puts red fields back on the neutral background, without the rule.
+    type("universe3Text", "0");
+    type("startChannel2Alt", "0");
+    panels.validation().neutralise(&window.port(3));
+    panels.validation().neutralise(&window.pixelOutputs());
+    for (const char* field : {"universe3Text", "startChannel2Alt"})
+        EXPECT_EQ(w<QLineEdit>(field)->toolTip(), "") << field;
+}
+
 TEST_F(FieldValidationTest, TextIsCutToTheFieldsMaximum) {
     struct Case {
         const char* field;

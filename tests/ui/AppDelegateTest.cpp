@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 
 #include "TestPackets.h"
@@ -85,6 +88,42 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndEveryMenuItemEnabled) {
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
+TEST_F(AppDelegateTest, TheAboutBoxNamesTheProjectsVersionAndTheRunningQt) {
+    action("about")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    const zeph::discovery::Alert& about = alerts->shown()[0];
+    EXPECT_EQ(about.message, "zEPH Configuration");
+    const QStringList lines = about.informativeText.split('\n');
+    EXPECT_TRUE(lines.contains("Version " ZEPH_PROJECT_VERSION)) << about.informativeText.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Qt ") + qVersion())) << about.informativeText.toStdString();
+    EXPECT_EQ(about.buttons, QStringList{"OK"});
+}
+
+TEST_F(AppDelegateTest, WithoutAnOpenNodeTheHintStandsInForTheTabsAndApplyIsOff) {
+    zeph::ui::MainWindow& window = app->window();
+    QStackedWidget* sets = window.panelSets();
+    QPushButton* apply = window.apply1();
+    const auto hintShown = [&] {
+        return sets->currentWidget() == window.noSelectionHint() && !apply->isEnabled();
+    };
+    EXPECT_EQ(window.noSelectionHint()->text(), "Select a node in the list to see its settings");
+    EXPECT_TRUE(hintShown());
+
+    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
+    EXPECT_EQ(sets->currentWidget(), window.deviceTabs());
+    EXPECT_TRUE(apply->isEnabled());
+    app->discoveryWindow().clearSelection();
+    EXPECT_TRUE(hintShown());
+
+    select(byOem("192.168.1.52", kOemVoxir4Pro, 4, 1));
+    EXPECT_EQ(sets->currentWidget(), window.voxirDeviceTabs());
+    EXPECT_FALSE(apply->isEnabled());
+    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
+    EXPECT_TRUE(apply->isEnabled());
+    app->discovery().scan();  // empties the list
+    EXPECT_TRUE(hintShown());
+}
+
 TEST_F(AppDelegateTest, WiresTheRecorderAndOffersTheAddressCommandsOnceTheRecordArrives) {
     const PollReply node = byOem("192.168.1.50", kOemZeph4Pro, 4, 0);
     select(node);
@@ -139,4 +178,72 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
     app->discovery().scan();
     app->discovery().finishedScan();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// The first poll goes out before the window is built; the first scan adopts
+// its endpoint and polls only where that poll did not go.
+TEST(StartupPoll, StandsForTheFirstScansPollUnlessItFailed) {
+    using zeph::discovery::InterfaceEntry;
+    const auto entry = [](QString name, QString address, QString broadcast) {
+        InterfaceEntry e;
+        e.name = name;
+        e.address = address;
+        e.netmask = "255.255.255.0";
+        e.broadcast = broadcast;
+        return e;
+    };
+    const InterfaceEntry eth0 = entry("eth0", "192.168.1.20", "192.168.1.255");
+    const InterfaceEntry eth1 = entry("eth1", "10.0.0.5", "10.0.0.255");
+    struct Case {
+        const char* name;
+        QList<InterfaceEntry> interfaces;
+        QString refuse;  // the reason every send is refused with; empty: sent
+        QString destination;
+        int pollsAtStart;  // attempted by the start-up poll and the first scan
+    };
+    const Case cases[] = {
+        {"one interface", {eth0}, {}, "255.255.255.255", 1},
+        {"two interfaces", {eth0, eth1}, {}, "192.168.1.255", 1},
+        {"refused", {eth0}, "Network is unreachable", "255.255.255.255", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppDelegate::Platform platform;
+        platform.lister = std::make_unique<zeph::discovery::FixedInterfaceLister>(c.interfaces);
+        int links = 0;
+        FakeDatagramLink* link = nullptr;
+        QList<QString> attempts;  // destinations, refused or not
+        platform.linkFactory = [&] {
+            ++links;
+            auto fake = std::make_unique<FakeDatagramLink>();
+            fake->failSends(c.refuse);
+            QObject::connect(fake.get(), &FakeDatagramLink::sendFailed,
+                             [&](const QString& host) { attempts << host; });
+            link = fake.get();
+            return fake;
+        };
+        auto scripted = std::make_unique<ScriptedAlerts>();
+        platform.alerts = std::move(scripted);
+        platform.startupPoll =
+            zeph::discovery::sendStartupPoll(*platform.lister, platform.linkFactory);
+        ASSERT_NE(link, nullptr);
+        const qsizetype beforeWindow = link->sent().size() + attempts.size();
+        EXPECT_EQ(beforeWindow, 1) << "the poll leaves before the window is built";
+
+        AppDelegate app(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
+        app.start();
+        EXPECT_EQ(links, 1) << "the scan adopts the start-up endpoint";
+        for (const auto& sent : link->sent()) attempts << sent.host;
+        EXPECT_EQ(attempts.size(), c.pollsAtStart);
+        for (const QString& host : attempts) EXPECT_EQ(host, c.destination);
+        if (!c.refuse.isEmpty()) {
+            EXPECT_TRUE(app.window().statusLine()->currentMessage().contains(c.refuse))
+                << app.window().statusLine()->currentMessage().toStdString();
+        }
+
+        link->clearSent();
+        link->failSends({});
+        app.discovery().scan();
+        EXPECT_EQ(link->sent().size(), 1) << "every later scan polls";
+    }
 }

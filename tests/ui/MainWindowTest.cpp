@@ -7,17 +7,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 
+#include "panels/ControlValues.h"
+#include "ui/ElidedDisplay.h"
 #include "ui/MainWindow.h"
 
 using zeph::ui::MainWindow;
@@ -185,6 +193,100 @@ TEST_F(MainWindowTest, TabIsHiddenExactlyWhileAllItsViewsAreHidden) {
     view("voxirPort1View")->setVisible(false);
     EXPECT_FALSE(pixel->isTabVisible(MainWindow::VoxirPortATab));
     EXPECT_TRUE(pixel->isTabVisible(MainWindow::VoxirOutputsTab));
+}
+
+TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QStringList page = window.keyboardShortcutsText().split('\n');
+    const auto action = [this](const char* name) { return window.findChild<QAction*>(name); };
+    QSignalSpy quit(action("quit"), &QAction::triggered);
+    QSignalSpy shortcuts(action("keyboardShortcuts"), &QAction::triggered);
+    QSignalSpy saved(action("saveNodeSettings"), &QAction::triggered);
+    QSignalSpy loaded(action("loadNodeSettings"), &QAction::triggered);
+    QSignalSpy scanned(window.scanButton(), &QPushButton::clicked);
+    auto* table = window.findChild<QWidget*>(QStringLiteral("deviceTable"));
+    const struct {
+        const char* line;
+        QKeyCombination key;
+        std::function<bool()> reached;
+    } keys[] = {
+        {"F5: Scan", QKeyCombination(Qt::Key_F5), [&] { return scanned.count() > 0 || scanned.wait(1000); }},
+        {"Ctrl+F: Filter nodes", QKeyCombination(Qt::ControlModifier, Qt::Key_F),
+         [this] { return QApplication::focusWidget() == window.nodeFilter(); }},
+        {"F1: Help | Keyboard Shortcuts", QKeyCombination(Qt::Key_F1), [&] { return shortcuts.count() == 1; }},
+        {"Ctrl+S: File | Save Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_S),
+         [&] { return saved.count() == 1; }},
+        {"Ctrl+O: File | Load Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_O),
+         [&] { return loaded.count() == 1; }},
+        // Last: it closes the window.
+        {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q), [&] { return quit.count() == 1; }},
+    };
+    for (const auto& key : keys) {
+        EXPECT_TRUE(page.contains(QLatin1String(key.line))) << key.line;
+        table->setFocus();
+        QTest::keyClick(table, key.key.key(), key.key.keyboardModifiers());
+        EXPECT_TRUE(key.reached()) << key.line;
+    }
+    // Nothing else has a key: the page lists exactly these.
+    const auto listed = std::count_if(page.begin(), page.end(), [](const QString& line) {
+        return line.contains(QLatin1String(": "));
+    });
+    EXPECT_EQ(listed, std::size(keys)) << window.keyboardShortcutsText().toStdString();
+}
+
+TEST_F(MainWindowTest, ALongNodeReportIsShownCutWithTheWholeTextInItsTooltip) {
+    window.show();
+    QLineEdit* report = window.nodeReport();
+    auto* display = report->findChild<zeph::ui::ElidedDisplay*>();
+    ASSERT_NE(display, nullptr);
+    const QString whole = QStringLiteral("#0001 [0042] <b>Power On Tests successful</b>, DMX ports 1-4 all ok!");
+    zeph::panels::setText(report, whole);
+    QApplication::processEvents();
+    EXPECT_EQ(report->text(), whole);  // what the behaviour set, unchanged
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(report->toolTip()).toPlainText(), whole);
+    const QString shown = display->shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+    EXPECT_LT(report->fontMetrics().horizontalAdvance(shown), report->width());
+
+    // Focused, the field scrolls through the whole text; a short report shows as it is.
+    report->setFocus();
+    if (report->hasFocus()) {
+        EXPECT_EQ(display->shownText(), whole);
+    }
+    report->clearFocus();
+    zeph::panels::setText(report, QStringLiteral("#0001 [0001] OK"));
+    EXPECT_EQ(display->shownText(), "#0001 [0001] OK");
+    zeph::panels::setText(report, QString());
+    EXPECT_EQ(report->toolTip(), "");
+}
+
+TEST_F(MainWindowTest, NodeColumnsFitASeventeenCharacterNameAndAnAddressSideBySide) {
+    window.show();
+    QTableView* table = window.deviceTable();
+    const QStringList names{"Stage Left Truss2", "FOH DIMMER RACK 2", "Upstage Truss DMX"};
+    QStandardItemModel model(0, 2);
+    for (const QString& name : names)
+        model.appendRow({new QStandardItem("255.255.255.255"), new QStandardItem(name)});
+    table->setModel(&model);
+    const QList<int>& widths = window.nodeColumnWidths();
+    ASSERT_GE(widths.size(), 2);
+    for (int column = 0; column < 2; ++column) table->horizontalHeader()->resizeSection(column, widths[column]);
+    QApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex index = model.index(row, column);
+            // The delegate elides a text wider than its cell less this size.
+            EXPECT_LE(table->itemDelegate()->sizeHint(option, index).width(), table->columnWidth(column))
+                << index.data().toString().toStdString();
+        }
+    }
+    // Both in view in the node pane as it starts.
+    EXPECT_LE(widths[0] + widths[1], table->viewport()->width());
 }
 
 }  // namespace

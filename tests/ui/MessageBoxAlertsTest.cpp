@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -44,4 +45,36 @@ TEST(MessageBoxAlerts, AConfirmationHasCancelFirstAndAsDefault) {
     const auto info = MessageBoxAlerts::build(
         {"Done", "", {"OK"}, AlertStyle::Informational}, nullptr);
     EXPECT_EQ(info->icon(), QMessageBox::Information);
+}
+
+TEST(MessageBoxAlerts, TheTextsOwnLineBreaksAreItsOnlyOnes) {
+    const Alert alerts[] = {
+        Alert::refusal("Device Is Outside Network Subnet Range",
+                       "Change your network settings to match the device.\rFirst try enabling "
+                       "Special | Settings Broadcast\rthen use Special | Fix My Device function if "
+                       "necessary."),
+        Alert::refusal("UDP Port 6454 Is In Use",
+                       "Another program holds UDP port 6454 without sharing it, so no node's reply "
+                       "can reach this program.\rClose that program or let it share the port, then "
+                       "Scan again.",
+                       "OK"),
+        {"Initiate Update Firmware - Are you sure? The node leaves normal operation", "", {"OK"}},
+    };
+    for (const Alert& alert : alerts) {
+        const auto box = MessageBoxAlerts::build(alert, nullptr);
+        box->show();  // the box sizes its labels when shown
+        QApplication::processEvents();
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            auto* label = box->findChild<QLabel*>(name);
+            if (!label || label->text().isEmpty()) continue;
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect area = label->contentsRect();
+            for (const QString& line : label->text().split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << line.toStdString();
+            // Every line is shown, none cut off below.
+            EXPECT_GE(area.height(), metrics.boundingRect(area, Qt::TextWordWrap, label->text()).height())
+                << alert.message.toStdString();
+        }
+        box->hide();
+    }
 }

@@ -6,7 +6,7 @@
 //   ping                      {"ok":true,"nodes":N}
 //   dump [SELECTOR]           {"ok":true,"nodes":[...],"counters":{...},...}
 //   reset [SELECTOR]          back to the rig file's state
-//   set SELECTOR KEY VALUE... fault injection and identity texts
+//   set SELECTOR KEY VALUE... faults, bound devices and identity texts
 
 #include <QByteArray>
 #include <QJsonObject>

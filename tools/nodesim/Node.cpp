@@ -106,6 +106,7 @@ void Node::reset() {
     m_recorder = Recorder(level, m_spec.recorder);
     m_firmwareMode = false;
     m_replyCounter = 0;
+    m_extraBinds = m_spec.extraBinds;
     m_poller = QHostAddress();
     m_pollerPort = 0;
     m_pollerFlags = 0;
@@ -272,7 +273,7 @@ std::vector<Outgoing> Node::onPoll(const Datagram& d) {
     m_pollerPort = d.fromPort;
     m_pollerFlags = u8(d.data, kPollFlagsAt);
     std::vector<Outgoing> out;
-    for (int b = 0; b <= m_spec.extraBinds; ++b) {
+    for (int b = 0; b <= m_extraBinds; ++b) {
         Outgoing o = answer(d, sendPollReply(b == 0 ? m_spec.bindIndex : b + 1));
         o.pollReply = true;
         out.push_back(std::move(o));
@@ -493,6 +494,7 @@ QJsonObject Node::dump(const NodeEnv& env) const {
     const QJsonObject state{
         {"index", m_index},
         {"model", m_model},
+        {"extraBinds", m_extraBinds},
         {"ip", ipText(address())},
         {"mask", ipText(mask())},
         {"gateway", ipText(m_gateway)},

@@ -93,6 +93,10 @@ public:
     bool has(Generation g) const { return m_records.contains(g); }
     bool inFirmwareMode() const { return m_firmwareMode; }
     Faults& faults() { return m_faults; }
+    // Bound devices answering a poll besides the root (the spec's count until
+    // changed through the control socket or reset).
+    int extraBinds() const { return m_extraBinds; }
+    void setExtraBinds(int count) { m_extraBinds = count; }
 
     // The address the node answers from and its subnet, by its network mode.
     quint32 address() const;
@@ -147,6 +151,7 @@ private:
     Recorder m_recorder;
     bool m_firmwareMode = false;
     int m_replyCounter = 0;
+    int m_extraBinds = 0;
 
     // The last poller, for change reports (flags bit 0x02 of its poll).
     QHostAddress m_poller;

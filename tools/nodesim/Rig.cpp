@@ -7,6 +7,7 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -263,9 +264,18 @@ std::vector<Node*> Rig::select(const QString& selector, QString* error) const {
     }
     bool isIndex = false;
     const int i = selector.toInt(&isIndex);
+    static const QRegularExpression kRange(QStringLiteral("^(\\d+)-(\\d+)$"));
+    const QRegularExpressionMatch range = kRange.match(selector);
     if (isIndex) {
         if (i >= 0 && i < nodeCount())
             out.push_back(m_nodes[i].get());
+    } else if (range.hasMatch()) {
+        // FIRST-LAST, both included and within the rig.
+        const int first = range.captured(1).toInt();
+        const int last = range.captured(2).toInt();
+        if (first <= last && last < nodeCount())
+            for (int n = first; n <= last; ++n)
+                out.push_back(m_nodes[n].get());
     } else if (const auto ip = parseIp(selector)) {
         out = m_byAddress.value(*ip);
     } else if (const auto mac = parseMac(selector)) {
@@ -359,6 +369,11 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
             if (!v)
                 return false;
             f.duplicates = int(*v);
+        } else if (key == QLatin1String("extraBinds")) {
+            const auto v = number(0, 0, 16);
+            if (!v)
+                return false;
+            n->setExtraBinds(int(*v));
         } else if (key == QLatin1String("garbage")) {
             const auto v = onOff();
             if (!v)

@@ -43,8 +43,9 @@ public:
     int nodeCount() const { return int(m_nodes.size()); }
     const QByteArray& guard() const { return m_guard; }
 
-    // Control operations. A selector is "*" (every node), a node index, an
-    // IPv4 address (the nodes answering from it) or a MAC address.
+    // Control operations. A selector is "*" (every node), a node index, a
+    // range of indices FIRST-LAST (both included), an IPv4 address (the nodes
+    // answering from it) or a MAC address.
     QJsonObject dump(const QString& selector, QString* error) const;
     bool reset(const QString& selector, QString* error);
     bool set(const QString& selector, const QString& key, const QStringList& values, QString* error);

@@ -111,6 +111,7 @@ void sampleValues(MainWindow& window) {
     get<QComboBox>(w, QStringLiteral("ipSelect"))->addItem(QStringLiteral("192.168.1.20 / 255.255.255.0"));
     get<QLabel>(w, QStringLiteral("nodeCount"))->setText(QStringLiteral("6 nodes"));
     setText(w, QStringLiteral("nodeReport"), QStringLiteral("#0001 [0042] Power On Tests successful"));
+    get<QWidget>(w, QStringLiteral("apply1"))->setEnabled(true);  // as with a node open
 
     for (const QString& s : {QString(), QStringLiteral("Voxir")}) {
         const bool voxir = !s.isEmpty();

@@ -1,0 +1,140 @@
+#pragma once
+// What the benchmarks on the private network read of the system (Linux): the
+// kernel's UDP counters of this network namespace, the process's CPU time,
+// the receive-buffer cap, and plain UDP sockets on the Art-Net port.
+// Standard library and POSIX only.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zeph::bench {
+
+// The "Udp:" counters of /proc/net/snmp. The kernel counts InDatagrams when a
+// program reads a datagram, and InErrors (RcvbufErrors among them) when it
+// drops one, a full receive buffer included.
+struct UdpCounters {
+    long long inDatagrams = 0;
+    long long noPorts = 0;
+    long long inErrors = 0;
+    long long outDatagrams = 0;
+    long long rcvbufErrors = 0;
+    bool ok = false;
+
+    UdpCounters operator-(const UdpCounters& earlier) const {
+        return {inDatagrams - earlier.inDatagrams,   noPorts - earlier.noPorts,
+                inErrors - earlier.inErrors,         outDatagrams - earlier.outDatagrams,
+                rcvbufErrors - earlier.rcvbufErrors, ok && earlier.ok};
+    }
+};
+
+// One read of a small file, with plain system calls: cheap enough to sample
+// while a burst arrives.
+inline std::string readSmallFile(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    ::close(fd);
+    return text;
+}
+
+inline UdpCounters readUdpCounters() {
+    // Two "Udp:" lines: the names, then the values.
+    std::istringstream lines(readSmallFile("/proc/net/snmp"));
+    std::vector<std::string> names;
+    UdpCounters c;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Udp: ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        if (names.empty()) {
+            for (std::string w; words >> w;) names.push_back(w);
+            continue;
+        }
+        long long value = 0;
+        for (std::size_t i = 0; i < names.size() && words >> value; ++i) {
+            if (names[i] == "InDatagrams") c.inDatagrams = value;
+            else if (names[i] == "NoPorts") c.noPorts = value;
+            else if (names[i] == "InErrors") c.inErrors = value;
+            else if (names[i] == "OutDatagrams") c.outDatagrams = value;
+            else if (names[i] == "RcvbufErrors") c.rcvbufErrors = value;
+        }
+        c.ok = true;
+        break;
+    }
+    return c;
+}
+
+// User and system CPU time of the whole process (every thread), in seconds.
+inline double cpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+// net.core.rmem_max: the most a program may ask for; 0 when unreadable.
+inline int receiveBufferCap() { return std::atoi(readSmallFile("/proc/sys/net/core/rmem_max").c_str()); }
+
+// A stock desktop's net.core.rmem_max; the kernel grants twice what is asked.
+inline constexpr int kStockReceiveBufferCap = 212992;
+
+// A UDP socket on 0.0.0.0:port that shares the port (address reuse), may
+// broadcast and asks for receiveBufferBytes (0: the default). -1 and the
+// reason in *error when it cannot be had.
+inline int openSharedUdpSocket(std::uint16_t port, int receiveBufferBytes, std::string* error) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = std::string("socket: ") + std::strerror(errno);
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(port);
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        *error = "bind to port " + std::to_string(port) + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (receiveBufferBytes > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    return fd;
+}
+
+// What the kernel reports for the socket's receive buffer.
+inline int grantedReceiveBuffer(int fd) {
+    int bytes = 0;
+    socklen_t size = sizeof bytes;
+    ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, &size);
+    return bytes;
+}
+
+// "Art-Net", 0 and OpCode 0x2000 (low byte first): an ArtPoll.
+inline bool isArtPoll(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t kHeader[] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x20};
+    return size >= 14 && std::memcmp(data, kHeader, sizeof kHeader) == 0;
+}
+
+inline std::string bufferText(int bytes) {
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace zeph::bench

@@ -1,0 +1,84 @@
+// A tight burst against a rig of 10 000 generated nodes (scripts/privnet
+// --nodes 10000): every node answers the poll at once, twice, so 20 000 poll
+// replies arrive within a fraction of a second. Every node must be listed,
+// none twice, and the kernel must drop none, with the largest receive buffer
+// it grants and with a stock desktop's.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+
+#include "RigControl.h"
+#include "commands/AppFixture.h"  // tests/commands
+#include "discovery/QtText.h"
+#include "discovery/UdpEndpoint.h"
+#include "support/ScriptedAlerts.h"
+#include "ui/AppDelegate.h"
+#include "ui/MainWindow.h"
+
+namespace zeph::testing {
+namespace {
+
+constexpr int kNodes = 10000;
+
+// The UDP datagrams this network namespace's kernel dropped for a full
+// receive buffer (RcvbufErrors of /proc/net/snmp).
+qint64 receiveBufferDrops() {
+    QFile snmp("/proc/net/snmp");
+    if (!snmp.open(QIODevice::ReadOnly)) return -1;
+    const QStringList lines = QString::fromLatin1(snmp.readAll()).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].startsWith("Udp: ")) continue;
+        const QStringList names = lines[i].split(' ');
+        const QStringList values = lines[i + 1].split(' ');
+        const qsizetype column = names.indexOf("RcvbufErrors");
+        return column > 0 && column < values.size() ? values[column].toLongLong() : -1;
+    }
+    return -1;
+}
+
+TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeWithNoneLost) {
+    if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
+    ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
+    ASSERT_EQ(RigControl::query("ping").value("nodes").toInt(), kNodes);
+    ASSERT_TRUE(RigControl::ok("set * pollDelay 0 0"));
+    ASSERT_TRUE(RigControl::ok("set * duplicates 1"));
+
+    struct Buffer {
+        const char* name;
+        int request;
+    };
+    // 212 992 bytes is a stock desktop's net.core.rmem_max: the kernel then
+    // reports 416 KiB.
+    for (const Buffer& buffer : {Buffer{"largest granted", discovery::UdpEndpoint::kReceiveBufferBytes},
+                                 Buffer{"stock desktop", 212992}}) {
+        SCOPED_TRACE(buffer.name);
+        const qint64 dropsBefore = receiveBufferDrops();
+        ASSERT_GE(dropsBefore, 0);
+        ui::AppDelegate::Platform platform = ui::AppDelegate::systemPlatform();
+        platform.keepPolling = false;
+        platform.linkFactory = [&buffer] {
+            return std::make_unique<discovery::UdpEndpoint>(protocol::kArtNetPort, buffer.request);
+        };
+        ScriptedAlerts* alerts = nullptr;
+        auto app = startApp(std::move(platform), alerts);
+        app->window().show();
+        discovery::NodeList& nodes = app->discovery().nodes();
+        const bool all = QTest::qWaitFor([&] { return nodes.size() == kNodes; }, 30000);
+        EXPECT_TRUE(all) << nodes.size() << " of " << kNodes << " listed";
+        // The duplicates of the last replies, then what the table shows.
+        QTest::qWait(300);
+        EXPECT_EQ(receiveBufferDrops() - dropsBefore, 0) << "dropped by the kernel";
+        QSet<QString> listed;
+        for (int i = 0; i < nodes.size(); ++i) listed.insert(discovery::qs(nodes.at(i)->GetIPAddress()));
+        EXPECT_EQ(listed.size(), nodes.size()) << "a node listed twice";
+        EXPECT_EQ(app->window().deviceTable()->model()->rowCount(), nodes.size());
+        EXPECT_TRUE(alerts->shown().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace zeph::testing
