@@ -45,6 +45,10 @@ public:
                                          const protocol::Datagram& reply);
 
     bool waiting() const { return m_pending.has_value(); }
+    // A write to this node (by MAC address) is waiting for its answer.
+    bool waitingFor(const protocol::ArtNetNode& node) const {
+        return m_pending && m_pending->mac == node.GetMACAddress();
+    }
 
 private:
     struct Pending {

@@ -110,10 +110,24 @@ std::vector<NamedField> voxirFields() {
     return fields;
 }
 
-const std::vector<NamedField>& fieldsOf(SettingsRecordKind kind) {
-    static const std::vector<NamedField> legacy = legacyFields();
-    static const std::vector<NamedField> extended = settingsNewFields();
-    static const std::vector<NamedField> pixel = voxirFields();
+// The table expanded into one entry per element.
+std::vector<RecordField> expanded(const std::vector<NamedField>& table) {
+    std::vector<RecordField> fields;
+    for (const NamedField& f : table) {
+        for (int i = 0; i < f.count; ++i) {
+            fields.push_back({elementName(f, i), f.at + static_cast<std::size_t>(i) * f.stride,
+                              f.width});
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+const std::vector<RecordField>& recordFields(SettingsRecordKind kind) {
+    static const std::vector<RecordField> legacy = expanded(legacyFields());
+    static const std::vector<RecordField> extended = expanded(settingsNewFields());
+    static const std::vector<RecordField> pixel = expanded(voxirFields());
     switch (kind) {
     case SettingsRecordKind::Legacy: return legacy;
     case SettingsRecordKind::SettingsNew: return extended;
@@ -121,8 +135,6 @@ const std::vector<NamedField>& fieldsOf(SettingsRecordKind kind) {
     }
     return pixel;
 }
-
-}  // namespace
 
 std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<const std::uint8_t> a,
                                          std::span<const std::uint8_t> b) {
@@ -132,16 +144,13 @@ std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<cons
     };
     std::vector<std::string> names;
     std::vector<bool> named(end, false);
-    for (const NamedField& f : fieldsOf(kind)) {
-        for (int i = 0; i < f.count; ++i) {
-            const std::size_t at = f.at + static_cast<std::size_t>(i) * f.stride;
-            bool any = false;
-            for (std::size_t k = at; k < at + f.width && k < end; ++k) {
-                named[k] = true;
-                any = any || differs(k);
-            }
-            if (any) names.push_back(elementName(f, i));
+    for (const RecordField& f : recordFields(kind)) {
+        bool any = false;
+        for (std::size_t k = f.at; k < f.at + f.width && k < end; ++k) {
+            named[k] = true;
+            any = any || differs(k);
         }
+        if (any) names.push_back(f.name);
     }
     for (std::size_t at = settings::kMac; at < end; ++at) {
         if (!named[at] && differs(at)) names.push_back("byte " + std::to_string(at));

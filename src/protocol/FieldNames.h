@@ -1,8 +1,9 @@
 #pragma once
 // Names of the settings records' fields as a technician reads them, for
-// telling which fields a node holds differently from what was written.
-// Standard library only.
+// telling which fields a node holds differently from what was written and
+// for showing a record field by field. Standard library only.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,20 @@
 namespace zeph::protocol {
 
 enum class SettingsRecordKind { Legacy, SettingsNew, Voxir };
+
+// One named field: `width` bytes from offset `at`. An element of a per-port
+// or per-entry array carries its number in the name ("port 2 universe").
+// Widths: 1 a number, 2 a big-endian number, 4 an IPv4 address, 6 the MAC
+// address, 5 the daylight-saving bytes (month, day, week day, week, hour).
+struct RecordField {
+    std::string name;
+    std::size_t at;
+    std::size_t width;
+};
+
+// Every named field of the record from the MAC address (byte 30) on, each
+// element on its own, in the order differingFields names them.
+const std::vector<RecordField>& recordFields(SettingsRecordKind kind);
 
 // The fields whose bytes differ between `a` and `b` from the MAC address
 // (byte 30) on, each named once, in record order ("port 2 universe",

@@ -5,6 +5,7 @@
 
 #include "MainWindow.h"
 #include "MessageBoxAlerts.h"
+#include "WindowFileDialogs.h"
 #include "discovery/UdpEndpoint.h"
 #include "panels/DmxPortPanel.h"
 #include "panels/NetworkPanel.h"
@@ -29,6 +30,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
       m_platform(std::move(platform)) {
     m_window->setWindowTitle(QStringLiteral("zEPH Configuration"));
     if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
+    if (!m_platform.fileDialogs)
+        m_platform.fileDialogs = std::make_unique<WindowFileDialogs>(m_window.get());
 
     // The panels the DMX nodes' settings replies fill (with the pixel copies
     // that the same records fill), unless the platform brings its own fills.
@@ -76,6 +79,9 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
     m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(
         *m_discovery, *m_panels, *m_settingsBroadcast, *m_confirmation);
+    // File | Save and Load Node Settings.
+    m_backup = std::make_unique<commands::NodeSettingsBackup>(
+        *m_discovery, fills, *m_panels, *m_confirmation, *m_platform.fileDialogs);
     connectCommands();
 }
 
@@ -104,6 +110,10 @@ void AppDelegate::connectCommands() {
                 [&recovery] { recovery.updateFirmwareAction(); });
     }
 
+    connect(m_window->saveNodeSettingsItem(), &QAction::triggered, m_backup.get(),
+            &commands::NodeSettingsBackup::saveNodeSettings);
+    connect(m_window->loadNodeSettingsItem(), &QAction::triggered, m_backup.get(),
+            &commands::NodeSettingsBackup::loadNodeSettings);
     connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
             &commands::SettingsBroadcast::settingsBroadcastAction);
     connect(m_window->keepPollingItem(), &QAction::toggled, &m_discovery->keepPolling(),
@@ -133,6 +143,7 @@ void AppDelegate::showHelp(const QString& text) {
 
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
+    m_backup.reset();
     m_recovery.reset();
     m_addressChange.reset();
     m_pixelCommands.reset();

@@ -9,6 +9,7 @@
 
 #include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
+#include "commands/NodeSettingsBackup.h"
 #include "commands/RecoveryCommands.h"
 #include "commands/PixelControllerCommands.h"
 #include "commands/SettingsBroadcast.h"
@@ -35,6 +36,8 @@ public:
         discovery::Discovery::LinkFactory linkFactory;
         std::unique_ptr<discovery::Alerts> alerts;  // nullptr: message boxes on the window
         std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
+        // nullptr: Qt's file dialogues on the window.
+        std::unique_ptr<commands::SettingsFileDialogs> fileDialogs;
         // How long a write's read-back waits for each answer.
         int answerMs = commands::WriteConfirmation::kAnswerMs;
         // Special | Keep Polling at start (main passes the stored setting)
@@ -66,6 +69,7 @@ public:
     commands::AddressChangeCommands& addressChange() { return *m_addressChange; }
     commands::RecoveryCommands& recovery() { return *m_recovery; }
     commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
+    commands::NodeSettingsBackup& nodeSettingsBackup() { return *m_backup; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
     std::unique_ptr<commands::RecoveryCommands> m_recovery;
     std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
+    std::unique_ptr<commands::NodeSettingsBackup> m_backup;
     int m_settingsBroadcastTag = 0;
 };
 

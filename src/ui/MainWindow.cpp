@@ -306,6 +306,13 @@ void MainWindow::buildStatusLine() {
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* save = m_saveNodeSettings = file->addAction(tr("&Save Node Settings…"));
+    save->setObjectName(QStringLiteral("saveNodeSettings"));
+    save->setShortcut(QKeySequence::Save);
+    QAction* load = m_loadNodeSettings = file->addAction(tr("&Load Node Settings…"));
+    load->setObjectName(QStringLiteral("loadNodeSettings"));
+    load->setShortcut(QKeySequence::Open);
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"));
     quit->setObjectName(QStringLiteral("quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // the platforms' Quit key is not set everywhere

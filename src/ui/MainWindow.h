@@ -92,6 +92,8 @@ public:
     QLabel* statusConditions() const { return m_statusConditions; }
 
     // Menu items.
+    QAction* saveNodeSettingsItem() const { return m_saveNodeSettings; }
+    QAction* loadNodeSettingsItem() const { return m_loadNodeSettings; }
     QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
     // Checkable: polls on between scans, so the table stays live.
     QAction* keepPollingItem() const { return m_keepPolling; }
@@ -140,6 +142,8 @@ private:
     QPushButton* m_voxirApply = nullptr;
     QStatusBar* m_statusLine = nullptr;
     QLabel* m_statusConditions = nullptr;
+    QAction* m_saveNodeSettings = nullptr;
+    QAction* m_loadNodeSettings = nullptr;
     QAction* m_settingsBroadcast = nullptr;
     QAction* m_keepPolling = nullptr;
     QAction* m_fixMyDevice = nullptr;

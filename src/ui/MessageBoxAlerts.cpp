@@ -68,7 +68,11 @@ std::unique_ptr<QMessageBox> MessageBoxAlerts::build(const discovery::Alert& ale
 int MessageBoxAlerts::run(const discovery::Alert& alert) {
     const std::unique_ptr<QMessageBox> box = build(alert, m_parent);
     box->exec();
-    QAbstractButton* clicked = box->clickedButton();
+    return answerOf(*box);
+}
+
+int MessageBoxAlerts::answerOf(const QMessageBox& box) {
+    QAbstractButton* clicked = box.clickedButton();
     return clicked ? clicked->property(kIndexProperty).toInt() : 0;
 }
 

@@ -17,6 +17,8 @@ public:
     // The box for an alert, ready to run: plain text ("\r" as a line break),
     // the buttons in the alert's order, the first one the default.
     static std::unique_ptr<QMessageBox> build(const discovery::Alert& alert, QWidget* parent);
+    // The index of the button that closed a built box (0 when none did).
+    static int answerOf(const QMessageBox& box);
 
     void setParent(QWidget* parent) { m_parent = parent; }
 

@@ -12,6 +12,7 @@
 #include "support/FakeDatagramLink.h"
 #include "support/Outlets.h"
 #include "support/ScriptedAlerts.h"
+#include "support/ScriptedFileDialogs.h"
 #include "discovery/TestPackets.h"
 #include "panels/SettingsRecords.h"  // tests/panels
 #include "ui/AppDelegate.h"
@@ -24,12 +25,17 @@ inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QStri
     return ethernet(name, address, "255.255.255.0", address.section('.', 0, 2) + ".255");
 }
 
-// The application on the main window with scripted alerts, started.
+// The application on the main window with scripted alerts and file
+// dialogues, started.
 inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
-                                                 testing::ScriptedAlerts*& alerts) {
+                                                 testing::ScriptedAlerts*& alerts,
+                                                 testing::ScriptedFileDialogs** dialogs = nullptr) {
     auto scripted = std::make_unique<testing::ScriptedAlerts>();
     alerts = scripted.get();
     platform.alerts = std::move(scripted);
+    auto files = std::make_unique<testing::ScriptedFileDialogs>();
+    if (dialogs) *dialogs = files.get();
+    platform.fileDialogs = std::move(files);
     auto app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
                                                  std::move(platform));
     app->start();
@@ -48,7 +54,7 @@ protected:
             link = fake.get();
             return fake;
         };
-        app = startApp(std::move(platform), alerts);
+        app = startApp(std::move(platform), alerts, &dialogs);
     }
 
     // Lists the node and selects it; its settings reply (if any) arrives.
@@ -85,6 +91,7 @@ protected:
     int keepPollingMs = discovery::KeepPolling::kIntervalMs;
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
+    testing::ScriptedFileDialogs* dialogs = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 

@@ -52,7 +52,7 @@ inline QJsonArray eventsOf(const QJsonArray& events, const QString& what) {
 
 class LiveApp {
 public:
-    LiveApp() { app = startApp(ui::AppDelegate::systemPlatform(), alerts); }
+    LiveApp() { app = startApp(ui::AppDelegate::systemPlatform(), alerts, &dialogs); }
 
     template <typename T = QWidget>
     T* w(const char* name) {
@@ -118,6 +118,7 @@ public:
     QString status() const { return app->window().statusLine()->currentMessage(); }
 
     testing::ScriptedAlerts* alerts = nullptr;
+    testing::ScriptedFileDialogs* dialogs = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 

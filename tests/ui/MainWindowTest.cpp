@@ -203,6 +203,8 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
     const auto action = [this](const char* name) { return window.findChild<QAction*>(name); };
     QSignalSpy quit(action("quit"), &QAction::triggered);
     QSignalSpy shortcuts(action("keyboardShortcuts"), &QAction::triggered);
+    QSignalSpy saved(action("saveNodeSettings"), &QAction::triggered);
+    QSignalSpy loaded(action("loadNodeSettings"), &QAction::triggered);
     QSignalSpy scanned(window.scanButton(), &QPushButton::clicked);
     auto* table = window.findChild<QWidget*>(QStringLiteral("deviceTable"));
     const struct {
@@ -214,6 +216,10 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
         {"Ctrl+F: Filter nodes", QKeyCombination(Qt::ControlModifier, Qt::Key_F),
          [this] { return QApplication::focusWidget() == window.nodeFilter(); }},
         {"F1: Help | Keyboard Shortcuts", QKeyCombination(Qt::Key_F1), [&] { return shortcuts.count() == 1; }},
+        {"Ctrl+S: File | Save Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_S),
+         [&] { return saved.count() == 1; }},
+        {"Ctrl+O: File | Load Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_O),
+         [&] { return loaded.count() == 1; }},
         // Last: it closes the window.
         {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q), [&] { return quit.count() == 1; }},
     };

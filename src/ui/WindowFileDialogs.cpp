@@ -1,0 +1,61 @@
+#include "ui/WindowFileDialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ui/MessageBoxAlerts.h"
+
+namespace zeph::ui {
+
+WindowFileDialogs::WindowFileDialogs(QWidget* parent)
+    : m_parent(parent), m_directory(QDir::homePath()) {}
+
+QString WindowFileDialogs::run(bool save, const QString& suggestedName) {
+    QFileDialog dialog(m_parent,
+                       save ? QObject::tr("Save Node Settings") : QObject::tr("Load Node Settings"),
+                       m_directory);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setNameFilters({QObject::tr("Node settings (*.json)"), QObject::tr("All files (*)")});
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("json"));
+        dialog.selectFile(suggestedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().first();
+    m_directory = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString WindowFileDialogs::saveFileName(const QString& suggestedName) {
+    return run(true, suggestedName);
+}
+
+QString WindowFileDialogs::openFileName() {
+    return run(false, {});
+}
+
+std::unique_ptr<QMessageBox> WindowFileDialogs::buildLoadBox(const QString& text, QWidget* parent) {
+    std::unique_ptr<QMessageBox> box =
+        MessageBoxAlerts::build({QStringLiteral("Load Node Settings"),
+                                 text,
+                                 {QStringLiteral("Cancel"), QStringLiteral("Load")},
+                                 discovery::AlertStyle::Informational},
+                                parent);
+    box->setCheckBox(new QCheckBox(takeIdentityText()));
+    return box;
+}
+
+std::optional<bool> WindowFileDialogs::confirmLoad(const QString& text) {
+    const std::unique_ptr<QMessageBox> box = buildLoadBox(text, m_parent);
+    box->exec();
+    if (MessageBoxAlerts::answerOf(*box) != 1) return std::nullopt;  // not "Load"
+    return box->checkBox()->isChecked();
+}
+
+}  // namespace zeph::ui

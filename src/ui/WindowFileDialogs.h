@@ -1,0 +1,33 @@
+#pragma once
+// The real dialogues of the node settings backup: Qt's file dialogues and
+// the load dialogue as a message box with the identity check box, all
+// application-modal on the window.
+
+#include <QMessageBox>
+#include <QString>
+#include <memory>
+
+#include "commands/SettingsFileDialogs.h"
+
+namespace zeph::ui {
+
+class WindowFileDialogs : public commands::SettingsFileDialogs {
+public:
+    explicit WindowFileDialogs(QWidget* parent);
+
+    QString saveFileName(const QString& suggestedName) override;
+    QString openFileName() override;
+    std::optional<bool> confirmLoad(const QString& text) override;
+
+    // The load dialogue, ready to run: buttons "Cancel" (the default) and
+    // "Load", the check box unticked.
+    static std::unique_ptr<QMessageBox> buildLoadBox(const QString& text, QWidget* parent);
+
+private:
+    QString run(bool save, const QString& suggestedName);
+
+    QWidget* m_parent;
+    QString m_directory;  // the last one used, for the next dialogue
+};
+
+}  // namespace zeph::ui

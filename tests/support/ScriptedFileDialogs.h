@@ -1,0 +1,46 @@
+#pragma once
+// File dialogues for tests: answer with scripted paths and a scripted load
+// choice, and record what they were asked.
+
+#include <QStringList>
+#include <functional>
+
+#include "commands/SettingsFileDialogs.h"
+
+namespace zeph::testing {
+
+class ScriptedFileDialogs : public commands::SettingsFileDialogs {
+public:
+    QString saveFileName(const QString& suggestedName) override {
+        suggestions << suggestedName;
+        opened();
+        return savePath;
+    }
+    QString openFileName() override {
+        ++openAsked;
+        opened();
+        return openPath;
+    }
+    std::optional<bool> confirmLoad(const QString& text) override {
+        questions << text;
+        opened();
+        return loadAnswer;
+    }
+
+    QString savePath;  // empty: the save dialogue is cancelled
+    QString openPath;  // empty: the open dialogue is cancelled
+    std::optional<bool> loadAnswer = false;  // "Load" with the identity kept; nothing: "Cancel"
+    // Runs while a dialogue is open (to let datagrams arrive meanwhile).
+    std::function<void()> whileOpen;
+
+    QStringList suggestions;  // of the save dialogues
+    int openAsked = 0;
+    QStringList questions;  // of the load dialogues
+
+private:
+    void opened() {
+        if (whileOpen) whileOpen();
+    }
+};
+
+}  // namespace zeph::testing
