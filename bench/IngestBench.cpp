@@ -331,7 +331,15 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     double cpuEnd = 0;
     Clock::time_point start, lastBeat, lastProgress, end;
     double longestGapMs = 0;
+    // The probe's own CPU (its handler), which is not the application's.
+    double probeCpu = 0, probeAtProgress = 0, probeAtEnd = 0;
     QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double probeStart = threadCpuSeconds();
+        struct Charge {
+            double& total;
+            double from;
+            ~Charge() { total += threadCpuSeconds() - from; }
+        } charge{probeCpu, probeStart};
         const Clock::time_point now = Clock::now();
         longestGapMs = std::max(longestGapMs, elapsedMs(lastBeat, now));
         lastBeat = now;
@@ -346,6 +354,7 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
             const UdpCounters d = c - before;
             if (rows >= b.nodes && d.inDatagrams - 1 + d.inErrors >= b.datagrams) {
                 cpuEnd = cpuSeconds();
+                probeAtEnd = probeCpu;
                 end = now;
                 loop.quit();
                 return;
@@ -354,11 +363,13 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
         if (progress) {
             lastProgress = now;
             cpuAtProgress = cpuSeconds();
+            probeAtProgress = probeCpu;
         }
         const bool begun = lastProgress != start;
         if (elapsedMs(lastProgress, now) > (begun ? kQuietMs : kFirstDatagramMs) ||
             elapsedMs(start, now) > b.pattern.pollDelayMaxMs + kBurstBoundMs) {
             cpuEnd = cpuAtProgress;
+            probeAtEnd = probeAtProgress;
             end = lastProgress;
             loop.quit();
         }
@@ -373,7 +384,7 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     loop.exec();
     beat.stop();
 
-    t.cpuSeconds = cpuEnd - cpuStart;
+    t.cpuSeconds = cpuEnd - cpuStart - probeAtEnd;
     t.ms = elapsedMs(start, end);
     t.stallMs = std::max(0.0, longestGapMs - kHeartbeatMs);
     t.listed = a.rows();
@@ -504,7 +515,8 @@ int main(int argc, char** argv) {
            std::to_string(kQuietMs) + " ms without any");
     header("bare: a recvmmsg loop on its own socket, the application's closed; app: its scan, the "
            "window shown offscreen; lost: the kernel's UDP InErrors in this namespace; cpu: "
-           "getrusage user+sys of this process over the burst per datagram read");
+           "getrusage user+sys of this process over the burst, less the stall probe's own "
+           "handler, per datagram read");
 
     std::map<std::string, std::pair<Take, Take>> takes;  // by key: bare, app
     for (const Burst& b : bursts) {

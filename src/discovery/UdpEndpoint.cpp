@@ -3,15 +3,13 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMetaObject>
-#include <chrono>
 #include <vector>
 
 namespace zeph::discovery {
 
 namespace {
 
-// Dotted decimal without QHostAddress: the reader thread formats every
-// datagram's source.
+// Dotted decimal without QHostAddress.
 QString dotted(std::uint32_t v4) {
     char text[16];
     char* p = text;
@@ -26,7 +24,6 @@ QString dotted(std::uint32_t v4) {
 }
 
 constexpr int kWaitMs = 250;  // bounds how long the reader sleeps unwoken
-constexpr std::chrono::microseconds kGatherTime{500};
 
 }  // namespace
 
@@ -46,41 +43,39 @@ UdpEndpoint::~UdpEndpoint() {
 }
 
 void UdpEndpoint::read() {
-    std::vector<UdpSocket::Datagram> batch;
-    batch.reserve(UdpSocket::kBatchSlots);
-    std::vector<Waiting> taken;
-    taken.reserve(UdpSocket::kBatchSlots);
+    std::vector<UdpSocket::Datagram> read;
+    read.reserve(UdpSocket::kBatchSlots);
     while (m_socket.waitReadable(kWaitMs)) {
         // Everything pending, a batch per call, before going back to wait.
-        while (m_socket.readBatch(batch) > 0) {
-            taken.clear();
-            for (const UdpSocket::Datagram& d : batch) {
-                taken.push_back({QByteArray(reinterpret_cast<const char*>(d.bytes),
-                                            static_cast<qsizetype>(d.size)),
-                                 dotted(d.sourceIPv4)});
+        while (m_socket.readBatch(read) > 0) {
+            Batch batch;
+            qsizetype total = 0;
+            for (const UdpSocket::Datagram& d : read) total += static_cast<qsizetype>(d.size);
+            batch.bytes.reserve(total);
+            batch.datagrams.reserve(read.size());
+            for (const UdpSocket::Datagram& d : read) {
+                batch.datagrams.push_back({d.sourceIPv4, batch.bytes.size(),
+                                           static_cast<qsizetype>(d.size)});
+                batch.bytes.append(reinterpret_cast<const char*>(d.bytes),
+                                   static_cast<qsizetype>(d.size));
             }
             bool post = false;
             {
                 const std::lock_guard lock(m_mutex);
-                for (Waiting& w : taken) {
-                    const auto bytes = static_cast<std::size_t>(w.datagram.size());
-                    if (m_waiting.size() >= kMaxWaiting ||
-                        m_waitingBytes + bytes > kMaxWaitingBytes) {
-                        ++m_overflowed;
-                        continue;
-                    }
-                    m_waitingBytes += bytes;
-                    m_waiting.push_back(std::move(w));
+                const auto bytes = static_cast<std::size_t>(total);
+                if (m_waitingDatagrams + read.size() > kMaxWaiting ||
+                    m_waitingBytes + bytes > kMaxWaitingBytes) {
+                    m_overflowed += read.size();
+                    continue;
                 }
+                m_waitingDatagrams += read.size();
+                m_waitingBytes += bytes;
+                m_waiting.push_back(std::move(batch));
                 post = !m_deliveryPosted;
                 m_deliveryPosted = true;
             }
             if (post) QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPaced, Qt::QueuedConnection);
         }
-        // Drained: let replies that trickle in gather for a moment, so that
-        // neither thread wakes for each one (the kernel's buffer holds far
-        // more than arrive meanwhile, even in a burst).
-        std::this_thread::sleep_for(kGatherTime);
     }
 }
 
@@ -101,9 +96,9 @@ void UdpEndpoint::deliver() {
     {
         const std::lock_guard lock(m_mutex);
         m_deliveryPosted = false;
-        for (Waiting& w : m_waiting) m_taken.push_back(std::move(w));
+        for (Batch& batch : m_waiting) m_taken.push_back(std::move(batch));
         m_waiting.clear();
-        m_waitingBytes = 0;
+        m_waitingDatagrams = m_waitingBytes = 0;
     }
     // One datagram at a time from the front, so that a delivery that runs
     // inside this one (an alert's event loop) takes the next ones in arrival
@@ -113,23 +108,36 @@ void UdpEndpoint::deliver() {
     emit batchStarted();
     for (int n = 1; !m_taken.empty(); ++n) {
         if (n % 64 == 0 && slice.elapsed() >= kDeliverySliceMs) {
-            // The rest after the event loop has had its turn.
-            const std::lock_guard lock(m_mutex);
-            if (!m_deliveryPosted) {
-                m_deliveryPosted = true;
-                QMetaObject::invokeMethod(this, &UdpEndpoint::deliver, Qt::QueuedConnection);
+            // The rest once the event loop has had its turn.
+            {
+                const std::lock_guard lock(m_mutex);
+                m_deliveryPosted = true;  // the pace timer takes what comes meanwhile
             }
+            m_pace.start(0);
             break;
         }
-        const Waiting next = std::move(m_taken.front());
-        m_taken.pop_front();
-        emit received(next.datagram, next.sourceHost);
+        const Batch& front = m_taken.front();
+        const Batch::Datagram d = front.datagrams[m_takenNext];
+        const QByteArray datagram(front.bytes.constData() + d.offset, d.size);
+        const QString host = hostText(d.sourceIPv4);  // a nested delivery may grow the cache
+        if (++m_takenNext == front.datagrams.size()) {
+            m_taken.pop_front();
+            m_takenNext = 0;
+        }
+        emit received(datagram, host);
     }
     emit batchFinished();
     if (const std::size_t total = m_overflowed; total != m_overflowShown) {
         m_overflowShown = total;
         emit overflowed(total);
     }
+}
+
+const QString& UdpEndpoint::hostText(std::uint32_t v4) {
+    if (static_cast<std::size_t>(m_hosts.size()) > kMaxWaiting) m_hosts.clear();  // forged sources
+    auto it = m_hosts.find(v4);
+    if (it == m_hosts.end()) it = m_hosts.insert(v4, dotted(v4));
+    return it.value();
 }
 
 void UdpEndpoint::send(const QByteArray& datagram, const QString& host, quint16 port) {

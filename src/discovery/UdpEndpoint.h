@@ -7,6 +7,7 @@
 // batchFinished().
 
 #include <QByteArray>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "DatagramLink.h"
 #include "UdpSocket.h"
@@ -31,7 +33,7 @@ public:
     static constexpr std::size_t kMaxWaiting = 1 << 17;
     static constexpr std::size_t kMaxWaitingBytes = 64 * 1024 * 1024;
     // One delivery on the window's thread stops after this long and lets
-    // the event loop run before the next.
+    // the event loop run before the rest.
     static constexpr int kDeliverySliceMs = 8;
     // Deliveries follow each other at least this far apart, so that the
     // replies of a spread burst are handled (and listed) tens at a time
@@ -55,24 +57,38 @@ public:
     int receiveBufferBytes() const { return m_socket.receiveBuffer(); }
 
 private:
-    struct Waiting {
-        QByteArray datagram;
-        QString sourceHost;
+    // What one read took: the datagrams back to back in one allocation, so
+    // that the reader and the window's thread share one heap block per read
+    // rather than two per datagram.
+    struct Batch {
+        struct Datagram {
+            std::uint32_t sourceIPv4;
+            qsizetype offset;
+            qsizetype size;
+        };
+        QByteArray bytes;
+        std::vector<Datagram> datagrams;
     };
 
     void read();
     // From the reader's post: delivers now, or when the pace allows.
     void deliverPaced();
     void deliver();
+    // The source's dotted text, shared between its datagrams.
+    const QString& hostText(std::uint32_t v4);
 
     UdpSocket m_socket;
     QString m_bindError;
     int m_requestedBuffer = 0;
 
     std::mutex m_mutex;
-    std::deque<Waiting> m_waiting;  // guarded by m_mutex
-    std::deque<Waiting> m_taken;    // the window's thread's, in delivery
-    std::size_t m_waitingBytes = 0;  // guarded by m_mutex
+    std::deque<Batch> m_waiting;     // guarded by m_mutex
+    std::size_t m_waitingDatagrams = 0, m_waitingBytes = 0;  // guarded by m_mutex
+    // The window's thread's: batches in delivery, and the next datagram of
+    // the first.
+    std::deque<Batch> m_taken;
+    std::size_t m_takenNext = 0;
+    QHash<std::uint32_t, QString> m_hosts;
     bool m_deliveryPosted = false;  // guarded by m_mutex
     QElapsedTimer m_lastDelivery;   // started by the first delivery
     QTimer m_pace;

@@ -27,7 +27,6 @@
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 #include "ui/ElidedDisplay.h"
-#include "ui/RepaintThrottle.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
 #include "ui/WheelGuard.h"
@@ -139,8 +138,8 @@ QWidget* MainWindow::buildNodeColumn() {
     auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
     // Spans the scan window in steps of 100 ms: the bar repaints 10 times a
-    // second, as the node table does in a burst, not at every animation frame.
-    progress->setRange(0, discovery::Discovery::kScanWindowMs / RepaintThrottle::kIntervalMs);
+    // second, not at every frame of its animation.
+    progress->setRange(0, discovery::Discovery::kScanWindowMs / 100);
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setMaximumHeight(scan->sizeHint().height() / 2);

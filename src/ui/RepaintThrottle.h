@@ -17,7 +17,7 @@ namespace zeph::ui {
 class RepaintThrottle : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kIntervalMs = 100;  // 10 paints a second
+    static constexpr int kIntervalMs = 200;  // 5 paints a second
 
     explicit RepaintThrottle(QList<QWidget*> widgets, int intervalMs = kIntervalMs,
                              QObject* parent = nullptr);
