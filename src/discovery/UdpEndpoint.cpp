@@ -43,6 +43,7 @@ UdpEndpoint::~UdpEndpoint() {
 }
 
 void UdpEndpoint::read() {
+    m_placement.placeReader();
     std::vector<UdpSocket::Datagram> read;
     read.reserve(UdpSocket::kBatchSlots);
     while (m_socket.waitReadable(kWaitMs)) {

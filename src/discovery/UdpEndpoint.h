@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DatagramLink.h"
+#include "ReaderPlacement.h"
 #include "UdpSocket.h"
 
 namespace zeph::discovery {
@@ -94,6 +95,7 @@ private:
     QTimer m_pace;
     std::atomic<std::size_t> m_overflowed{0};
     std::size_t m_overflowShown = 0;
+    ReaderPlacement m_placement;  // before the reader starts, after it ends
     std::thread m_reader;
 };
 
