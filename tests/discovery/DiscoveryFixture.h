@@ -43,6 +43,7 @@ protected:
             [this] {
                 auto link = std::make_unique<testing::FakeDatagramLink>();
                 link->setBindError(bindErrors.isEmpty() ? QString() : bindErrors.takeFirst());
+                link->setReceiveBuffer(receiveBuffer.first, receiveBuffer.second);
                 currentLink = link.get();
                 ++linksMade;
                 return link;
@@ -93,6 +94,7 @@ protected:
     testing::FakeDatagramLink* currentLink = nullptr;
     int linksMade = 0;
     QStringList bindErrors;  // of the endpoints to come, in order; then bound
+    std::pair<int, int> receiveBuffer{0, 0};  // asked, granted, of every endpoint
     bool settingsBroadcast = false;
     QStringList hookCalls;
     QList<Trigger> triggers;

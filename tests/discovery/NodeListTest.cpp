@@ -176,3 +176,42 @@ TEST(NodeList, NamesShowNeitherBidirectionalNorOtherControlCharacters) {
         ++row;
     }
 }
+
+// A batch lists its nodes at once for lookups, and tells the model in one
+// insertion at its end, with one change per run of updated rows.
+TEST(NodeList, ABatchInsertsItsRowsInOneGoAndTellsEachRunOfUpdatedRowsOnce) {
+    NodeList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int i = 1; i <= 6; ++i) list.append(node(QString("10.0.0.%1").arg(i), "N"));
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+
+    list.beginBatch();
+    list.append(node("10.0.0.7", "new"));
+    list.append(node("10.0.0.8", "new"));
+    EXPECT_EQ(list.size(), 8);
+    EXPECT_EQ(list.indexOf("10.0.0.8"), 7);
+    EXPECT_EQ(list.rowCount(), 6) << "the model's rows wait for the batch's end";
+    for (int row : {4, 1, 2, 4, 6})  // 6 is new: it is told as inserted
+        list.replied(row);
+    list.beginBatch();  // nested: an alert's event loop inside a delivery
+    list.endBatch();
+    EXPECT_EQ(inserted.count(), 0);
+    list.endBatch();
+
+    EXPECT_EQ(list.rowCount(), 8);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 6);
+    EXPECT_EQ(inserted[0][2].toInt(), 7);
+    QList<std::pair<int, int>> runs;
+    for (const QList<QVariant>& args : changed)
+        runs.append({args[0].toModelIndex().row(), args[1].toModelIndex().row()});
+    EXPECT_EQ(runs, (QList<std::pair<int, int>>{{1, 2}, {4, 4}}));
+
+    list.beginBatch();  // a removal inside a batch lists what waits first
+    list.append(node("10.0.0.9", "new"));
+    list.removeAt(0);
+    list.endBatch();
+    EXPECT_EQ(list.rowCount(), 8);
+    EXPECT_EQ(list.indexOf("10.0.0.9"), 7);
+}

@@ -80,3 +80,33 @@ TEST_F(StatusLine, DatagramsDroppedWhileAnAlertIsOpenAreShown) {
     discovery->alerts().run(zeph::discovery::Alert::refusal("Unknown Device!"));
     EXPECT_EQ(conditions(), "Dropped: 1 datagrams that arrived while an alert was open");
 }
+
+TEST_F(StatusLine, AReceiveBufferSmallerThanAskedIsShownWithWhatToRaise) {
+    struct Case {
+        int asked, granted;
+        QString shown;
+    };
+    const Case cases[] = {
+        {8388608, 425984,
+         "The system grants a receive buffer of 416 KiB of the 8192 KiB asked for: raise "
+         "net.core.rmem_max for bursts of replies (see README)"},
+        {8388608, 8388608, ""},
+        {0, 0, ""},  // a link without a buffer of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.granted);
+        receiveBuffer = {c.asked, c.granted};
+        start();
+        EXPECT_EQ(conditions(), c.shown);
+    }
+}
+
+TEST_F(StatusLine, DatagramsTheEndpointCouldNotHandOnAreCountedUntilTheNextScan) {
+    start();
+    emit link().overflowed(120);
+    EXPECT_EQ(conditions(), "Dropped: 120 datagrams that arrived faster than they could be handled");
+    discovery->scan();
+    EXPECT_EQ(conditions(), "");
+    emit link().overflowed(130);  // the endpoint counts on
+    EXPECT_EQ(conditions(), "Dropped: 10 datagrams that arrived faster than they could be handled");
+}

@@ -4,7 +4,14 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+#include <thread>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+#include "discovery/ReaderPlacement.h"
 #include "discovery/UdpEndpoint.h"
 
 using zeph::discovery::UdpEndpoint;
@@ -18,20 +25,61 @@ int rmemMax() {
 
 }  // namespace
 
-TEST(UdpEndpoint, DrainsABurstInArrivalOrderWithDottedSourceText) {
+TEST(UdpEndpoint, DeliversABurstInBatchesInArrivalOrderWithDottedSourceText) {
     UdpEndpoint endpoint(0);  // any free port on loopback traffic
     ASSERT_TRUE(endpoint.isBound());
     QStringList got;
-    QObject::connect(&endpoint, &UdpEndpoint::received,
-                     [&](const QByteArray& d, const QString& host) { got << host + " " + d; });
+    int open = 0, batches = 0;
+    bool outside = false;  // a datagram delivered outside a batch
+    QObject::connect(&endpoint, &UdpEndpoint::batchStarted, [&] { ++open; });
+    QObject::connect(&endpoint, &UdpEndpoint::batchFinished, [&] {
+        --open;
+        ++batches;
+    });
+    QObject::connect(&endpoint, &UdpEndpoint::received, [&](const QByteArray& d, const QString& host) {
+        outside = outside || open != 1;
+        got << host + " " + d;
+    });
     QUdpSocket sender;
     constexpr int kBurst = 500;
     for (int i = 0; i < kBurst; ++i)
         sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, endpoint.localPort());
     EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() == kBurst; }, 5000)) << got.size();
-    ASSERT_FALSE(got.isEmpty());
-    EXPECT_EQ(got.first(), "127.0.0.1 0");
-    EXPECT_EQ(got.last(), QString("127.0.0.1 %1").arg(kBurst - 1));
+    ASSERT_EQ(got.size(), kBurst);
+    for (int i = 0; i < kBurst; ++i) ASSERT_EQ(got[i], QString("127.0.0.1 %1").arg(i));
+    EXPECT_FALSE(outside);
+    EXPECT_EQ(open, 0);
+    EXPECT_LT(batches, kBurst) << "datagrams that wait together go together";
+}
+
+// The reader has a CPU of its own where there are two; the window's thread
+// gets its CPUs back when the endpoint closes.
+TEST(UdpEndpoint, KeepsTheWindowsThreadOffTheReadersCpu) {
+    const auto cpus = [] {
+        QList<int> list;
+#ifdef __linux__
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        pthread_getaffinity_np(pthread_self(), sizeof set, &set);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set)) list << cpu;
+#endif
+        return list;
+    };
+    const QList<int> before = cpus();
+    if (before.size() < 2) GTEST_SKIP() << "one CPU: nothing to keep apart";
+    {
+        zeph::discovery::ReaderPlacement placement;
+        ASSERT_EQ(placement.readerCpu(), before.last());
+        EXPECT_FALSE(cpus().contains(placement.readerCpu()));
+        QList<int> reader;
+        std::thread([&] {
+            placement.placeReader();
+            reader = cpus();
+        }).join();
+        EXPECT_EQ(reader, QList<int>{placement.readerCpu()});
+    }
+    EXPECT_EQ(cpus(), before);
 }
 
 TEST(UdpEndpoint, AsksForALargeReceiveBufferAndSharesItsPort) {
@@ -53,5 +101,9 @@ TEST(UdpEndpoint, SendsToAHostGivenAsText) {
     const QNetworkDatagram d = receiver.receiveDatagram();
     EXPECT_EQ(d.data(), "poll");
     EXPECT_EQ(d.senderPort(), endpoint.localPort());
-    endpoint.send("x", "not an address", receiver.localPort());  // ignored, no crash
+    QStringList failed;
+    QObject::connect(&endpoint, &UdpEndpoint::sendFailed,
+                     [&](const QString& host, const QString& reason) { failed << host + ": " + reason; });
+    endpoint.send("x", "not an address", receiver.localPort());
+    EXPECT_EQ(failed, QStringList{"not an address: not an IPv4 address"});
 }

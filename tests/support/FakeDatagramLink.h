@@ -26,6 +26,13 @@ public:
         m_sent.append({datagram, host, port});
     }
     QString bindError() const override { return m_bindError; }
+    int receiveBufferAsked() const override { return m_bufferAsked; }
+    int receiveBufferGranted() const override { return m_bufferGranted; }
+    // The receive buffer the system granted, as it reports sizes.
+    void setReceiveBuffer(int asked, int granted) {
+        m_bufferAsked = asked;
+        m_bufferGranted = granted;
+    }
 
     // The port as another program holding it leaves it; empty: bound.
     void setBindError(const QString& reason) { m_bindError = reason; }
@@ -42,6 +49,7 @@ public:
 private:
     QList<Sent> m_sent;
     QString m_bindError;
+    int m_bufferAsked = 0, m_bufferGranted = 0;
     QString m_sendError;
 };
 
