@@ -30,7 +30,10 @@ NodeList::NodeList(QObject* parent)
           using namespace std::chrono;
           return static_cast<qint64>(
               duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-      }) {}
+      }) {
+    m_publishLater.setSingleShot(true);
+    connect(&m_publishLater, &QTimer::timeout, this, &NodeList::publish);
+}
 
 int NodeList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows();
@@ -107,10 +110,18 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
 }
 
 void NodeList::endBatch() {
-    if (m_batchDepth > 0 && --m_batchDepth == 0) publish();
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || m_publishLater.isActive()) return;
+    const qint64 since = m_lastPublish.isValid() ? m_lastPublish.elapsed() : kPublishIntervalMs;
+    if (since >= kPublishIntervalMs) {
+        publish();
+    } else {
+        m_publishLater.start(static_cast<int>(kPublishIntervalMs - since));
+    }
 }
 
 void NodeList::publish() {
+    m_publishLater.stop();
+    m_lastPublish.start();
     if (!m_changed.empty()) {
         // One change per run of adjacent rows: a range spanning untouched
         // rows would make the view and the proxy look at all of them.
@@ -193,6 +204,7 @@ void NodeList::clear() {
     m_poll = 0;
     m_shownRows = 0;
     m_changed.clear();
+    m_publishLater.stop();
     endResetModel();
 }
 

@@ -5,6 +5,8 @@
 // whether it has gone silent (offline) while polling continues.
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -58,10 +60,15 @@ public:
     int indexOf(const QString& ipAddress) const { return m_rows.value(ipAddress, -1); }
 
     // Between these, appended nodes are listed at once (size(), at() and
-    // indexOf() see them at once; the model inserts their rows in one go at
-    // the end) and row updates are told as one change. Batches nest.
+    // indexOf() see them at once) and the model is told of them and of row
+    // updates later, together: at the end of the batch, or, while batches
+    // follow each other closely, every kPublishIntervalMs. Batches nest.
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
+    static constexpr int kPublishIntervalMs = 200;
+    // Tells the model now of what batches left waiting (before a view row
+    // is chosen by its node).
+    void publish();
 
     // Appends a node whose address is not listed yet (inserts one row);
     // false, and nothing listed, when the list is full.
@@ -85,8 +92,6 @@ public:
 private:
     // The model's rows: nodes appended in a batch are not yet among them.
     int shownRows() const { return m_shownRows; }
-    // Inserts the rows of nodes appended in a batch and tells changed rows.
-    void publish();
     void reindex();
     QString lastSeenText(int row) const;
     qint64 ageMs(int row) const;
@@ -102,6 +107,8 @@ private:
     int m_poll = 0;  // polls sent since the list was cleared
     int m_shownRows = 0;
     int m_batchDepth = 0;
+    QElapsedTimer m_lastPublish;
+    QTimer m_publishLater;
     std::vector<int> m_changed;  // rows updated in the batch
     QHash<QString, int> m_rows;
     QSet<QString> m_unconfirmed;  // IP addresses

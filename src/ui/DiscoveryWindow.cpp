@@ -54,6 +54,7 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
             [&discovery] { discovery.interfaceIPSelector(); });
     QTableView* table = m_window.deviceTable();
     discovery::NodeList& nodes = discovery.nodes();
+    m_nodes = &nodes;
     m_proxy.setSourceModel(&nodes);
     table->setModel(&m_proxy);
     const QList<int>& widths = m_window.nodeColumnWidths();
@@ -119,7 +120,8 @@ int DiscoveryWindow::selectedRow() const {
 }
 
 bool DiscoveryWindow::selectNode(int nodeListRow) {
-    if (!m_proxy.sourceModel()) return false;
+    if (!m_nodes) return false;
+    m_nodes->publish();  // a node listed in a burst may not be in the table yet
     const QModelIndex shown = m_proxy.mapFromSource(m_proxy.sourceModel()->index(nodeListRow, 0));
     if (!shown.isValid()) {
         clearSelection();

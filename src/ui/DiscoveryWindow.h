@@ -68,6 +68,7 @@ private:
     void showNodeCount(const discovery::NodeList& nodes);
 
     MainWindow& m_window;
+    discovery::NodeList* m_nodes = nullptr;
     NodeTableProxy m_proxy;
     std::unique_ptr<RepaintThrottle> m_repaints;
     QPointer<QPropertyAnimation> m_progress;

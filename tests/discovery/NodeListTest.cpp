@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 
 #include "TestPackets.h"
@@ -178,7 +179,7 @@ TEST(NodeList, NamesShowNeitherBidirectionalNorOtherControlCharacters) {
 }
 
 // A batch lists its nodes at once for lookups, and tells the model in one
-// insertion at its end, with one change per run of updated rows.
+// insertion, with one change per run of updated rows.
 TEST(NodeList, ABatchInsertsItsRowsInOneGoAndTellsEachRunOfUpdatedRowsOnce) {
     NodeList list;
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -198,8 +199,10 @@ TEST(NodeList, ABatchInsertsItsRowsInOneGoAndTellsEachRunOfUpdatedRowsOnce) {
     list.endBatch();
     EXPECT_EQ(inserted.count(), 0);
     list.endBatch();
-
-    EXPECT_EQ(list.rowCount(), 8);
+    // Told at the batch's end, or soon after one that closely follows the
+    // last telling (the appends above).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 8; },
+                                2 * NodeList::kPublishIntervalMs));
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 6);
     EXPECT_EQ(inserted[0][2].toInt(), 7);

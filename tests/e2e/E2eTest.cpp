@@ -52,9 +52,11 @@ protected:
     void startApp() { app = zeph::testing::startApp(AppDelegate::systemPlatform(), alerts); }
     void startAndList(int count = 6) {
         startApp();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return nodes().size() == count; }, kWaitMs))
-            << nodes().size() << " nodes listed";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tableRows() == count; }, kWaitMs))
+            << tableRows() << " nodes in the table";
     }
+    // What the table shows (a burst's rows reach it a little after the list).
+    int tableRows() { return app->window().deviceTable()->model()->rowCount(); }
 
     zeph::discovery::NodeList& nodes() { return app->discovery().nodes(); }
     QStringList listed() {
@@ -281,6 +283,6 @@ TEST_F(Rig, APortHeldByAnotherProgramIsAlertedAndShownUntilAScanGetsIt) {
     app->discovery().scan();
     EXPECT_TRUE(app->discovery().portBound());
     EXPECT_TRUE(conditions->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return nodes().size() == 6; }, kWaitMs)) << nodes().size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tableRows() == 6; }, kWaitMs)) << tableRows();
     EXPECT_EQ(alerts->shown().size(), 1);
 }

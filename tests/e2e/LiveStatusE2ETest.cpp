@@ -28,6 +28,8 @@ protected:
     }
     void startApp() { app = testing::startApp(ui::AppDelegate::systemPlatform(), alerts); }
     discovery::NodeList& nodes() { return app->discovery().nodes(); }
+    // What the table shows (a burst's rows reach it a little after the list).
+    int tableRows() { return app->window().deviceTable()->model()->rowCount(); }
     // Listed addresses; false if one is listed twice.
     bool distinct() {
         QSet<QString> seen;
@@ -45,7 +47,7 @@ TEST_F(LiveStatusE2ETest, ALossyRigIsListedInFullWithinTenPolls) {
     startApp();
     ASSERT_TRUE(app->window().keepPollingItem()->isChecked());
     // The scan window, then ten polls 3 s apart.
-    const bool all = QTest::qWaitFor([&] { return nodes().size() == rigIps.size(); }, 33000);
+    const bool all = QTest::qWaitFor([&] { return tableRows() == rigIps.size(); }, 33000);
     EXPECT_TRUE(all) << nodes().size() << " of " << rigIps.size() << " listed";
     EXPECT_TRUE(distinct());
     EXPECT_EQ(app->window().deviceTable()->model()->rowCount(), nodes().size());
@@ -55,7 +57,7 @@ TEST_F(LiveStatusE2ETest, ALossyRigIsListedInFullWithinTenPolls) {
 
 TEST_F(LiveStatusE2ETest, ANodeThatStopsAnsweringTurnsOfflineAndBack) {
     startApp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes().size() == rigIps.size(); }, 8000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tableRows() == rigIps.size(); }, 8000));
     const QString stopped = rigIps[5];
     ASSERT_TRUE(RigControl::ok("set " + stopped + " loss 1"));
     // Three unanswered polls, 3 s apart, and the one that finds them.
