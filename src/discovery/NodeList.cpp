@@ -121,6 +121,9 @@ void NodeList::endBatch() {
 
 void NodeList::publish() {
     m_publishLater.stop();
+    // Only a telling paces the next: a batch with nothing new (the own poll
+    // coming back) leaves the first replies to be listed at once.
+    if (m_changed.empty() && size() == shownRows()) return;
     m_lastPublish.start();
     if (!m_changed.empty()) {
         // One change per run of adjacent rows: a range spanning untouched

@@ -218,3 +218,15 @@ TEST(NodeList, ABatchInsertsItsRowsInOneGoAndTellsEachRunOfUpdatedRowsOnce) {
     EXPECT_EQ(list.rowCount(), 8);
     EXPECT_EQ(list.indexOf("10.0.0.9"), 7);
 }
+
+// A batch with nothing new (the own poll coming back) tells nothing, so the
+// first replies after it reach the table at once.
+TEST(NodeList, ABatchWithNothingNewDoesNotHoldBackTheNext) {
+    NodeList list;
+    list.beginBatch();
+    list.endBatch();
+    list.beginBatch();
+    list.append(node("10.0.0.1", "first"));
+    list.endBatch();
+    EXPECT_EQ(list.rowCount(), 1);
+}
