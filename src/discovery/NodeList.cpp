@@ -30,10 +30,8 @@ NodeList::NodeList(QObject* parent)
           using namespace std::chrono;
           return static_cast<qint64>(
               duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-      }) {
-    m_publishLater.setSingleShot(true);
-    connect(&m_publishLater, &QTimer::timeout, this, &NodeList::publish);
-}
+      }),
+      m_publishPace(kPublishIntervalMs, [this] { publish(); }) {}
 
 int NodeList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows();
@@ -110,21 +108,17 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
 }
 
 void NodeList::endBatch() {
-    if (m_batchDepth == 0 || --m_batchDepth > 0 || m_publishLater.isActive()) return;
-    const qint64 since = m_lastPublish.isValid() ? m_lastPublish.elapsed() : kPublishIntervalMs;
-    if (since >= kPublishIntervalMs) {
-        publish();
-    } else {
-        m_publishLater.start(static_cast<int>(kPublishIntervalMs - since));
-    }
+    if (m_batchDepth > 0 && --m_batchDepth == 0) m_publishPace.request();
 }
 
 void NodeList::publish() {
-    m_publishLater.stop();
     // Only a telling paces the next: a batch with nothing new (the own poll
     // coming back) leaves the first replies to be listed at once.
-    if (m_changed.empty() && size() == shownRows()) return;
-    m_lastPublish.start();
+    if (m_changed.empty() && size() == shownRows()) {
+        m_publishPace.cancel();
+        return;
+    }
+    m_publishPace.running();
     if (!m_changed.empty()) {
         // One change per run of adjacent rows: a range spanning untouched
         // rows would make the view and the proxy look at all of them.
@@ -207,7 +201,7 @@ void NodeList::clear() {
     m_poll = 0;
     m_shownRows = 0;
     m_changed.clear();
-    m_publishLater.stop();
+    m_publishPace.cancel();
     endResetModel();
 }
 

@@ -5,8 +5,6 @@
 // whether it has gone silent (offline) while polling continues.
 
 #include <QAbstractTableModel>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -14,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Pace.h"
 #include "protocol/ArtNetNode.h"
 
 namespace zeph::discovery {
@@ -107,8 +106,7 @@ private:
     int m_poll = 0;  // polls sent since the list was cleared
     int m_shownRows = 0;
     int m_batchDepth = 0;
-    QElapsedTimer m_lastPublish;
-    QTimer m_publishLater;
+    Pace m_publishPace;
     std::vector<int> m_changed;  // rows updated in the batch
     QHash<QString, int> m_rows;
     QSet<QString> m_unconfirmed;  // IP addresses

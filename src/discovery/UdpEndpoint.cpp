@@ -29,8 +29,6 @@ constexpr int kWaitMs = 250;  // bounds how long the reader sleeps unwoken
 
 UdpEndpoint::UdpEndpoint(quint16 port, int receiveBufferBytes, QObject* parent)
     : DatagramLink(parent), m_requestedBuffer(receiveBufferBytes) {
-    m_pace.setSingleShot(true);
-    connect(&m_pace, &QTimer::timeout, this, &UdpEndpoint::deliver);
     m_bindError = QString::fromStdString(m_socket.bind(port));
     if (!m_socket.isBound()) return;
     m_socket.setReceiveBuffer(receiveBufferBytes);
@@ -75,23 +73,13 @@ void UdpEndpoint::read() {
                 post = !m_deliveryPosted;
                 m_deliveryPosted = true;
             }
-            if (post) QMetaObject::invokeMethod(this, &UdpEndpoint::deliverPaced, Qt::QueuedConnection);
+            if (post) QMetaObject::invokeMethod(&m_pace, &Pace::request, Qt::QueuedConnection);
         }
     }
 }
 
-void UdpEndpoint::deliverPaced() {
-    if (m_pace.isActive()) return;  // it takes these along
-    const qint64 since = m_lastDelivery.isValid() ? m_lastDelivery.elapsed() : kDeliveryPaceMs;
-    if (since >= kDeliveryPaceMs) {
-        deliver();
-    } else {
-        m_pace.start(static_cast<int>(kDeliveryPaceMs - since));
-    }
-}
-
 void UdpEndpoint::deliver() {
-    m_lastDelivery.start();
+    m_pace.running();
     // Everything waiting moves to the window's thread in one go, so that the
     // reader is kept from the queue as briefly as possible.
     {
@@ -114,7 +102,7 @@ void UdpEndpoint::deliver() {
                 const std::lock_guard lock(m_mutex);
                 m_deliveryPosted = true;  // the pace timer takes what comes meanwhile
             }
-            m_pace.start(0);
+            m_pace.runIn(0);
             break;
         }
         const Batch& front = m_taken.front();

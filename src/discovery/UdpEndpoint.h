@@ -8,9 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "DatagramLink.h"
+#include "Pace.h"
 #include "ReaderPlacement.h"
 #include "UdpSocket.h"
 
@@ -72,8 +71,6 @@ private:
     };
 
     void read();
-    // From the reader's post: delivers now, or when the pace allows.
-    void deliverPaced();
     void deliver();
     // The source's dotted text, shared between its datagrams.
     const QString& hostText(std::uint32_t v4);
@@ -91,8 +88,7 @@ private:
     std::size_t m_takenNext = 0;
     QHash<std::uint32_t, QString> m_hosts;
     bool m_deliveryPosted = false;  // guarded by m_mutex
-    QElapsedTimer m_lastDelivery;   // started by the first delivery
-    QTimer m_pace;
+    Pace m_pace{kDeliveryPaceMs, [this] { deliver(); }};
     std::atomic<std::size_t> m_overflowed{0};
     std::size_t m_overflowShown = 0;
     ReaderPlacement m_placement;  // before the reader starts, after it ends
