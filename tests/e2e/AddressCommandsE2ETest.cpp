@@ -49,11 +49,13 @@ protected:
     static int received() {
         return RigControl::query("dump 0").value("counters").toObject().value("received").toInt();
     }
-    // Selects the node and waits for every settings record its panel set fills from.
+    // Selects the node and waits for every settings record its panel set fills
+    // from: a pixel controller's port A record may come after the pixel
+    // record, and its fill then rewrites the network tab's names.
     bool openFully(const QString& ip, bool pixel) {
         if (!live->open(ip)) return false;
-        protocol::ArtNetNode* node = live->app->discovery().selectedNode();
-        return !pixel || QTest::qWaitFor([&] { return node->voxirSettingsValid(); }, 5000);
+        auto* portAApply = live->w<QAbstractButton>("voxirPortAApply");
+        return !pixel || QTest::qWaitFor([&] { return portAApply->isEnabled(); }, 5000);
     }
     bool rigNodeAt(const QString& index, const QString& ip) {
         return QTest::qWaitFor([&] { return rigNode(index).value("ip").toString() == ip; }, kMoveMs);
