@@ -4,8 +4,11 @@
 #include <QCommandLineParser>
 #include <QAction>
 #include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ui/AppDelegate.h"
 #include "ui/AppSettings.h"
@@ -14,12 +17,25 @@
 namespace {
 
 // Demo and documentation aids: a screenshot of the window after some seconds,
-// optionally with one listed node opened first.
+// optionally with one listed node opened first, on one of its tabs.
 struct Snapshot {
     QString file;
     double quitAfterSeconds = 0;
     QString select;  // a node's IP address or a table row
+    int tab = -1;    // a tab of the opened node's panel set; -1: the first
 };
+
+// The opened node's settings replies arrive within this long of the
+// selection and show the tabs their records fill.
+constexpr int kTabAfterSelectionMs = 500;
+
+// The tabs of the panel set shown, or nullptr while no node is open.
+QTabWidget* shownTabs(const zeph::ui::MainWindow& window) {
+    const QWidget* shown = window.panelSets()->currentWidget();
+    if (shown == window.deviceTabs()) return window.deviceTabs();
+    if (shown == window.voxirDeviceTabs()) return window.voxirDeviceTabs();
+    return nullptr;
+}
 
 Snapshot parseOptions(const QApplication& app) {
     QCommandLineParser parser;
@@ -37,12 +53,24 @@ Snapshot parseOptions(const QApplication& app) {
                                                    "this table row) once the scan window has "
                                                    "ended."),
                                     QStringLiteral("node"));
-    parser.addOptions({screenshot, quitAfter, select});
+    const QCommandLineOption tab(QStringLiteral("tab"),
+                                 QStringLiteral("Then show this tab of the node's panel set "
+                                                "(0 is Network)."),
+                                 QStringLiteral("index"));
+    parser.addOptions({screenshot, quitAfter, select, tab});
     parser.process(app);
     Snapshot s;
     s.file = parser.value(screenshot);
     s.quitAfterSeconds = parser.value(quitAfter).toDouble();
     s.select = parser.value(select);
+    if (parser.isSet(tab)) {
+        bool number = false;
+        s.tab = parser.value(tab).toInt(&number);
+        if (!number || s.tab < 0) {
+            std::fprintf(stderr, "zeph-config: --tab takes a tab's index, 0 or more\n");
+            std::exit(2);
+        }
+    }
     return s;
 }
 
@@ -74,8 +102,9 @@ int main(int argc, char** argv) {
     delegate.showSettingsFileProblem(settingsProblem);
     delegate.start();
 
+    const int selectAtMs = zeph::discovery::Discovery::kScanWindowMs + 300;
     if (!snapshot.select.isEmpty()) {
-        QTimer::singleShot(zeph::discovery::Discovery::kScanWindowMs + 300, &app, [&] {
+        QTimer::singleShot(selectAtMs, &app, [&] {
             const auto& nodes = delegate.discovery().nodes();
             const int row = snapshot.select.contains(QLatin1Char('.'))
                                 ? nodes.indexOf(snapshot.select)
@@ -83,11 +112,25 @@ int main(int argc, char** argv) {
             delegate.discoveryWindow().selectNode(row);
         });
     }
+    if (snapshot.tab >= 0) {
+        QTimer::singleShot(selectAtMs + kTabAfterSelectionMs, &app, [&] {
+            QTabWidget* tabs = shownTabs(window);
+            if (tabs && tabs->isTabVisible(snapshot.tab)) {
+                tabs->setCurrentIndex(snapshot.tab);
+            } else {
+                std::fprintf(stderr, "zeph-config: no node is open, or it shows no tab %d\n", snapshot.tab);
+            }
+        });
+    }
     if (snapshot.quitAfterSeconds > 0) {
         QTimer::singleShot(static_cast<int>(snapshot.quitAfterSeconds * 1000), &app, [&] {
             if (!snapshot.file.isEmpty() && !window.grab().save(snapshot.file))
                 std::fprintf(stderr, "zeph-config: cannot save %s\n", qPrintable(snapshot.file));
             std::printf("zeph-config: %d nodes listed\n", delegate.discovery().nodes().size());
+            if (const QTabWidget* tabs = shownTabs(window)) {
+                std::printf("zeph-config: %s tab shown\n",
+                            qPrintable(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'))));
+            }
             std::fflush(stdout);
             QApplication::quit();
         });
