@@ -354,7 +354,11 @@ QString MainWindow::aboutText() {
               "Qt %2\n"
               "\n"
               "Finds the zEPH, kappaBUS2 and VoXIR Art-Net nodes on a lighting network\n"
-              "and configures them.")
+              "and configures them.\n"
+              "\n"
+              "Copyright 2026 the zEPH Configuration developers.\n"
+              "Licence: none stated yet; no permission to copy, modify or redistribute\n"
+              "is granted beyond what copyright law allows.")
         .arg(QLatin1String(kVersion), QLatin1String(qVersion()));
 }
 

@@ -88,7 +88,7 @@ TEST_F(AppDelegateTest, StartsWithTheFirstScanAndEveryMenuItemEnabled) {
     EXPECT_EQ(alerts->shown()[0].buttons, QStringList{"OK"});
 }
 
-TEST_F(AppDelegateTest, TheAboutBoxNamesTheProjectsVersionAndTheRunningQt) {
+TEST_F(AppDelegateTest, TheAboutBoxNamesTheProjectsVersionTheRunningQtAndTheLicence) {
     action("about")->trigger();
     ASSERT_EQ(alerts->shown().size(), 1);
     const zeph::discovery::Alert& about = alerts->shown()[0];
@@ -96,6 +96,7 @@ TEST_F(AppDelegateTest, TheAboutBoxNamesTheProjectsVersionAndTheRunningQt) {
     const QStringList lines = about.informativeText.split('\n');
     EXPECT_TRUE(lines.contains("Version " ZEPH_PROJECT_VERSION)) << about.informativeText.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Qt ") + qVersion())) << about.informativeText.toStdString();
+    EXPECT_TRUE(about.informativeText.contains("Licence: none stated yet"));
     EXPECT_EQ(about.buttons, QStringList{"OK"});
 }
 
