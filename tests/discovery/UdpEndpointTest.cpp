@@ -107,3 +107,30 @@ TEST(UdpEndpoint, SendsToAHostGivenAsText) {
     endpoint.send("x", "not an address", receiver.localPort());
     EXPECT_EQ(failed, QStringList{"not an address: not an IPv4 address"});
 }
+
+// An alert opened while a datagram is handled runs an event loop inside the
+// delivery: the datagrams delivered within it and those after it keep their
+// order of arrival.
+TEST(UdpEndpoint, ADeliveryInsideAnotherKeepsTheOrderOfArrival) {
+    UdpEndpoint endpoint(0);
+    ASSERT_TRUE(endpoint.isBound());
+    QUdpSocket sender;
+    const auto sendRange = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            sender.writeDatagram(QByteArray::number(i), QHostAddress::LocalHost, endpoint.localPort());
+    };
+    QList<int> got;
+    bool nested = false;
+    QObject::connect(&endpoint, &UdpEndpoint::received, [&](const QByteArray& d, const QString&) {
+        got << d.toInt();
+        if (got.size() != 10 || nested) return;
+        nested = true;
+        sendRange(100, 200);  // arrive while the "alert" is open
+        QTest::qWait(150);    // its event loop
+    });
+    sendRange(0, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 200; }, 5000)) << got.size();
+    QList<int> expected;
+    for (int i = 0; i < 200; ++i) expected << i;
+    EXPECT_EQ(got, expected);
+}
