@@ -93,7 +93,7 @@ public:
     bool has(Generation g) const { return m_records.contains(g); }
     bool inFirmwareMode() const { return m_firmwareMode; }
     Faults& faults() { return m_faults; }
-    // Bound devices answering a poll besides the root (the spec's count until
+    // Bound devices answering a poll besides the root (the rig file's count until
     // changed through the control socket or reset).
     int extraBinds() const { return m_extraBinds; }
     void setExtraBinds(int count) { m_extraBinds = count; }
