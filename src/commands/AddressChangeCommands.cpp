@@ -16,8 +16,6 @@ using protocol::NetworkMode;
 
 namespace {
 
-bool legacyRecord(const ArtNetNode& node) { return node.GetFirmwareVersionHi() < 3; }
-
 // A name left as the panel shows it goes back as the node holds it: the panel
 // shows control characters neutralised.
 std::string nameToSend(const QString& field, const std::string& held) {
@@ -26,7 +24,7 @@ std::string nameToSend(const QString& field, const std::string& held) {
 
 // The record that carries the node's network settings by generation.
 bool networkRecordPresent(const ArtNetNode& node) {
-    return legacyRecord(node) ? node.settingsValid() : node.settingsNewValid();
+    return node.UsesLegacySettings() ? node.settingsValid() : node.settingsNewValid();
 }
 
 void storeLegacyAddresses(ArtNetNode& node, const NetworkEntry& entry) {
@@ -54,7 +52,7 @@ void AddressChangeCommands::updateNetwork() {
     ArtNetNode* node = m_target.selectedOrRefuse();
     if (!node) return;
     const panels::NetworkPanel& panel = m_panels.network().panel();
-    const bool legacy = legacyRecord(*node);
+    const bool legacy = node->UsesLegacySettings();
     change(*node, {
         .panel = panel,
         .confirmation = QStringLiteral("Update zEPH Node Network Address - Are you sure?"),
@@ -85,7 +83,7 @@ void AddressChangeCommands::updateNetworkVoxir() {
     ArtNetNode* node = m_target.selectedOrRefuse();
     if (!node) return;
     const panels::NetworkPanel& panel = m_panels.networkVoxir().panel();
-    const bool legacy = legacyRecord(*node);
+    const bool legacy = node->UsesLegacySettings();
     // Controllers that offer DHCP take the DMX nodes' network packets; older
     // ones the pixel record's.
     const bool dmxPacket = panel.networkModeDHCP->isEnabled();

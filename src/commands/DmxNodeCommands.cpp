@@ -24,7 +24,7 @@ void DmxNodeCommands::apply1() {
         m_discovery.alerts().run(*refusal);
         return;
     }
-    const bool legacy = node->GetFirmwareVersionHi() < 3;
+    const bool legacy = node->UsesLegacySettings();
     // The node's record takes the panel's values, also when nothing is sent.
     if (legacy) {
         m_panels.updateNodeObject(node);

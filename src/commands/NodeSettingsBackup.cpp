@@ -128,8 +128,8 @@ void NodeSettingsBackup::loadNodeSettings() {
         return;
     }
     // The address of the record the settings write sends.
-    const std::string address = node->GetFirmwareVersionHi() < 3 ? node->GetSettingsIPAddress()
-                                                                 : node->GetSettingsNewIPAddress();
+    const std::string address = node->UsesLegacySettings() ? node->GetSettingsIPAddress()
+                                                            : node->GetSettingsNewIPAddress();
     m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2 with the file's network "
                                            "identity (address %3 after Apply; Update Name sends "
                                            "the names): review them, then press %4")

@@ -283,7 +283,7 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
 }
 
 std::vector<SettingsRecordKind> NodeSettingsFile::recordsUsedBy(const ArtNetNode& node) {
-    std::vector<SettingsRecordKind> used{node.GetFirmwareVersionHi() < 3
+    std::vector<SettingsRecordKind> used{node.UsesLegacySettings()
                                              ? SettingsRecordKind::Legacy
                                              : SettingsRecordKind::SettingsNew};
     const std::string model = node.GetDeviceType();

@@ -21,13 +21,14 @@ void PixelControllerCommands::voxirApply() {
 }
 
 void PixelControllerCommands::voxirPortAApply() {
-    const auto legacy = [](const ArtNetNode& node) { return node.GetFirmwareVersionHi() < 3; };
     write(
-        [legacy](ArtNetNode& node) {
-            return legacy(node) ? SettingsRecordKind::Legacy : SettingsRecordKind::SettingsNew;
+        [](ArtNetNode& node) {
+            return node.UsesLegacySettings() ? SettingsRecordKind::Legacy
+                                             : SettingsRecordKind::SettingsNew;
         },
-        [legacy](ArtNetNode& node) {
-            return legacy(node) ? node.MakeSettingsPacket() : node.MakeSettingsNewPacket(false);
+        [](ArtNetNode& node) {
+            return node.UsesLegacySettings() ? node.MakeSettingsPacket()
+                                             : node.MakeSettingsNewPacket(false);
         });
 }
 

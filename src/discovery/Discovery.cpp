@@ -132,8 +132,8 @@ void Discovery::scan() {
     showDropped();
 
     // The start-up poll stands for the first scan's when it went to the same place.
-    const bool polledAtStartup =
-        std::exchange(m_startupPoll.sent, false) && m_startupPoll.destination == broadcastDestination();
+    const bool polledAtStartup = std::exchange(m_startupPoll.sent, false) &&
+                                 m_startupPoll.destination == broadcastDestination();
     if (!polledAtStartup) send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
@@ -211,7 +211,7 @@ void Discovery::pixelRecordArrived(ArtNetNode& node, protocol::SettingsRecordKin
     using protocol::SettingsRecordKind;
     if (record == SettingsRecordKind::Voxir) {
         m_pixelRecords.pixel = true;
-    } else if ((record == SettingsRecordKind::Legacy) == (node.GetFirmwareVersionHi() < 3)) {
+    } else if ((record == SettingsRecordKind::Legacy) == node.UsesLegacySettings()) {
         m_pixelRecords.portA = true;
         // Overtaken by the pixel reply: its network fill read the network
         // mode and IGMP period before this record was in.

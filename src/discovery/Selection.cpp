@@ -63,7 +63,7 @@ void Discovery::selectPixelController(ArtNetNode& node) {
     // The pixel network fill offers the address change again, for this node.
     m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Pixel, false);
 
-    if (node.GetFirmwareVersionHi() < 3) {
+    if (node.UsesLegacySettings()) {
         sendSettingsRequest(node, node.CreateSettingsRequest());
     } else {
         sendSettingsRequest(node, node.CreateSettingsNewRequest());

@@ -90,7 +90,7 @@ void NetworkPanelBinding::fillVoxirNetworkTab(ArtNetNode& node) {
     mode(k2Net)->setEnabled(false);
     mode(k10Net)->setEnabled(false);
     // 3. By firmware version.
-    if (node.GetFirmwareVersionHi() >= 3) {
+    if (!node.UsesLegacySettings()) {
         m_panel.igmp2Box->setVisible(true);
         mode(kDhcp)->setEnabled(true);
         setChecked(mode(kDhcp), node.GetSettingsNewNetworkModeDHCP());

@@ -120,7 +120,7 @@ void PanelBindings::updateNodeObjectNew(ArtNetNode* node) {
 
 void PanelBindings::updateNodeVoxirObject(ArtNetNode* node) {
     if (!node) return;
-    if (node->GetFirmwareVersionHi() < 3) {
+    if (node->UsesLegacySettings()) {
         // No network-mode step for this generation.
         m_portA->collectLegacy(*node);
     } else {

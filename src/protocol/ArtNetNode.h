@@ -52,6 +52,9 @@ public:
     int GetBindIndex() const;
     std::string GetFirmwareVersion() const;
     int GetFirmwareVersionHi() const;
+    // Firmware below 3 keeps its settings in the legacy record, later firmware
+    // in the extended one.
+    bool UsesLegacySettings() const { return GetFirmwareVersionHi() < 3; }
     int GetFirmwareVersionLo() const;
     // The 15-bit port address (net, sub-net, universe nibble) of each of the
     // first GetNumPorts() ports, at most four, that the reply marks as an
