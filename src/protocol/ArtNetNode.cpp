@@ -156,8 +156,13 @@ int ArtNetNode::GetBindIndex() const { return m_nodeValid ? m_node[pollreply::kB
 
 std::string ArtNetNode::GetFirmwareVersion() const {
     if (!m_nodeValid) return {};
-    return "v" + std::to_string(m_node[pollreply::kVersInfoH]) + "." +
-           std::to_string(m_node[pollreply::kVersInfoL]);
+    // Appended piece by piece: GCC 12's optimiser warns falsely (-Wrestrict)
+    // about a "v" + std::string concatenation.
+    std::string version = "v";
+    version += std::to_string(m_node[pollreply::kVersInfoH]);
+    version += '.';
+    version += std::to_string(m_node[pollreply::kVersInfoL]);
+    return version;
 }
 
 int ArtNetNode::GetFirmwareVersionHi() const {
