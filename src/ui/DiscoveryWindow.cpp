@@ -64,13 +64,6 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
             &QSortFilterProxyModel::setFilterFixedString);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,
             [&discovery] { discovery.tableViewSelectionDidChange(); });
-    m_repaints = std::make_unique<RepaintThrottle>(QList<QWidget*>{table, m_window.nodeCount()});
-    const auto repaint = [this] { m_repaints->changed(); };
-    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, repaint);
-    connect(&m_proxy, &QAbstractItemModel::rowsRemoved, this, repaint);
-    connect(&m_proxy, &QAbstractItemModel::dataChanged, this, repaint);
-    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, repaint);
-    connect(&m_proxy, &QAbstractItemModel::modelReset, this, repaint);
     const auto count = [this, &nodes] { showNodeCount(nodes); };
     connect(&nodes, &QAbstractItemModel::rowsInserted, this, count);
     connect(&nodes, &QAbstractItemModel::rowsRemoved, this, count);

@@ -10,7 +10,6 @@
 
 #include "discovery/DiscoveryView.h"
 #include "ui/NodeTableProxy.h"
-#include "ui/RepaintThrottle.h"
 
 class QPropertyAnimation;
 
@@ -43,8 +42,6 @@ public:
     // selected, when there is none (out of range, or hidden by the filter).
     bool selectNode(int nodeListRow);
     NodeTableProxy& tableProxy() { return m_proxy; }
-    // Paces the node table's and the count's painting during a burst.
-    RepaintThrottle* nodeRepaints() const { return m_repaints.get(); }
     void scanStarted(int windowMs) override;
     void scanFinished() override;
     void showNodeReport(const QString& report) override;
@@ -70,7 +67,6 @@ private:
     MainWindow& m_window;
     discovery::NodeList* m_nodes = nullptr;
     NodeTableProxy m_proxy;
-    std::unique_ptr<RepaintThrottle> m_repaints;
     QPointer<QPropertyAnimation> m_progress;
     std::map<discovery::Condition, QString> m_conditions;
 };
