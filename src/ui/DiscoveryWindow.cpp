@@ -1,5 +1,7 @@
 #include "ui/DiscoveryWindow.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -42,10 +43,7 @@ PanelCopy copyOf(PanelSet set) { return set == PanelSet::Pixel ? PanelCopy::Voxi
 
 DiscoveryWindow::DiscoveryWindow(MainWindow& window, QObject* parent)
     : QObject(parent), m_window(window) {
-    QProgressBar* bar = m_window.scanProgress();
-    m_progress = new QPropertyAnimation(bar, "value", this);
-    m_progress->setStartValue(bar->minimum());
-    m_progress->setEndValue(bar->maximum());
+    connect(&m_progressTick, &QTimer::timeout, this, &DiscoveryWindow::stepProgress);
 }
 
 void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
@@ -131,15 +129,26 @@ void DiscoveryWindow::clearSelection() {
 void DiscoveryWindow::scanStarted(int windowMs) {
     m_window.scanButton()->setEnabled(false);
     m_window.deviceTable()->setEnabled(false);
-    m_progress->stop();
-    m_progress->setDuration(windowMs);
-    m_progress->start();
+    // One tick a step of the bar's range, which the layout sets.
+    QProgressBar* bar = m_window.scanProgress();
+    m_scanWindowMs = std::max(windowMs, 1);
+    m_scanClock.start();
+    bar->setValue(bar->minimum());
+    m_progressTick.start(std::max(1, m_scanWindowMs / std::max(1, bar->maximum() - bar->minimum())));
+}
+
+void DiscoveryWindow::stepProgress() {
+    QProgressBar* bar = m_window.scanProgress();
+    const qint64 elapsed = std::min<qint64>(m_scanClock.elapsed(), m_scanWindowMs);
+    const int span = bar->maximum() - bar->minimum();
+    bar->setValue(bar->minimum() + static_cast<int>(elapsed * span / m_scanWindowMs));
+    if (elapsed >= m_scanWindowMs) m_progressTick.stop();
 }
 
 void DiscoveryWindow::scanFinished() {
     m_window.scanButton()->setEnabled(true);
     m_window.deviceTable()->setEnabled(true);
-    m_progress->stop();
+    m_progressTick.stop();
     m_window.scanProgress()->setValue(m_window.scanProgress()->minimum());
 }
 

@@ -3,15 +3,14 @@
 // the window's typed panels, and wires the node column (interface pop-up,
 // scan button, progress bar, node table and count) to discovery.
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
+#include <QTimer>
 #include <map>
 #include <memory>
 
 #include "discovery/DiscoveryView.h"
 #include "ui/NodeTableProxy.h"
-
-class QPropertyAnimation;
 
 namespace zeph::discovery {
 class Discovery;
@@ -63,11 +62,16 @@ public:
 
 private:
     void showNodeCount(const discovery::NodeList& nodes);
+    void stepProgress();
 
     MainWindow& m_window;
     discovery::NodeList* m_nodes = nullptr;
     NodeTableProxy m_proxy;
-    QPointer<QPropertyAnimation> m_progress;
+    // The scan's progress bar moves one step of its range a tick, by the
+    // scan's own clock: a wake-up a step, where an animation takes 60 a second.
+    QTimer m_progressTick;
+    QElapsedTimer m_scanClock;
+    int m_scanWindowMs = 0;
     std::map<discovery::Condition, QString> m_conditions;
 };
 
