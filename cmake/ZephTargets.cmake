@@ -27,22 +27,37 @@ function(zeph_add_gtest name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Keeps a standard-library-only target free of Qt: the build fails when any
-# of its sources includes a Qt header (checked on every build), and
-# zeph_check_no_qt_links fails the configure step when it links a Qt target.
-function(zeph_forbid_qt target)
-  add_custom_target(${target}_no_qt ALL
-    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR}
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
-    COMMENT "Checking that ${target} uses no Qt header"
+# zeph_check_layer_includes(TARGET CHECK [USES FOLDERS...] [FORBIDDEN DIRS...]): runs
+# CheckLayerIncludes.cmake on the folder's sources before TARGET is built (on
+# every build), as the custom target TARGET_CHECK.
+function(zeph_check_layer_includes target check)
+  cmake_parse_arguments(ARG "" "" "USES;FORBIDDEN" ${ARGN})
+  string(REPLACE ";" "|" uses "${ARG_USES}")
+  string(REPLACE ";" "|" forbidden "${ARG_FORBIDDEN}")
+  add_custom_target(${target}_${check} ALL
+    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} -DROOT=${PROJECT_SOURCE_DIR}/src
+            "-DUSES=${uses}" "-DFORBIDDEN=${forbidden}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    COMMENT "Checking the includes of ${target}"
     VERBATIM)
-  add_dependencies(${target} ${target}_no_qt)
+  add_dependencies(${target} ${target}_${check})
 endfunction()
 
-# Keeps a Qt Core and Network layer free of the widgets: the build fails when
-# any of its sources includes a header of Qt Gui or Qt Widgets (checked on
-# every build), and zeph_check_no_qt_links(target "Gui|Widgets") fails the
-# configure step when it links them.
+# zeph_forbid_qt(TARGET [USES FOLDERS...]): keeps a standard-library-only
+# target free of Qt and of the folders above it: the build fails when any of
+# its sources includes a Qt header or a header of a src/ folder other than its
+# own and USES, and zeph_check_no_qt_links fails the configure step when it
+# links a Qt target.
+function(zeph_forbid_qt target)
+  zeph_check_layer_includes(${target} no_qt ${ARGN})
+endfunction()
+
+# zeph_forbid_qt_widgets(TARGET [USES FOLDERS...]): keeps a Qt Core and
+# Network layer free of the widgets and of the folders above it: the build
+# fails when any of its sources includes a header of Qt Gui or Qt Widgets or
+# of a src/ folder other than its own and USES, and
+# zeph_check_no_qt_links(target "Gui|Widgets") fails the configure step when
+# it links them.
 function(zeph_forbid_qt_widgets target)
   set(forbidden "")
   foreach(module Gui Widgets)
@@ -59,32 +74,67 @@ function(zeph_forbid_qt_widgets target)
       endif()
     endforeach()
   endforeach()
-  string(REPLACE ";" "|" forbidden "${forbidden}")
-  add_custom_target(${target}_no_qt_widgets ALL
-    COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_CURRENT_SOURCE_DIR} "-DFORBIDDEN=${forbidden}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoQt.cmake
-    COMMENT "Checking that ${target} uses no Qt Gui or Widgets header"
-    VERBATIM)
-  add_dependencies(${target} ${target}_no_qt_widgets)
+  zeph_check_layer_includes(${target} no_qt_widgets ${ARGN} FORBIDDEN ${forbidden})
 endfunction()
 
-# zeph_check_no_qt_links(TARGET [MODULES]): fails when TARGET links a Qt
-# target, or with MODULES (a regular expression such as "Gui|Widgets") one of
-# those Qt modules. Called once every folder is configured, so that later
-# links are seen too.
+# zeph_check_no_qt_links(TARGET [MODULES]): fails when TARGET's link closure
+# (what it links, what those link, and so on, through imported targets too)
+# holds a Qt target or library, or with MODULES (a regular expression such as
+# "Gui|Widgets") one of those Qt modules or their private parts. A generator
+# expression counts with every target it names, whatever its condition, except
+# inside $<INSTALL_INTERFACE:...>, which the build never links. Called once
+# every folder is configured, so that later links are seen too, from the top
+# directory, which sees the found packages' targets as they are made GLOBAL.
 function(zeph_check_no_qt_links target)
-  set(pattern "Qt")
+  set(modules "[A-Za-z0-9]+")
   if(ARGC GREATER 1)
-    set(pattern "Qt6?::(${ARGV1})$")
+    set(modules "${ARGV1}")
   endif()
-  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-    get_target_property(libs ${target} ${property})
-    foreach(lib IN LISTS libs)
-      if(lib MATCHES "${pattern}")
-        message(FATAL_ERROR "${target} must not link ${lib}")
+  set(qt_target "^Qt6?::(${modules})(Private)?$")
+  set(qt_library "(^-l|^|/)(lib)?Qt6(${modules})(Private)?([.]|$)")
+  set(queue ${target})
+  set(paths ${target})  # the link path to each queued target, " -> " between names
+  set(seen ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    list(POP_FRONT paths path)
+    set(libs "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${current} ${property})
+      if(value)
+        list(APPEND libs ${value})
       endif()
     endforeach()
-  endforeach()
+    foreach(lib IN LISTS libs)
+      # "::@(directory)" marks a link made from another directory.
+      if(lib MATCHES "^::@")
+        continue()
+      endif()
+      if(lib MATCHES "${qt_library}")
+        message(FATAL_ERROR "${target} must not link ${lib} (${path} -> ${lib})")
+      endif()
+      string(REGEX REPLACE "\\$<INSTALL_INTERFACE:[^>]*>" "" lib "${lib}")
+      string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" names "${lib}")
+      foreach(name IN LISTS names)
+        if(name MATCHES "${qt_target}")
+          message(FATAL_ERROR "${target} must not link ${name} (${path} -> ${name})")
+        endif()
+        # A name with "::" is always a target (unless it is only linked if it
+        # exists); one not seen here is an imported target local to some
+        # directory, whose links are hidden.
+        string(FIND "${lib}" "$<TARGET_NAME_IF_EXISTS:${name}>" optional)
+        if(name MATCHES "::" AND NOT TARGET ${name} AND optional EQUAL -1)
+          message(FATAL_ERROR "${target} links ${name} (${path} -> ${name}), which is not "
+                              "visible from the top directory: import it GLOBAL")
+        endif()
+        if(TARGET ${name} AND NOT name IN_LIST seen)
+          list(APPEND seen ${name})
+          list(APPEND queue ${name})
+          list(APPEND paths "${path} -> ${name}")
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
 endfunction()
 
 # zeph_folder_library(TARGET LIBS...): the folder's one library, made of every

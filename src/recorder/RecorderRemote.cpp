@@ -15,14 +15,15 @@
 namespace zeph::recorder {
 
 using discovery::qs;
+using panels::PanelCopy;
 using panels::RecorderControlsPanel;
 using protocol::ArtNetNode;
 
 RecorderRemote::RecorderRemote(discovery::Discovery& discovery, RecorderControlsPanel& dmx,
                                RecorderControlsPanel& voxir, QObject* parent)
     : QObject(parent), m_discovery(discovery), m_dmx(dmx), m_voxir(voxir) {
-    connectCopy(Copy::Dmx);
-    connectCopy(Copy::Voxir);
+    connectCopy(PanelCopy::Dmx);
+    connectCopy(PanelCopy::Voxir);
     // One action each, serving both copies: either copy's button triggers it.
     const std::pair<QPushButton* RecorderControlsPanel::*, void (RecorderRemote::*)()> shared[] = {
         {&RecorderControlsPanel::stop, &RecorderRemote::stopAction},
@@ -31,16 +32,16 @@ RecorderRemote::RecorderRemote(discovery::Discovery& discovery, RecorderControls
         {&RecorderControlsPanel::ntpUpdate, &RecorderRemote::ntpUpdateAction},
     };
     for (const auto& [button, action] : shared) {
-        for (Copy copy : {Copy::Dmx, Copy::Voxir})
+        for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir})
             connect(panel(copy).*button, &QAbstractButton::clicked, this, action);
     }
 }
 
-RecorderControlsPanel& RecorderRemote::panel(Copy copy) const {
-    return copy == Copy::Voxir ? m_voxir : m_dmx;
+RecorderControlsPanel& RecorderRemote::panel(PanelCopy copy) const {
+    return copy == PanelCopy::Voxir ? m_voxir : m_dmx;
 }
 
-void RecorderRemote::connectCopy(Copy copy) {
+void RecorderRemote::connectCopy(PanelCopy copy) {
     RecorderControlsPanel& controls = panel(copy);
     const auto button = [&](QAbstractButton* b, auto action) {
         connect(b, &QAbstractButton::clicked, this, [this, action, copy] { (this->*action)(copy); });
@@ -57,15 +58,15 @@ void RecorderRemote::connectCopy(Copy copy) {
 
 // ---- Destinations and sends -----------------------------------------------------
 
-RecorderRemote::Copy RecorderRemote::visibleCopy() const {
-    return m_discovery.pixelSetShown() ? Copy::Voxir : Copy::Dmx;
+PanelCopy RecorderRemote::visibleCopy() const {
+    return m_discovery.pixelSetShown() ? PanelCopy::Voxir : PanelCopy::Dmx;
 }
 
 QString RecorderRemote::ControlsDestinationIP() const {
     return controlsDestinationIP(visibleCopy());
 }
 
-QString RecorderRemote::controlsDestinationIP(Copy copy) const {
+QString RecorderRemote::controlsDestinationIP(PanelCopy copy) const {
     if (panel(copy).controlBroadcast->isChecked()) return m_discovery.selectedBroadcast();
     const ArtNetNode* node = m_discovery.selectedNode();
     return node ? qs(node->GetIPAddress()) : QString();
@@ -104,7 +105,7 @@ void RecorderRemote::setRecordTint(QAbstractButton* button, bool recording) {
 
 // ---- Transport ------------------------------------------------------------------
 
-void RecorderRemote::selectShowAndSend(Copy copy, const TriggerCommand& transport,
+void RecorderRemote::selectShowAndSend(PanelCopy copy, const TriggerCommand& transport,
                                        const QString& what) {
     const QString destination = controlsDestinationIP(copy);
     m_discovery.send(ArtNetNode().CreateArtPoll(), destination);
@@ -115,11 +116,11 @@ void RecorderRemote::selectShowAndSend(Copy copy, const TriggerCommand& transpor
                  destination);
 }
 
-void RecorderRemote::play(Copy copy) {
+void RecorderRemote::play(PanelCopy copy) {
     selectShowAndSend(copy, command::play(), QStringLiteral("Play"));
 }
 
-void RecorderRemote::record(Copy copy) {
+void RecorderRemote::record(PanelCopy copy) {
     selectShowAndSend(copy, command::record(), QStringLiteral("Record"));
     setRecordTint(panel(copy).record, true);
 }
@@ -133,14 +134,14 @@ void RecorderRemote::stopAction() {
     setRecordTint(m_voxir.record, false);
 }
 
-void RecorderRemote::recordButtonEnable(Copy copy) {
+void RecorderRemote::recordButtonEnable(PanelCopy copy) {
     const RecorderControlsPanel& controls = panel(copy);
     panels::setOffered(controls.record, controls.recordButtonEnable->isChecked());
 }
 
 // ---- Show data ------------------------------------------------------------------
 
-void RecorderRemote::showChosen(Copy copy) {
+void RecorderRemote::showChosen(PanelCopy copy) {
     const RecorderControlsPanel& controls = panel(copy);
     panels::setText(controls.showDescription, QString());
     panels::setText(controls.masterScript, QString());
@@ -155,7 +156,7 @@ void RecorderRemote::showChosen(Copy copy) {
     if (show > 0) sendToNode(command::readSize(show));
 }
 
-void RecorderRemote::updateShow(Copy copy) {
+void RecorderRemote::updateShow(PanelCopy copy) {
     const RecorderControlsPanel& controls = panel(copy);
     m_discovery.PollSelectedNode();
     const int show = controls.showSelector->currentIndex();
@@ -170,7 +171,7 @@ void RecorderRemote::updateShow(Copy copy) {
     }
 }
 
-void RecorderRemote::deleteShow(Copy copy) {
+void RecorderRemote::deleteShow(PanelCopy copy) {
     const int show = panel(copy).showSelector->currentIndex();
     // Nothing to confirm when no show is chosen or there is no node to tell.
     if (show < 0 || !m_discovery.selectedNode()) return;
@@ -227,7 +228,7 @@ void RecorderRemote::apply(const TriggerReply& reply) {
         if (value) panels::setText(control, qs(*value));
     };
     if (reply.enableDisableControls) m_discovery.EnableDisableControls(*reply.enableDisableControls);
-    for (Copy copy : {Copy::Dmx, Copy::Voxir}) {
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
         const RecorderControlsPanel& controls = panel(copy);
         put(controls.clockValue, reply.clock);
         put(controls.freeSpaceValue, reply.freeSpace);

@@ -7,6 +7,7 @@
 
 #include "TriggerLanguage.h"
 #include "discovery/Discovery.h"
+#include "panels/PanelWidgets.h"
 
 class QAbstractButton;
 
@@ -19,29 +20,27 @@ namespace zeph::recorder {
 class RecorderRemote : public QObject {
     Q_OBJECT
 public:
-    enum class Copy { Dmx, Voxir };
-
     // Connects the buttons, selectors and check boxes of both copies.
     RecorderRemote(discovery::Discovery& discovery, panels::RecorderControlsPanel& dmx,
                    panels::RecorderControlsPanel& voxir, QObject* parent = nullptr);
 
-    void playAction() { play(Copy::Dmx); }
-    void playVoxirAction() { play(Copy::Voxir); }
-    void recordAction() { record(Copy::Dmx); }
-    void recordVoxirAction() { record(Copy::Voxir); }
+    void playAction() { play(panels::PanelCopy::Dmx); }
+    void playVoxirAction() { play(panels::PanelCopy::Voxir); }
+    void recordAction() { record(panels::PanelCopy::Dmx); }
+    void recordVoxirAction() { record(panels::PanelCopy::Voxir); }
     // Serves both copies: follows the copy of the panel set on view.
     void stopAction();
-    void showSelectorAction() { showChosen(Copy::Dmx); }
-    void showSelectorVoxirAction() { showChosen(Copy::Voxir); }
-    void updateShowAction() { updateShow(Copy::Dmx); }
-    void updateShowVoxirAction() { updateShow(Copy::Voxir); }
-    void deleteShowAction() { deleteShow(Copy::Dmx); }
-    void deleteShowVoxirAction() { deleteShow(Copy::Voxir); }
+    void showSelectorAction() { showChosen(panels::PanelCopy::Dmx); }
+    void showSelectorVoxirAction() { showChosen(panels::PanelCopy::Voxir); }
+    void updateShowAction() { updateShow(panels::PanelCopy::Dmx); }
+    void updateShowVoxirAction() { updateShow(panels::PanelCopy::Voxir); }
+    void deleteShowAction() { deleteShow(panels::PanelCopy::Dmx); }
+    void deleteShowVoxirAction() { deleteShow(panels::PanelCopy::Voxir); }
     void freeSpaceAction();
     void checkClockAction();
     void ntpUpdateAction();
-    void recordButtonEnableAction() { recordButtonEnable(Copy::Dmx); }
-    void recordButtonEnableVoxirAction() { recordButtonEnable(Copy::Voxir); }
+    void recordButtonEnableAction() { recordButtonEnable(panels::PanelCopy::Dmx); }
+    void recordButtonEnableVoxirAction() { recordButtonEnable(panels::PanelCopy::Voxir); }
     // The destination radios are read when needed.
     void controlsScopeGroup() {}
     void controlsScopeGroupVoxir() {}
@@ -50,23 +49,24 @@ public:
     // address when the copy's controlBroadcast is on, else the selected node
     // (empty when there is none).
     QString ControlsDestinationIP() const;
-    QString controlsDestinationIP(Copy copy) const;
+    QString controlsDestinationIP(panels::PanelCopy copy) const;
 
     // The reply decoder: applies a received trigger to both copies.
     void inputArtTrigger(protocol::ArtNetNode& trigger);
     void apply(const TriggerReply& reply);
 
-    Copy visibleCopy() const;
+    panels::PanelCopy visibleCopy() const;
 
 private:
-    panels::RecorderControlsPanel& panel(Copy copy) const;
-    void play(Copy copy);
-    void record(Copy copy);
-    void showChosen(Copy copy);
-    void updateShow(Copy copy);
-    void deleteShow(Copy copy);
-    void recordButtonEnable(Copy copy);
-    void selectShowAndSend(Copy copy, const TriggerCommand& transport, const QString& what);
+    panels::RecorderControlsPanel& panel(panels::PanelCopy copy) const;
+    void play(panels::PanelCopy copy);
+    void record(panels::PanelCopy copy);
+    void showChosen(panels::PanelCopy copy);
+    void updateShow(panels::PanelCopy copy);
+    void deleteShow(panels::PanelCopy copy);
+    void recordButtonEnable(panels::PanelCopy copy);
+    void selectShowAndSend(panels::PanelCopy copy, const TriggerCommand& transport,
+                           const QString& what);
     // The selected node's address; empty when none is selected.
     QString nodeAddress() const;
     // True when the command went out (to the selected node: when there is one).
@@ -76,7 +76,7 @@ private:
     // every node by broadcast); an empty destination had nobody to go to.
     void showSent(const QString& what, const QString& destination);
     static void setRecordTint(QAbstractButton* button, bool recording);
-    void connectCopy(Copy copy);
+    void connectCopy(panels::PanelCopy copy);
 
     discovery::Discovery& m_discovery;
     panels::RecorderControlsPanel& m_dmx;

@@ -203,12 +203,14 @@ TEST_F(Recorder, RecordTintsItsButtonAndStopClearsBothFollowingTheVisibleSet) {
     EXPECT_TRUE(tinted("recordVoxir"));
 
     controls.setChecked("controlBroadcastVoxir", true);  // not the visible copy's radio
+    EXPECT_EQ(recorder->visibleCopy(), PanelCopy::Dmx);
     click("stop");
     EXPECT_EQ(sends(), (QList<Send>{poll(kNode), trig(2, 'S', "", kNode)}));
     EXPECT_FALSE(tinted("record"));
     EXPECT_FALSE(tinted("recordVoxir"));
 
     window.findChild<QStackedWidget*>("panelSets")->setCurrentIndex(1);  // pixel set on view
+    EXPECT_EQ(recorder->visibleCopy(), PanelCopy::Voxir);
     click("stopVoxir");
     EXPECT_EQ(sends(), (QList<Send>{poll(kBroadcast), trig(2, 'S', "", kBroadcast)}));
 }

@@ -1,0 +1,83 @@
+# cmake -DDIR=<folder> -DROOT=<include root> [-DUSES=<folder|folder...>]
+#       [-DFORBIDDEN=<dir|dir...>] -P CheckLayerIncludes.cmake
+# Checks every #include, <...> and "...", of the sources and headers under DIR.
+# A project header (one found beside the including file or under ROOT, or
+# named by a folder of ROOT) must come from DIR's own folder or one of USES
+# (folder names under ROOT). Any other header is a system or Qt one: without
+# FORBIDDEN no Qt header is allowed; with FORBIDDEN (the include folders of Qt
+# modules, e.g. QtGui and QtWidgets) no header of those modules is.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.cpp")
+get_filename_component(own "${DIR}" NAME)
+string(REPLACE "|" ";" USES "${USES}")
+set(allowed ${own} ${USES})
+string(REPLACE ";" ", " allowed_text "${allowed}")
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
+
+set(modules "")
+set(headers "")
+string(REPLACE "|" ";" FORBIDDEN "${FORBIDDEN}")
+foreach(dir IN LISTS FORBIDDEN)
+  get_filename_component(module "${dir}" NAME)
+  list(APPEND modules "${module}")
+  file(GLOB names RELATIVE "${dir}" "${dir}/*")
+  list(APPEND headers ${names})
+endforeach()
+string(REPLACE ";" ", " modules_text "${modules}")
+
+set(include_line "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+foreach(f IN LISTS files)
+  get_filename_component(here "${f}" DIRECTORY)
+  file(STRINGS "${f}" includes REGEX "${include_line}")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "${include_line}" _ "${line}")
+    set(header "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "<")
+      set(written "<${header}>")
+      set(candidates "${ROOT}/${header}")
+    else()
+      set(written "\"${header}\"")
+      set(candidates "${here}/${header}" "${ROOT}/${header}")
+    endif()
+
+    # Project header: the folder it comes from must be DIR's or a used one.
+    set(project_path "")
+    foreach(candidate IN LISTS candidates)
+      if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+        cmake_path(NORMAL_PATH candidate OUTPUT_VARIABLE project_path)
+        break()
+      endif()
+    endforeach()
+    string(REGEX REPLACE "/.*" "" folder "${header}")
+    if(project_path)
+      cmake_path(IS_PREFIX ROOT "${project_path}" NORMALIZE inside)
+      if(NOT inside)
+        message(FATAL_ERROR "${f} includes ${written}, a file outside ${ROOT}")
+      endif()
+      file(RELATIVE_PATH relative "${ROOT}" "${project_path}")
+      string(REGEX REPLACE "/.*" "" folder "${relative}")
+    elseif(NOT folder IN_LIST folders)
+      set(folder "")
+    endif()
+    if(folder)
+      if(NOT folder IN_LIST allowed)
+        message(FATAL_ERROR "${f} includes ${written} from ${folder}/, which this layer must "
+                            "not use (it may include from ${allowed_text})")
+      endif()
+      continue()
+    endif()
+
+    # System or Qt header.
+    if(NOT FORBIDDEN)
+      if(header MATCHES "^(Q[A-Za-z]|qt|Qt)")
+        message(FATAL_ERROR "${f} includes ${written}: Qt header in the standard-library-only layer")
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "^([^/]+)/.*" "\\1" module "${header}")
+    get_filename_component(name "${header}" NAME)
+    if(module IN_LIST modules OR (header STREQUAL name AND (name IN_LIST headers OR name IN_LIST modules)))
+      message(FATAL_ERROR "${f} includes ${written}, a header of ${modules_text}, which this layer must not use")
+    endif()
+  endforeach()
+endforeach()
