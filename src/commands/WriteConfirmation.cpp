@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
-#include <span>
 
 #include "discovery/QtText.h"
 
@@ -94,10 +93,11 @@ Discovery::ReplyUse WriteConfirmation::offer(SettingsRecordKind kind, const std:
     const Pending done = std::move(it->second);
     m_pending.erase(it);
 
-    // A record shorter than the write (a one-port node's) is compared as far as it goes.
-    const std::span<const std::uint8_t> written(
-        done.written.data(), std::min(done.written.size(), reply.size()));
-    const auto differing = protocol::differingFields(kind, written, reply);
+    // Compared as far as both go: a one-port node's record may be shorter
+    // than the write, or longer.
+    const std::size_t common = std::min(done.written.size(), reply.size());
+    const auto differing = protocol::differingFields(
+        kind, protocol::Bytes(done.written).first(common), protocol::Bytes(reply).first(common));
     if (differing.empty()) {
         // Another write to the node still waiting keeps its row unconfirmed.
         if (!waitingFor(mac)) m_discovery.nodes().setUnconfirmed(done.ipAddress, false);

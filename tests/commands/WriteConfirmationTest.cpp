@@ -130,6 +130,34 @@ TEST_F(WriteConfirmationTest, ASecondWriteToTheSameNodeReplacesTheFirstAndItsAns
     EXPECT_EQ(nameCell(), "Stage L");
 }
 
+TEST_F(WriteConfirmationTest, AOnePortWriteIsComparedWithTheRecordAsFarAsBothGo) {
+    const PollReply onePort = at(zeph1(1, 4), "192.168.1.52");  // writes 60 bytes
+    LegacySettings held;
+    held.mac = onePort.mac;
+    held.ip = onePort.ip;
+    struct Case {
+        const char* what;
+        LegacySettings answer;
+        QString shown;
+    };
+    LegacySettings otherUniverse = held;
+    otherUniverse.ports[0].universe = 5;
+    const Case cases[] = {
+        {"the full record", held, "Settings written to Stage L (192.168.1.52) and confirmed"},
+        {"a port 1 difference", otherUniverse,
+         "Settings sent to Stage L (192.168.1.52), but the node holds a different port 1 universe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(onePort, held.bytes());
+        click("apply1");
+        ASSERT_EQ(writes().size(), 1);
+        EXPECT_EQ(writes()[0].datagram.size(), 60);
+        link->inject(c.answer.bytes(), onePort.ip);  // 90 bytes
+        EXPECT_EQ(status(), c.shown);
+    }
+}
+
 TEST_F(WriteConfirmationTest, AWriteWithoutTheNodesRecordSendsNothingAndSaysSo) {
     const PollReply other = at(zeph4Pro(3, 7), "192.168.1.51");
     open(other);  // its settings never arrive
