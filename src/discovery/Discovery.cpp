@@ -104,7 +104,9 @@ void Discovery::openEndpoint() {
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
                 m_sendFailed = true;
-                m_view.showOutcome(QStringLiteral("Could not send to %1: %2").arg(host, reason));
+                const ArtNetNode* node = m_nodes.at(m_nodes.indexOf(host));
+                m_view.showOutcome(QStringLiteral("Could not send to %1: %2")
+                                       .arg(node ? nodeName(*node) : host, reason));
             });
     const QString error = m_link->bindError();
     m_view.showCondition(

@@ -55,6 +55,10 @@ TEST_F(StatusLine, AFailedSendShowsTheHostAndTheSystemsReason) {
     discovery->scan();
     EXPECT_EQ(window.statusLine()->currentMessage(),
               "Could not send to 255.255.255.255: Network unreachable");
+    listAndSelect(zeph4("192.168.1.50", 3, 7));  // a listed node is named
+    discovery->PollSelectedNode();
+    EXPECT_EQ(window.statusLine()->currentMessage(),
+              "Could not send to Stage L (192.168.1.50): Network unreachable");
 }
 
 TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {
