@@ -92,14 +92,16 @@ void Discovery::openEndpoint() {
     // A batch of datagrams lists its new nodes in one insertion.
     connect(m_link.get(), &DatagramLink::batchStarted, &m_nodes, &NodeList::beginBatch);
     connect(m_link.get(), &DatagramLink::batchFinished, &m_nodes, &NodeList::endBatch);
-    for (auto [signal, count] : {std::pair{&DatagramLink::overflowed, &m_linkOverflowed},
-                                 std::pair{&DatagramLink::oversized, &m_linkOversized}}) {
-        *count = {};
-        connect(m_link.get(), signal, this, [this, count](std::size_t total) {
-            count->total = total;
+    // Each count starts afresh with the endpoint and follows its totals.
+    const auto following = [this](LinkCount& count) {
+        count = {};
+        return [this, &count](std::size_t total) {
+            count.total = total;
             showDropped();
-        });
-    }
+        };
+    };
+    connect(m_link.get(), &DatagramLink::overflowed, this, following(m_linkOverflowed));
+    connect(m_link.get(), &DatagramLink::oversized, this, following(m_linkOversized));
     showReceiveBuffer();
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
