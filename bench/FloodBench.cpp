@@ -1,10 +1,11 @@
 // bench_flood: the memory the application holds under the floods a hostile or
 // broken network can send: 200 000 forged poll replies of distinct nodes, and
-// 600 000 datagrams that arrive while an alert is open (the controller and
-// main window shown offscreen, fake endpoint). Flat means: the growth stays
-// near the bounded list's and the bounded queue's own size.
+// while an alert is open 600 000 poll replies, then 100 000 datagrams of 9 KiB
+// that begin with the Art-Net header (the controller and main window shown
+// offscreen, fake endpoint). Flat means: the growth stays near the bounded
+// list's and the bounded queue's own size.
 //
-//   bench_flood [--replies N] [--held N]
+//   bench_flood [--replies N] [--held N] [--held-large N]
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "Figures.h"
 #include "discovery/TestPackets.h"  // tests/discovery
+#include "discovery/UdpSocket.h"
 #include "support/FakeDatagramLink.h"
 #include "support/ScriptedAlerts.h"
 #include "ui/AppDelegate.h"
@@ -49,10 +51,11 @@ QByteArray forgedReply(int i) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
-    int replies = 200000, held = 600000;
+    int replies = 200000, held = 600000, heldLarge = 100000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--replies") == 0) replies = std::max(0, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--held") == 0) held = std::max(0, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--held-large") == 0) heldLarge = std::max(0, std::atoi(argv[i + 1]));
     }
 
     AppDelegate::Platform platform;
@@ -84,24 +87,33 @@ int main(int argc, char** argv) {
     figure("flood.replies_rss_growth", afterReplies - start, "MiB", std::to_string(replies) + " forged replies");
 
     // Datagrams arrive while an alert is open: they wait up to the bound. Each
-    // is a buffer of its own, as the socket delivers them.
-    const QByteArray datagram = forgedReply(0);
-    alerts->whileOpen([&](const zeph::discovery::Alert&) {
-        for (int i = 0; i < held; ++i) {
-            QByteArray own = datagram;
-            own[13] = static_cast<char>(i);  // detaches
-            link->inject(own, QStringLiteral("10.200.0.1"));
-        }
-    });
-    const std::size_t queuedBefore = app.discovery().gate().queued();
-    app.discovery().alerts().run(zeph::discovery::Alert::refusal(QStringLiteral("Flood")));
-    const double whileHeld = residentMiB();
-    figure("flood.held_dropped", static_cast<double>(app.discovery().gate().dropped()), "datagrams",
-           std::to_string(held) + " while an alert was open, " + std::to_string(queuedBefore) +
-               " held before");
-    figure("flood.held_rss_growth", whileHeld - afterReplies, "MiB",
-           std::to_string(held) + " while an alert was open");
-    QApplication::processEvents();
-    figure("flood.rss", residentMiB(), "MiB", "after both floods");
+    // is a buffer of its own, as the socket delivers them. Figures named
+    // flood.<name>_dropped and flood.<name>_rss_growth.
+    const auto heldFlood = [&](const std::string& name, const QByteArray& datagram, int count,
+                               const std::string& what) {
+        app.discovery().gate().resetDropped();
+        alerts->whileOpen([&](const zeph::discovery::Alert&) {
+            for (int i = 0; i < count; ++i) {
+                QByteArray own = datagram;
+                own[13] = static_cast<char>(i);  // detaches
+                link->inject(own, QStringLiteral("10.200.0.1"));
+            }
+        });
+        const double before = residentMiB();
+        const std::size_t queuedBefore = app.discovery().gate().queued();
+        app.discovery().alerts().run(zeph::discovery::Alert::refusal(QStringLiteral("Flood")));
+        const double whileHeld = residentMiB();
+        const std::string params = std::to_string(count) + " " + what + " while an alert was open";
+        figure("flood." + name + "_dropped", static_cast<double>(app.discovery().gate().dropped()),
+               "datagrams", params + ", " + std::to_string(queuedBefore) + " held before");
+        figure("flood." + name + "_rss_growth", whileHeld - before, "MiB", params);
+        QApplication::processEvents();
+    };
+    heldFlood("held", forgedReply(0), held, "poll replies");
+    // The longest datagram the socket reads, beginning with the Art-Net header.
+    QByteArray large = forgedReply(0);
+    large.resize(zeph::discovery::UdpSocket::kMaxDatagramBytes, 'x');
+    heldFlood("held_large", large, heldLarge, "9 KiB datagrams");
+    figure("flood.rss", residentMiB(), "MiB", "after every flood");
     return listed <= zeph::discovery::NodeList::kMaxNodes ? 0 : 1;
 }

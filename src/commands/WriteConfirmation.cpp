@@ -1,8 +1,8 @@
 #include "commands/WriteConfirmation.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
-#include <span>
 
 #include "discovery/QtText.h"
 
@@ -29,11 +29,7 @@ protocol::Datagram requestFor(const ArtNetNode& node, SettingsRecordKind kind) {
 
 WriteConfirmation::WriteConfirmation(Discovery& discovery, panels::EditWatch& edits, int answerMs,
                                      QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_edits(edits) {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(answerMs);
-    connect(&m_timer, &QTimer::timeout, this, &WriteConfirmation::timedOut);
-}
+    : QObject(parent), m_discovery(discovery), m_edits(edits), m_answerMs(answerMs) {}
 
 void WriteConfirmation::write(const ArtNetNode& node, SettingsRecordKind kind,
                               const std::optional<protocol::Datagram>& packet,
@@ -51,50 +47,60 @@ void WriteConfirmation::write(const ArtNetNode& node, SettingsRecordKind kind,
 void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
                                const protocol::Datagram& written) {
     const QString ip = discovery::qs(node.GetIPAddress());
-    m_pending = Pending{kind,
-                        node.GetMACAddress(),
-                        ip,
-                        discovery::nodeName(node),
-                        m_discovery.settingsDestination(node),
-                        written,
-                        requestFor(node, kind)};
+    const Key key{node.GetMACAddress(), kind};
+    Pending& pending = m_pending[key] = Pending{ip,
+                                                discovery::nodeName(node),
+                                                m_discovery.settingsDestination(node),
+                                                written,
+                                                requestFor(node, kind)};
     m_discovery.nodes().setUnconfirmed(ip, true);
     m_edits.reset();
     m_discovery.showOutcome(
-        QStringLiteral("Settings sent to %1, reading them back…").arg(m_pending->node));
-    sendRequest();
+        QStringLiteral("Settings sent to %1, reading them back…").arg(pending.node));
+    sendRequest(key, pending);
 }
 
-void WriteConfirmation::sendRequest() {
-    ++m_pending->requests;
-    m_discovery.send(m_pending->request, m_pending->destination);
-    m_timer.start();
+bool WriteConfirmation::waitingFor(const std::string& mac) const {
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [&mac](const auto& pending) { return pending.first.first == mac; });
 }
 
-void WriteConfirmation::timedOut() {
-    if (!m_pending) return;
-    if (m_pending->requests < kRequests) {
-        sendRequest();
+void WriteConfirmation::sendRequest(const Key& key, Pending& pending) {
+    ++pending.requests;
+    pending.requestId = ++m_lastRequestId;
+    m_discovery.send(pending.request, pending.destination);
+    QTimer::singleShot(m_answerMs, this,
+                       [this, key, id = pending.requestId] { timedOut(key, id); });
+}
+
+void WriteConfirmation::timedOut(const Key& key, std::uint64_t requestId) {
+    const auto it = m_pending.find(key);
+    // Answered, or given up for a newer write, meanwhile.
+    if (it == m_pending.end() || it->second.requestId != requestId) return;
+    if (it->second.requests < kRequests) {
+        sendRequest(key, it->second);
         return;
     }
     m_discovery.showOutcome(
-        QStringLiteral("Settings sent to %1: no answer when read back").arg(m_pending->node));
-    m_pending.reset();
+        QStringLiteral("Settings sent to %1: no answer when read back").arg(it->second.node));
+    m_pending.erase(it);
 }
 
 Discovery::ReplyUse WriteConfirmation::offer(SettingsRecordKind kind, const std::string& mac,
                                              const protocol::Datagram& reply) {
-    if (!m_pending || m_pending->kind != kind || m_pending->mac != mac) return Discovery::ReplyUse::Show;
-    m_timer.stop();
-    const Pending done = std::move(*m_pending);
-    m_pending.reset();
+    const auto it = m_pending.find({mac, kind});
+    if (it == m_pending.end()) return Discovery::ReplyUse::Show;
+    const Pending done = std::move(it->second);
+    m_pending.erase(it);
 
-    // A record shorter than the write (a one-port node's) is compared as far as it goes.
-    const std::span<const std::uint8_t> written(
-        done.written.data(), std::min(done.written.size(), reply.size()));
-    const auto differing = protocol::differingFields(kind, written, reply);
+    // Compared as far as both go: a one-port node's record may be shorter
+    // than the write, or longer.
+    const std::size_t common = std::min(done.written.size(), reply.size());
+    const auto differing = protocol::differingFields(
+        kind, protocol::Bytes(done.written).first(common), protocol::Bytes(reply).first(common));
     if (differing.empty()) {
-        m_discovery.nodes().setUnconfirmed(done.ipAddress, false);
+        // Another write to the node still waiting keeps its row unconfirmed.
+        if (!waitingFor(mac)) m_discovery.nodes().setUnconfirmed(done.ipAddress, false);
         m_discovery.showOutcome(QStringLiteral("Settings written to %1 and confirmed").arg(done.node));
     } else {
         QStringList names;

@@ -4,13 +4,16 @@
 // answer) and compares the answer with what was sent, from the MAC address
 // on. The status line then says confirmed, no answer, or which fields the
 // node holds differently; the node's row shows an unconfirmed write until a
-// confirmed one.
+// confirmed one. Each node's writes are read back on their own, each record
+// apart.
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "discovery/Discovery.h"
 #include "panels/EditWatch.h"
@@ -36,7 +39,8 @@ public:
                const std::optional<protocol::Datagram>& packet, const QString& destination);
 
     // `written` of record `kind` was sent to `node`: reads it back. A write
-    // still waiting for its answer is given up for this one.
+    // of that record to that node still waiting for its answer is given up
+    // for this one: the answer is compared with the newest.
     void expect(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
                 const protocol::Datagram& written);
 
@@ -44,30 +48,33 @@ public:
     discovery::Discovery::ReplyUse offer(protocol::SettingsRecordKind kind, const std::string& mac,
                                          const protocol::Datagram& reply);
 
-    bool waiting() const { return m_pending.has_value(); }
+    bool waiting() const { return !m_pending.empty(); }
     // A write to this node (by MAC address) is waiting for its answer.
     bool waitingFor(const protocol::ArtNetNode& node) const {
-        return m_pending && m_pending->mac == node.GetMACAddress();
+        return waitingFor(node.GetMACAddress());
     }
 
 private:
+    // A write waiting for its answer, by the node's MAC address and the record.
+    using Key = std::pair<std::string, protocol::SettingsRecordKind>;
     struct Pending {
-        protocol::SettingsRecordKind kind;
-        std::string mac;
         QString ipAddress;
         QString node;  // "name (address)" for the status line
         QString destination;
         protocol::Datagram written;
         protocol::Datagram request;
         int requests = 0;
+        std::uint64_t requestId = 0;  // of the last request, whose time-out counts
     };
-    void sendRequest();
-    void timedOut();
+    bool waitingFor(const std::string& mac) const;
+    void sendRequest(const Key& key, Pending& pending);
+    void timedOut(const Key& key, std::uint64_t requestId);
 
     discovery::Discovery& m_discovery;
     panels::EditWatch& m_edits;
-    std::optional<Pending> m_pending;
-    QTimer m_timer;
+    const int m_answerMs;
+    std::map<Key, Pending> m_pending;
+    std::uint64_t m_lastRequestId = 0;
 };
 
 }  // namespace zeph::commands

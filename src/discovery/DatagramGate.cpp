@@ -3,15 +3,19 @@
 #include <QMetaObject>
 #include <algorithm>
 
+#include "protocol/ArtNetNode.h"
 #include "protocol/Framing.h"
 
 namespace zeph::discovery {
 
 namespace {
 
-bool isArtNet(const QByteArray& datagram) {
+// An Art-Net datagram no longer than the dispatch takes: the bound on the
+// count then bounds the bytes held too.
+bool mayWait(const QByteArray& datagram) {
     const auto& id = protocol::kPacketId;
     return datagram.size() >= static_cast<qsizetype>(id.size()) &&
+           datagram.size() <= static_cast<qsizetype>(protocol::ArtNetNode::kLongestInput) &&
            std::equal(id.begin(), id.end(), datagram.begin(),
                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
@@ -24,7 +28,7 @@ void DatagramGate::offer(const QByteArray& datagram, const QString& sourceHost) 
     // Behind held datagrams a new one waits its turn, even after the release.
     if (m_holds > 0 || !m_queue.empty()) {
         // Only what the dispatch could use waits, and no more than the bound.
-        if (!isArtNet(datagram) || m_queue.size() >= kMaxHeld) {
+        if (!mayWait(datagram) || m_queue.size() >= kMaxHeld) {
             emit droppedChanged(++m_dropped);
             return;
         }

@@ -18,7 +18,8 @@ class DatagramGate : public QObject {
 public:
     using Sink = std::function<void(const QByteArray&, const QString&)>;
 
-    // At most this many datagrams wait; more are dropped and counted.
+    // At most this many datagrams wait, each no longer than the dispatch
+    // takes (ArtNetNode::kLongestInput); more are dropped and counted.
     static constexpr std::size_t kMaxHeld = 65536;
 
     explicit DatagramGate(Sink sink, QObject* parent = nullptr);
@@ -29,7 +30,8 @@ public:
 
     bool isHeld() const { return m_holds > 0; }
     std::size_t queued() const { return m_queue.size(); }
-    // Datagrams dropped instead of held: not Art-Net, or beyond kMaxHeld.
+    // Datagrams dropped instead of held: not Art-Net, longer than the
+    // dispatch takes, or beyond kMaxHeld.
     std::size_t dropped() const { return m_dropped; }
     void resetDropped() { m_dropped = 0; }
 

@@ -35,6 +35,9 @@ signals:
     // Datagrams dropped since the link opened because they could not be
     // handed on in time.
     void overflowed(std::size_t total);
+    // Datagrams dropped since the link opened because they were longer than
+    // it reads.
+    void oversized(std::size_t total);
 };
 
 }  // namespace zeph::discovery

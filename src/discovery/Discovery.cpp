@@ -17,6 +17,15 @@ Datagram toDatagram(const QByteArray& bytes) {
     return d;
 }
 
+namespace {
+
+// "1 node", "2 nodes": the count, then the words for one or for more.
+QString counted(std::size_t n, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+}  // namespace
+
 QByteArray toByteArray(const Datagram& datagram) {
     QByteArray bytes(static_cast<qsizetype>(datagram.size()), '\0');
     std::transform(datagram.begin(), datagram.end(), bytes.begin(),
@@ -83,16 +92,23 @@ void Discovery::openEndpoint() {
     // A batch of datagrams lists its new nodes in one insertion.
     connect(m_link.get(), &DatagramLink::batchStarted, &m_nodes, &NodeList::beginBatch);
     connect(m_link.get(), &DatagramLink::batchFinished, &m_nodes, &NodeList::endBatch);
-    connect(m_link.get(), &DatagramLink::overflowed, this, [this](std::size_t total) {
-        m_linkOverflowed = total;
-        showDropped();
-    });
-    m_linkOverflowed = m_overflowedAtScan = 0;
+    // Each count starts afresh with the endpoint and follows its totals.
+    const auto following = [this](LinkCount& count) {
+        count = {};
+        return [this, &count](std::size_t total) {
+            count.total = total;
+            showDropped();
+        };
+    };
+    connect(m_link.get(), &DatagramLink::overflowed, this, following(m_linkOverflowed));
+    connect(m_link.get(), &DatagramLink::oversized, this, following(m_linkOversized));
     showReceiveBuffer();
     connect(m_link.get(), &DatagramLink::sendFailed, this,
             [this](const QString& host, const QString& reason) {
                 m_sendFailed = true;
-                m_view.showOutcome(QStringLiteral("Could not send to %1: %2").arg(host, reason));
+                const ArtNetNode* node = m_nodes.at(m_nodes.indexOf(host));
+                m_view.showOutcome(QStringLiteral("Could not send to %1: %2")
+                                       .arg(node ? nodeName(*node) : host, reason));
             });
     const QString error = m_link->bindError();
     m_view.showCondition(
@@ -127,7 +143,8 @@ void Discovery::scan() {
     clearUserInterface();
     m_nodes.clear();
     m_nodesDropped = 0;
-    m_overflowedAtScan = m_linkOverflowed;
+    m_linkOverflowed.atScan = m_linkOverflowed.total;
+    m_linkOversized.atScan = m_linkOversized.total;
     m_gate.resetDropped();
     showDropped();
 
@@ -257,17 +274,21 @@ void Discovery::showReceiveBuffer() {
 void Discovery::showDropped() {
     QStringList parts;
     if (m_nodesDropped > 0) {
-        parts << QStringLiteral("%1 nodes beyond the %2 listed")
-                     .arg(m_nodesDropped)
+        parts << QStringLiteral("%1 beyond the %2 listed")
+                     .arg(counted(m_nodesDropped, QStringLiteral("node"), QStringLiteral("nodes")))
                      .arg(NodeList::kMaxNodes);
     }
-    if (m_linkOverflowed > m_overflowedAtScan) {
-        parts << QStringLiteral("%1 datagrams that arrived faster than they could be handled")
-                     .arg(m_linkOverflowed - m_overflowedAtScan);
+    if (const std::size_t n = m_linkOverflowed.sinceScan(); n > 0) {
+        parts << counted(n, QStringLiteral("datagram that arrived faster than it could be handled"),
+                         QStringLiteral("datagrams that arrived faster than they could be handled"));
     }
-    if (m_gate.dropped() > 0) {
-        parts << QStringLiteral("%1 datagrams that arrived while an alert was open")
-                     .arg(m_gate.dropped());
+    if (const std::size_t n = m_linkOversized.sinceScan(); n > 0) {
+        parts << counted(n, QStringLiteral("datagram too long to read"),
+                         QStringLiteral("datagrams too long to read"));
+    }
+    if (const std::size_t n = m_gate.dropped(); n > 0) {
+        parts << counted(n, QStringLiteral("datagram that arrived while an alert was open"),
+                         QStringLiteral("datagrams that arrived while an alert was open"));
     }
     m_view.showCondition(Condition::Dropped, parts.isEmpty() ? QString()
                                                              : QStringLiteral("Dropped: ") +

@@ -160,11 +160,17 @@ private:
     KeepPolling m_keepPolling{[this] { pollAgain(); }};
     StartupPoll m_startupPoll;
     bool m_bindRefusalShown = false;
-    std::size_t m_linkOverflowed = 0;  // by the endpoint, since it opened
-    std::size_t m_overflowedAtScan = 0;
+    // A total the endpoint counts from its opening, shown from the last scan.
+    struct LinkCount {
+        std::size_t total = 0;
+        std::size_t atScan = 0;
+        std::size_t sinceScan() const { return total - atScan; }
+    };
+    LinkCount m_linkOverflowed;  // handed on too late
+    LinkCount m_linkOversized;   // longer than the endpoint reads
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
-    bool m_endpointFresh = false;
-    bool m_sendFailed = false;  // by the last send  // opened since the last scan
+    bool m_endpointFresh = false;  // opened since the last scan
+    bool m_sendFailed = false;  // by the last send
 };
 
 // QByteArray <-> protocol datagram.

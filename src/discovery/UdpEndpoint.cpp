@@ -46,7 +46,12 @@ void UdpEndpoint::read() {
     read.reserve(UdpSocket::kBatchSlots);
     while (m_socket.waitReadable(kWaitMs)) {
         // Everything pending, a batch per call, before going back to wait.
-        while (m_socket.readBatch(read) > 0) {
+        for (;;) {
+            const bool took = m_socket.readBatch(read) > 0;
+            // Datagrams too long to read are counted by a delivery too.
+            const bool skipped = m_socket.oversized() != m_oversized;
+            if (!took && !skipped) break;
+            m_oversized = m_socket.oversized();
             Batch batch;
             qsizetype total = 0;
             for (const UdpSocket::Datagram& d : read) total += static_cast<qsizetype>(d.size);
@@ -67,9 +72,11 @@ void UdpEndpoint::read() {
                     m_overflowed += read.size();
                     continue;
                 }
-                m_waitingDatagrams += read.size();
-                m_waitingBytes += bytes;
-                m_waiting.push_back(std::move(batch));
+                if (took) {
+                    m_waitingDatagrams += read.size();
+                    m_waitingBytes += bytes;
+                    m_waiting.push_back(std::move(batch));
+                }
                 post = !m_deliveryPosted;
                 m_deliveryPosted = true;
             }
@@ -119,6 +126,10 @@ void UdpEndpoint::deliver() {
     if (const std::size_t total = m_overflowed; total != m_overflowShown) {
         m_overflowShown = total;
         emit overflowed(total);
+    }
+    if (const std::size_t total = m_oversized; total != m_oversizedShown) {
+        m_oversizedShown = total;
+        emit oversized(total);
     }
 }
 

@@ -91,6 +91,8 @@ private:
     Pace m_pace{kDeliveryPaceMs, [this] { deliver(); }};
     std::atomic<std::size_t> m_overflowed{0};
     std::size_t m_overflowShown = 0;
+    std::atomic<std::size_t> m_oversized{0};  // the socket's count, as the reader saw it last
+    std::size_t m_oversizedShown = 0;
     ReaderPlacement m_placement;  // before the reader starts, after it ends
     std::thread m_reader;
 };

@@ -186,7 +186,10 @@ std::size_t UdpSocket::readBatch(std::vector<Datagram>& out) {
     }
     const int n = ::recvmmsg(native(m_fd), messages, kBatchSlots, MSG_DONTWAIT, nullptr);
     for (int i = 0; i < n; ++i) {
-        if (messages[i].msg_hdr.msg_flags & MSG_TRUNC) continue;
+        if (messages[i].msg_hdr.msg_flags & MSG_TRUNC) {
+            ++m_oversized;
+            continue;
+        }
         out.push_back({ntohl(sources[i].sin_addr.s_addr), messages[i].msg_len,
                        m_buffers.data() + static_cast<std::size_t>(i) * kMaxDatagramBytes});
     }

@@ -59,6 +59,9 @@ public:
     // Reads what is pending, at most kBatchSlots datagrams, without
     // blocking. Datagrams longer than kMaxDatagramBytes are skipped.
     std::size_t readBatch(std::vector<Datagram>& out);
+    // The datagrams readBatch skipped for their length, since the socket
+    // was made (Linux; elsewhere 0). On the reading thread.
+    std::size_t oversized() const { return m_oversized; }
 
 private:
     std::string lastError() const;
@@ -69,6 +72,7 @@ private:
     std::intptr_t m_wakeWrite = -1;
     std::atomic<bool> m_woken{false};
     std::vector<std::uint8_t> m_buffers;
+    std::size_t m_oversized = 0;
 };
 
 }  // namespace zeph::discovery

@@ -3,6 +3,7 @@
 // on the wire, their accessors and every packet the application builds.
 // Standard library only.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,10 @@ public:
     bool inputKorvaneSettingsNewReply(Bytes datagram);
     bool inputKorvaneVoxirSettingsReply(Bytes datagram);
     bool inputArtTrigger(Bytes datagram);
+    // The longest datagram an input operation accepts.
+    static constexpr std::size_t kLongestInput =
+        std::max({kPollReplySizeLong, kLegacySettingsSize, kSettingsNewSize, kVoxirSettingsSize,
+                  kArtTriggerSize});
 
     // ---- OpCodes (0 unless the record starts with the packet ID). -----------
     std::uint16_t OpCode() const;

@@ -41,7 +41,8 @@ TEST_F(CommandOutcomeTest, ASendTheSystemRefusesIsShownAndNotReportedAsSent) {
     link->failSends("Network unreachable");
     for (const char* button : {"snapshot2", "updateName", "apply1"}) {
         click(button);
-        EXPECT_EQ(status(), "Could not send to 192.168.1.50: Network unreachable") << button;
+        EXPECT_EQ(status(), "Could not send to Stage L (192.168.1.50): Network unreachable")
+            << button;
     }
     EXPECT_FALSE(app->writeConfirmation().waiting());
 }

@@ -87,6 +87,27 @@ TEST_F(PixelWriteTest, EachWriteIsReadBackWithTheRequestOfItsRecordAndConfirmed)
     }
 }
 
+TEST_F(PixelWriteTest, BothRecordsWrittenBeforeEitherAnswersAreEachConfirmed) {
+    start();
+    const PollReply node = voxir4Pro(4, 1);
+    openController(node);
+    const auto row = [&] {
+        auto& nodes = app->discovery().nodes();
+        return nodes.data(nodes.index(nodes.indexOf(node.ip), 1)).toString();
+    };
+    click("voxirApply");
+    click("voxirPortAApply");
+    link->inject(pixelReply(node), node.ip);
+    EXPECT_EQ(app->window().statusLine()->currentMessage(),
+              "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_TRUE(row().endsWith("(write not confirmed)"));  // port A's is still read back
+    link->inject(extendedReply(node), node.ip);
+    EXPECT_EQ(app->window().statusLine()->currentMessage(),
+              "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_EQ(row(), "Stage L");
+    EXPECT_FALSE(app->writeConfirmation().waiting());
+}
+
 TEST_F(PixelWriteTest, EachButtonSendsItsOwnRecordToTheController) {
     struct Case {
         PollReply node;

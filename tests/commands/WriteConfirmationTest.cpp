@@ -88,6 +88,76 @@ TEST_F(WriteConfirmationTest, TheAnswerRefillsThePanelsOnlyWhenTheyWereNotEdited
     EXPECT_TRUE(status().startsWith("Settings written to Stage L")) << status().toStdString();
 }
 
+TEST_F(WriteConfirmationTest, WritesToTwoNodesEachEndInAnOutcomeOfTheirOwn) {
+    PollReply right = at(dmxNode("02:7C:4D:01:00:17", 3, 7, kOemZeph4Pro), "192.168.1.51");
+    right.shortName = "Stage R";
+    ExtendedSettings rightSettings;
+    rightSettings.mac = right.mac;
+    const auto row = [&](const PollReply& r) {
+        auto& nodes = app->discovery().nodes();
+        return nodes.data(nodes.index(nodes.indexOf(r.ip), 1)).toString();
+    };
+
+    click("apply1");  // Stage L, still waiting when Stage R is written
+    open(right, rightSettings.bytes());
+    click("apply1");
+    EXPECT_EQ(status(), "Settings sent to Stage R (192.168.1.51), reading them back…");
+    link->inject(rightSettings.bytes(), right.ip);
+    EXPECT_EQ(status(), "Settings written to Stage R (192.168.1.51) and confirmed");
+    EXPECT_EQ(row(right), "Stage R");
+    EXPECT_TRUE(row(node).endsWith("(write not confirmed)"));
+    EXPECT_TRUE(app->writeConfirmation().waitingFor(*app->discovery().nodes().at(0)));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50): no answer when read back");
+    EXPECT_TRUE(row(node).endsWith("(write not confirmed)"));
+}
+
+TEST_F(WriteConfirmationTest, ASecondWriteToTheSameNodeReplacesTheFirstAndItsAnswerIsCheckedAgainstIt) {
+    click("apply1");
+    auto* offset = app->window().findChild<QLineEdit*>("channelOffset2");
+    offset->selectAll();
+    QTest::keyClicks(offset, "9");
+    click("apply1");
+    ExtendedSettings held = settings();
+    held.ports[1].channelOffset = 9;  // what the second write sent
+    link->inject(held.bytes(), node.ip);
+    EXPECT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_FALSE(app->writeConfirmation().waiting());
+    QTest::qWait(4 * answerMs);  // the first write's time-outs
+    EXPECT_EQ(requests(), 2);    // one for each write, no retry
+    EXPECT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_EQ(nameCell(), "Stage L");
+}
+
+TEST_F(WriteConfirmationTest, AOnePortWriteIsComparedWithTheRecordAsFarAsBothGo) {
+    const PollReply onePort = at(zeph1(1, 4), "192.168.1.52");  // writes 60 bytes
+    LegacySettings held;
+    held.mac = onePort.mac;
+    held.ip = onePort.ip;
+    struct Case {
+        const char* what;
+        LegacySettings answer;
+        QString shown;
+    };
+    LegacySettings otherUniverse = held;
+    otherUniverse.ports[0].universe = 5;
+    const Case cases[] = {
+        {"the full record", held, "Settings written to Stage L (192.168.1.52) and confirmed"},
+        {"a port 1 difference", otherUniverse,
+         "Settings sent to Stage L (192.168.1.52), but the node holds a different port 1 universe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(onePort, held.bytes());
+        click("apply1");
+        ASSERT_EQ(writes().size(), 1);
+        EXPECT_EQ(writes()[0].datagram.size(), 60);
+        link->inject(c.answer.bytes(), onePort.ip);  // 90 bytes
+        EXPECT_EQ(status(), c.shown);
+    }
+}
+
 TEST_F(WriteConfirmationTest, AWriteWithoutTheNodesRecordSendsNothingAndSaysSo) {
     const PollReply other = at(zeph4Pro(3, 7), "192.168.1.51");
     open(other);  // its settings never arrive

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "discovery/DatagramGate.h"
+#include "protocol/ArtNetNode.h"
 #include "support/ScriptedAlerts.h"
 
 using zeph::discovery::Alert;
@@ -92,4 +93,25 @@ TEST_F(Gate, WhileHeldDropsWhatIsNotArtNetAndWhatExceedsTheBoundAndCountsIt) {
     EXPECT_EQ(delivered.size(), 1 + static_cast<qsizetype>(DatagramGate::kMaxHeld));
     gate.resetDropped();
     EXPECT_EQ(gate.dropped(), 0u);
+}
+
+TEST_F(Gate, WhileHeldDropsWhatIsLongerThanTheDispatchTakesAndKeepsTheLongestItTakes) {
+    const auto longest = static_cast<qsizetype>(zeph::protocol::ArtNetNode::kLongestInput);
+    // An Art-Net datagram of `size` bytes.
+    const auto ofSize = [](qsizetype size, char fill) {
+        return kPacketId + QByteArray(size - kPacketId.size(), fill);
+    };
+    gate.offer(ofSize(9216, 'o'), "10.0.0.9");  // open: the dispatch decides
+    EXPECT_EQ(delivered.size(), 1);
+
+    gate.hold();
+    gate.offer(ofSize(longest, 'a'), "10.0.0.1");
+    gate.offer(ofSize(longest + 1, 'b'), "10.0.0.2");
+    gate.offer(ofSize(9216, 'c'), "10.0.0.3");  // the longest the socket reads
+    EXPECT_EQ(gate.queued(), 1u);
+    EXPECT_EQ(gate.dropped(), 2u);
+    gate.release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.size(), 2);
+    EXPECT_TRUE(delivered.last().endsWith("@10.0.0.1"));
 }

@@ -55,16 +55,24 @@ TEST_F(StatusLine, AFailedSendShowsTheHostAndTheSystemsReason) {
     discovery->scan();
     EXPECT_EQ(window.statusLine()->currentMessage(),
               "Could not send to 255.255.255.255: Network unreachable");
+    listAndSelect(zeph4("192.168.1.50", 3, 7));  // a listed node is named
+    discovery->PollSelectedNode();
+    EXPECT_EQ(window.statusLine()->currentMessage(),
+              "Could not send to Stage L (192.168.1.50): Network unreachable");
 }
 
 TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {
     start();
     const int bound = zeph::discovery::NodeList::kMaxNodes;
-    for (int n = 0; n < bound + 3; ++n) {
+    const auto replyFrom = [this](int n) {
         PollReply r;
         r.ip = QString("10.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(n & 0xFF);
         reply(r);
-    }
+    };
+    for (int n = 0; n < bound + 1; ++n) replyFrom(n);
+    EXPECT_EQ(conditions(), QString("Dropped: 1 node beyond the %1 listed").arg(bound));
+    replyFrom(bound + 1);
+    replyFrom(bound + 2);
     EXPECT_EQ(discovery->nodes().size(), bound);
     EXPECT_EQ(conditions(), QString("Dropped: 3 nodes beyond the %1 listed").arg(bound));
     reply(zeph4("10.0.0.5", 3, 7));  // a listed node still updates
@@ -78,7 +86,7 @@ TEST_F(StatusLine, DatagramsDroppedWhileAnAlertIsOpenAreShown) {
     start();
     alerts.whileOpen([this](const zeph::discovery::Alert&) { inject("not Art-Net", "192.168.1.77"); });
     discovery->alerts().run(zeph::discovery::Alert::refusal("Unknown Device!"));
-    EXPECT_EQ(conditions(), "Dropped: 1 datagrams that arrived while an alert was open");
+    EXPECT_EQ(conditions(), "Dropped: 1 datagram that arrived while an alert was open");
 }
 
 TEST_F(StatusLine, AReceiveBufferSmallerThanAskedIsShownWithWhatToRaise) {
@@ -105,8 +113,19 @@ TEST_F(StatusLine, DatagramsTheEndpointCouldNotHandOnAreCountedUntilTheNextScan)
     start();
     emit link().overflowed(120);
     EXPECT_EQ(conditions(), "Dropped: 120 datagrams that arrived faster than they could be handled");
+    emit link().oversized(1);
+    EXPECT_EQ(conditions(), "Dropped: 120 datagrams that arrived faster than they could be "
+                            "handled, 1 datagram too long to read");
     discovery->scan();
     EXPECT_EQ(conditions(), "");
     emit link().overflowed(130);  // the endpoint counts on
     EXPECT_EQ(conditions(), "Dropped: 10 datagrams that arrived faster than they could be handled");
+    emit link().overflowed(131);
+    emit link().oversized(3);
+    EXPECT_EQ(conditions(), "Dropped: 11 datagrams that arrived faster than they could be "
+                            "handled, 2 datagrams too long to read");
+
+    discovery->interfaceIPSelector();  // a new endpoint counts from zero
+    emit link().overflowed(1);
+    EXPECT_EQ(conditions(), "Dropped: 1 datagram that arrived faster than it could be handled");
 }

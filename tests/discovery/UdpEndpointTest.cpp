@@ -108,6 +108,35 @@ TEST(UdpEndpoint, SendsToAHostGivenAsText) {
     EXPECT_EQ(failed, QStringList{"not an address: not an IPv4 address"});
 }
 
+TEST(UdpEndpoint, CountsTheDatagramsTooLongToReadAndDeliversTheRest) {
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux's reads tell a datagram was longer than the buffer";
+#endif
+    UdpEndpoint endpoint(0);
+    ASSERT_TRUE(endpoint.isBound());
+    QList<std::size_t> oversized;
+    QObject::connect(&endpoint, &UdpEndpoint::oversized, [&](std::size_t total) { oversized << total; });
+    QStringList got;
+    QObject::connect(&endpoint, &UdpEndpoint::received,
+                     [&](const QByteArray& d, const QString&) { got << QString::number(d.size()); });
+    QUdpSocket sender;
+    const auto sendOfSize = [&](std::size_t size) {
+        sender.writeDatagram(QByteArray(static_cast<qsizetype>(size), 'x'), QHostAddress::LocalHost,
+                             endpoint.localPort());
+    };
+    constexpr std::size_t kLongest = zeph::discovery::UdpSocket::kMaxDatagramBytes;
+    sendOfSize(kLongest + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !oversized.isEmpty(); }, 2000));  // alone in its read
+    sendOfSize(kLongest);
+    sendOfSize(kLongest + 1);
+    sendOfSize(20000);
+    sendOfSize(14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 2 && oversized.last() == 3; }, 2000))
+        << got.join(" ").toStdString();
+    EXPECT_EQ(got, QStringList({QString::number(kLongest), "14"}));
+    EXPECT_EQ(oversized.first(), 1u);
+}
+
 // An alert opened while a datagram is handled runs an event loop inside the
 // delivery: the datagrams delivered within it and those after it keep their
 // order of arrival.

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -189,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             selected ? QByteArray::fromHex(QByteArray::fromStdString(selected->GetMACAddress()).replace(":", ""))
                      : QByteArray();
         QByteArray offered;
+        QList<QByteArray> held;  // offered while an alert was open
         const int event = in.ConsumeIntegralInRange<int>(0, 5);
         switch (event) {
         case 0:
@@ -203,7 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: {
             // Datagrams arrive while an alert is open; they wait and come after it.
             const int count = in.ConsumeIntegralInRange<int>(0, 8);
-            QList<QByteArray> held;
             for (int i = 0; i < count; ++i) held << (in.ConsumeBool() ? pollReply(in) : settingsReply(in));
             const QString from = host(in.ConsumeIntegral<std::uint8_t>());
             rig.alerts.during = [&] {
@@ -229,9 +230,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "nothing listed from the computer's own address");
         }
         checkList(rig);
-        // The selected node's records change only by a settings reply with its MAC.
-        if (event <= 2 && selected && recordsOf(*selected) != before) {
-            check(offered.size() >= 36 && offered.mid(30, 6) == selectedMac,
+        // The selected node's records change only by a settings reply with its
+        // MAC, offered alone or released after an alert.
+        if ((event <= 2 || event == 4) && selected && recordsOf(*selected) != before) {
+            const QList<QByteArray> replies = event == 4 ? held : QList<QByteArray>{offered};
+            check(std::any_of(replies.begin(), replies.end(),
+                              [&](const QByteArray& d) {
+                                  return d.size() >= 36 && d.mid(30, 6) == selectedMac;
+                              }),
                   "selected node changed only by a settings reply with its MAC");
         }
     }
