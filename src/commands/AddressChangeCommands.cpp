@@ -135,7 +135,7 @@ void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {
     // field shown red cannot be sent as typed.
     const auto set = c.panel.copy() == panels::PanelCopy::Voxir ? discovery::PanelSet::Pixel
                                                                 : discovery::PanelSet::Dmx;
-    if (const auto refusal = m_panels.invalidEntriesAlert(set)) {
+    if (const auto refusal = m_panels.invalidEntriesAlert(set, node)) {
         alerts.run(*refusal);
         return;
     }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::testing {
 namespace {
@@ -113,6 +114,34 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
         const auto& record = app->discovery().selectedNode()->settingsNewRecord();
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.data()), record.size()).mid(30),
                   reply.mid(30));
+    }
+}
+
+TEST_F(SettingsWriteTest, ARedFieldLeftByTheLastNodeRefusesNoWriteOfTheNext) {
+    const PollReply current = at(zeph4Pro(3, 7), "192.168.1.51");
+    const PollReply legacy = zeph4(2, 9);
+    const struct {
+        const char* button;
+        QStringList messages;
+        int writes;
+    } presses[] = {
+        {"apply1", {}, 1},
+        {"updateNetwork", {"Update zEPH Node Network Address - Are you sure?"}, 0},  // Cancel
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        start();  // no read-back of the last press waits
+        open(current, extendedReply(current));
+        typeInto(app->window(), "playbackGroupValue", "30");  // red
+        // The next node's firmware hides the recorder, and its write does not take it.
+        open(legacy, legacyReply(legacy));
+        EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>("playbackGroupValue")),
+                  panels::FieldValidation::invalidColour());
+        click(press.button);
+        QStringList messages;
+        for (const discovery::Alert& alert : alerts->shown()) messages << alert.message;
+        EXPECT_EQ(messages, press.messages);
+        EXPECT_EQ(writes().size(), press.writes);
     }
 }
 
