@@ -174,9 +174,12 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     case Display::None: break;
     }
 
-    // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings.
+    // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings: the partner
+    // holds the typed text, coloured by its own rule.
     if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
         setText(rule.partner, text);
+        const Field& partner = *m_fields.constFind(rule.partner);
+        markValid(rule.partner, partner, isValid(text, partner.rule.min, partner.rule.max));
     }
 }
 

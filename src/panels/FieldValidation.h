@@ -3,8 +3,9 @@
 // field to its maximum length, paints numeric fields green (valid) or red,
 // gives a red field a tooltip that states its rule ("Port 1 universe: 1 to
 // 63999"), shows the port address of a universe field, and keeps the
-// model-linked fields of outputs 1 and 2 in step. Driven by QLineEdit::textEdited only, so
-// text set from code is never checked.
+// model-linked fields of outputs 1 and 2 in step (the partner coloured as if
+// typed). Driven by QLineEdit::textEdited only, so text set from code is
+// never checked.
 
 #include <QColor>
 #include <QHash>

@@ -198,10 +198,26 @@ TEST_F(FieldValidationTest, OutputsOneAndTwoOfAVoxir4ProShareTheirSettings) {
         selectedModel = c.model;
         controls.setText(c.partner, "1");
         const QColor before = background(c.partner);
-        type(c.typed, "17");
-        EXPECT_EQ(text(c.partner), c.copied ? "17" : "1") << c.model << " " << c.typed;
-        EXPECT_EQ(background(c.partner), before) << c.typed;
+        type(c.typed, "7");
+        EXPECT_EQ(text(c.partner), c.copied ? "7" : "1") << c.model << " " << c.typed;
+        // A copied text is coloured as if typed there; a field not copied keeps its colour.
+        EXPECT_EQ(background(c.partner), c.copied ? FieldValidation::validColour() : before)
+            << c.typed;
     }
+
+    // The partner follows red and green, with the tooltip of its own rule.
+    panels.clearPanels();
+    selectedModel = "VoXIR4 PRO";
+    type("pixelCount2", "3000");
+    EXPECT_EQ(background("pixelCount1"), FieldValidation::invalidColour());
+    EXPECT_EQ(w<QLineEdit>("pixelCount1")->toolTip(), "Output 1 pixel count: 0 to 2048");
+    type("pixelCount1", "3000");
+    type("pixelCount2", "100");
+    EXPECT_EQ(text("pixelCount1"), "100");
+    EXPECT_EQ(background("pixelCount1"), FieldValidation::validColour());
+    EXPECT_EQ(w<QLineEdit>("pixelCount1")->toolTip(), "");
+    EXPECT_FALSE(panels.invalidEntriesAlert(discovery::PanelSet::Pixel,
+                                            {protocol::SettingsRecordKind::Voxir}));
 }
 
 TEST_F(FieldValidationTest, TextSetFromCodeIsNotChecked) {
