@@ -215,7 +215,7 @@ QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
 void FieldValidation::neutralise(const QWidget* panel) {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit* field = it.key();
-        if (!it->rule.numeric || !panel->isAncestorOf(field)) continue;
+        if (!it->rule.numeric || (field != panel && !panel->isAncestorOf(field))) continue;
         if (background(field) != m_neutral) setBackground(field, m_neutral);
         field->setToolTip(it->toolTip);
     }

@@ -49,8 +49,8 @@ public:
     };
     // The fields inside these panels that are shown red, in reading order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
-    // Every numeric field inside `panel` back on the neutral background and
-    // its own tooltip: a filled value is never shown red.
+    // Every numeric field that is `panel` or lies inside it back on the
+    // neutral background and its own tooltip: a filled value is never shown red.
     void neutralise(const QWidget* panel);
 
     static QColor validColour() { return QColor(0, 255, 0); }

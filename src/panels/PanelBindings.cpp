@@ -23,6 +23,9 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     m_pixels = std::make_unique<PixelOutputBinding>(panels.pixels, panels.recorderVoxir,
                                                     panels.controlsVoxir, selectedModel);
     m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
+    for (NetworkPanelBinding* network : {m_network.get(), m_networkVoxir.get()})
+        connect(network, &NetworkPanelBinding::valueChosen, m_validation.get(),
+                &FieldValidation::neutralise);
 
     const QList<const QWidget*> ports{panels.ports[0], panels.ports[1], panels.ports[2],
                                       panels.ports[3]};

@@ -22,11 +22,6 @@ protected:
         QTest::keyClicks(field, text);
     }
     void check(const char* radio) { Outlets(&app->window()).setChecked(radio, true); }
-    QStringList messages() const {
-        QStringList m;
-        for (const discovery::Alert& a : alerts->shown()) m << a.message;
-        return m;
-    }
     bool isListed(const QString& ip) { return app->discovery().nodes().indexOf(ip) >= 0; }
 
     // Settings replies of the node, with the network part of header.

@@ -222,9 +222,7 @@ TEST_F(PixelWriteTest, ARedFieldLeftByTheLastControllerRefusesNoWriteOfTheNext) 
         EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>(c.field)),
                   panels::FieldValidation::invalidColour());
         click(c.button);
-        QStringList messages;
-        for (const discovery::Alert& alert : alerts->shown()) messages << alert.message;
-        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(writes().size(), c.writes);
     }
 }

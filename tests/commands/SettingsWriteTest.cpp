@@ -117,18 +117,23 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
     }
 }
 
+// The DMX set's writes that take the panels' edits, pressed where no red
+// field of theirs should refuse them: apply writes, the address change asks
+// first (answered Cancel).
+struct Press {
+    const char* button;
+    QStringList messages;
+    int writes;
+};
+const Press kApplyAndAddressChange[] = {
+    {"apply1", {}, 1},
+    {"updateNetwork", {"Update zEPH Node Network Address - Are you sure?"}, 0},
+};
+
 TEST_F(SettingsWriteTest, ARedFieldLeftByTheLastNodeRefusesNoWriteOfTheNext) {
     const PollReply current = at(zeph4Pro(3, 7), "192.168.1.51");
     const PollReply legacy = zeph4(2, 9);
-    const struct {
-        const char* button;
-        QStringList messages;
-        int writes;
-    } presses[] = {
-        {"apply1", {}, 1},
-        {"updateNetwork", {"Update zEPH Node Network Address - Are you sure?"}, 0},  // Cancel
-    };
-    for (const auto& press : presses) {
+    for (const Press& press : kApplyAndAddressChange) {
         SCOPED_TRACE(press.button);
         start();  // no read-back of the last press waits
         open(current, extendedReply(current));
@@ -138,10 +143,25 @@ TEST_F(SettingsWriteTest, ARedFieldLeftByTheLastNodeRefusesNoWriteOfTheNext) {
         EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>("playbackGroupValue")),
                   panels::FieldValidation::invalidColour());
         click(press.button);
-        QStringList messages;
-        for (const discovery::Alert& alert : alerts->shown()) messages << alert.message;
-        EXPECT_EQ(messages, press.messages);
+        EXPECT_EQ(messages(), press.messages);
         EXPECT_EQ(writes().size(), press.writes);
+    }
+}
+
+TEST_F(SettingsWriteTest, AReportPeriodTypedRedThenSwitchedOffRefusesNoWrite) {
+    const PollReply node = zeph4Pro(3, 7);
+    for (const Press& press : kApplyAndAddressChange) {
+        SCOPED_TRACE(press.button);
+        start();
+        open(node, extendedReply(node));
+        typeInto(app->window(), "unsolicitedPeriod", "4");  // red
+        click("unsolicitedReport");                          // off: the period is 0
+        click(press.button);
+        EXPECT_EQ(messages(), press.messages);
+        ASSERT_EQ(writes().size(), press.writes);
+        if (press.writes) {
+            EXPECT_EQ(std::uint8_t(writes()[0].datagram[120]), 0);  // igmpReportPeriod
+        }
     }
 }
 
