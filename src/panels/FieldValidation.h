@@ -47,7 +47,8 @@ public:
         int min, max;
         bool operator==(const InvalidEntry&) const = default;
     };
-    // The fields inside these panels that are shown red, in reading order.
+    // The fields inside these panels that are shown red, in reading order:
+    // panel by panel in the order given, within a panel in its Tab order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
     // Every numeric field that is `panel` or lies inside it back on the
     // neutral background and its own tooltip: a filled value is never shown red.

@@ -30,6 +30,9 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     const QList<const QWidget*> ports{panels.ports[0], panels.ports[1], panels.ports[2],
                                       panels.ports[3]};
     m_portTabs = ports + QList<const QWidget*>{&panels.portA, &panels.recorder, &panels.recorderVoxir};
+    m_tabOrder = QList<const QWidget*>{&panels.network} + ports +
+                 QList<const QWidget*>{&panels.recorder, &panels.networkVoxir, &panels.portA,
+                                       &panels.pixels, &panels.recorderVoxir};
     using discovery::PanelSet;
     using Record = protocol::SettingsRecordKind;
     m_collected = {
@@ -97,8 +100,7 @@ void PanelBindings::showPortViews(ArtNetNode& node) {
 }
 
 void PanelBindings::clearPanels() {
-    neutralise(m_portTabs + QList<const QWidget*>{&m_panels.network, &m_panels.networkVoxir,
-                                                  &m_panels.pixels});
+    neutralise(m_tabOrder);
 }
 
 void PanelBindings::neutralise(const QList<const QWidget*>& panels) {
@@ -115,11 +117,15 @@ std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::Pa
 
 std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set,
                                                                    const Records& records) const {
-    QList<const QWidget*> panels;
+    QList<const QWidget*> taken;
     for (const CollectedPanels& collected : m_collected) {
         if (collected.set == set && std::find(records.begin(), records.end(), collected.record) !=
                                         records.end())
-            panels += collected.panels;
+            taken += collected.panels;
+    }
+    QList<const QWidget*> panels;  // in the order of their tabs
+    for (const QWidget* panel : m_tabOrder) {
+        if (taken.contains(panel)) panels << panel;
     }
     const QList<FieldValidation::InvalidEntry> entries = m_validation->invalidEntries(panels);
     if (entries.isEmpty()) return std::nullopt;

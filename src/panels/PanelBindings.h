@@ -89,6 +89,7 @@ private:
 
     WindowPanels m_panels;
     QList<const QWidget*> m_portTabs;  // ports 1 to 4, port A and both recorder option panels
+    QList<const QWidget*> m_tabOrder;  // every panel of both sets, as their tabs show them
     std::vector<CollectedPanels> m_collected;
     std::unique_ptr<NetworkPanelBinding> m_network;
     std::unique_ptr<NetworkPanelBinding> m_networkVoxir;

@@ -178,11 +178,12 @@ TEST_F(PixelWriteTest, ARedFieldRefusesBothWritesAndNothingIsCollected) {
         const discovery::Alert& alert = alerts->shown()[0];
         EXPECT_EQ(alert.message, "Settings Not Written");
         EXPECT_EQ(alert.buttons, QStringList{"OK"});
+        // Port A's tab, then the pixel panel top to bottom and output by output.
         EXPECT_EQ(alert.informativeText.split('\r').mid(1, 4),
-                  QStringList({"Output 2 zig-zag: \"300\" (allowed: 0 to 170)",
-                               "Output 4 pixel count: \"7000\" (allowed: 0 to 2048)",
-                               "Port A channel offset: \"999\" (allowed: 0 to 511)",
-                               "Universe filter 1: \"\" (allowed: 1 to 63999)"}));
+                  QStringList({"Port A channel offset: \"999\" (allowed: 0 to 511)",
+                               "Universe filter 1: \"\" (allowed: 1 to 63999)",
+                               "Output 2 zig-zag: \"300\" (allowed: 0 to 170)",
+                               "Output 4 pixel count: \"7000\" (allowed: 0 to 2048)"}));
         EXPECT_EQ(bytesOf(selected().voxirSettingsRecord()).mid(30), pixelReply(node).mid(30));
         EXPECT_EQ(bytesOf(selected().settingsNewRecord()).mid(30), extendedReply(node).mid(30));
     }

@@ -92,10 +92,13 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
     for (const Case& c : {
              Case{{{"universe1Text", "99999"}}, {ports}},
              Case{{{"channelOffset3", ""}}, {"Port 3 channel offset: \"\" (allowed: 0 to 511)"}},
-             // Every red field is named, in reading order; one alert for all.
-             Case{{{"universe1Text", "99999"}, {"playbackGroupValue", "30"}, {"universe2Text", "0"}},
-                  {"Playback group: \"30\" (allowed: 0 to 24)", ports,
-                   "Port 2 universe: \"0\" (allowed: 1 to 63999)"}},
+             // Every red field is named, in reading order (tab by tab, within
+             // a panel as Tab walks it); one alert for all.
+             Case{{{"playbackGroupValue", "30"}, {"universe2Text", "0"}, {"channelOffset1", ""},
+                   {"universe1Text", "99999"}},
+                  {ports, "Port 1 channel offset: \"\" (allowed: 0 to 511)",
+                   "Port 2 universe: \"0\" (allowed: 1 to 63999)",
+                   "Playback group: \"30\" (allowed: 0 to 24)"}},
          }) {
         const PollReply node = zeph4Pro(3, 7);
         const QByteArray reply = extendedReply(node);
