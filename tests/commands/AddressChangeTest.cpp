@@ -105,11 +105,7 @@ TEST_F(AddressChangeTest, TheConfirmationShowsTheStoredAddressAndTheOneTheNodeWi
     };
     for (const auto& c : cases) {
         const QString suffix = c.pixel ? "Voxir" : "";
-        if (c.pixel) {
-            openPixel(c.node, c.record);
-        } else {
-            open(c.node, c.record);
-        }
+        openNode(c.node, c.record, c.pixel);
         if (c.dhcpRadio) check(c.dhcpRadio);
         // inet_aton reads the leading zeros as octal: 001 is 1, 010 is 8.
         enter(suffix, "192.168.001.010", "255.255.255.0", "192.168.1.1");
@@ -174,11 +170,7 @@ TEST_F(AddressChangeTest, APendingEditShownRedRefusesTheChangeBeforeTheConfirmat
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        if (c.pixel) {
-            openPixel(c.node, c.dmxRecord);
-        } else {
-            open(c.node, c.dmxRecord);
-        }
+        openNode(c.node, c.dmxRecord, c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         enter(suffix, "192.168.1.70", "255.255.255.0", "192.168.1.1");
         type(c.field, c.text);
@@ -261,11 +253,7 @@ TEST_F(AddressChangeTest, EachGenerationGetsItsPacketAndTheNodeLeavesTheList) {
         SCOPED_TRACE(c.what);
         start();
         if (c.broadcast) broadcastItem()->trigger();
-        if (c.pixel) {
-            openPixel(c.node, c.dmxRecord);
-        } else {
-            open(c.node, c.dmxRecord);
-        }
+        openNode(c.node, c.dmxRecord, c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         enter(suffix, "10.1", "255.0.0.0", "10.0.0.254");
         if (c.radio) check(c.radio);
@@ -384,11 +372,7 @@ TEST_F(AddressChangeTest, RenameSendsTheNamesOfThePanelSetByArtAddress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pixel) {
-            openPixel(c.node, extendedReply(c.node));
-        } else {
-            open(c.node, extendedReply(c.node));
-        }
+        openNode(c.node, extendedReply(c.node), c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         type("shortName", "DMX copy");
         type("longName", "DMX copy long");

@@ -46,6 +46,14 @@ protected:
         link->inject(pixelReply(r), r.ip);
         link->clearSent();
     }
+    // openPixel for a pixel controller, else open.
+    void openNode(const PollReply& r, const QByteArray& dmxRecord, bool pixel) {
+        if (pixel) {
+            openPixel(r, dmxRecord);
+        } else {
+            open(r, dmxRecord);
+        }
+    }
 
     static QByteArray guard() {
         QByteArray bytes;

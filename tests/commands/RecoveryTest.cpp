@@ -223,11 +223,7 @@ TEST_F(RecoveryTest, FirmwareCommandPutsTheNodeIntoItsBootLoaderAfterTheNotices)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        if (c.pixel) {
-            openPixel(c.node, c.record);
-        } else {
-            open(c.node, c.record);
-        }
+        openNode(c.node, c.record, c.pixel);
         const char* button = c.pixel ? "updateFirmwareVoxir" : "updateFirmwareButton";
         const QString model = QString::fromStdString(app->discovery().selectedNode()->GetDeviceType());
         QList<discovery::Alert> expectedAlerts;
