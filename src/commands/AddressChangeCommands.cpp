@@ -13,6 +13,8 @@ using discovery::qs;
 using protocol::ArtNetNode;
 using protocol::Datagram;
 using protocol::NetworkMode;
+using protocol::SettingsRecordKind;
+using Records = panels::PanelBindings::Records;
 
 namespace {
 
@@ -59,6 +61,7 @@ void AddressChangeCommands::updateNetwork() {
         .currentAddress = legacy ? node->GetSettingsIPAddress() : node->GetSettingsNewIPAddress(),
         .currentMask = legacy ? node->GetSettingsSubnetMask() : node->GetSettingsNewSubnetMask(),
         .recordsPresent = networkRecordPresent(*node),
+        .carried = legacy ? Records{} : Records{SettingsRecordKind::SettingsNew},
         .store =
             [this, &panel, legacy](ArtNetNode& n, const NetworkEntry& entry) {
                 if (legacy) {
@@ -98,6 +101,8 @@ void AddressChangeCommands::updateNetworkVoxir() {
         // not this node's.
         .recordsPresent =
             node->voxirSettingsValid() && (!dmxPacket || networkRecordPresent(*node)),
+        // The pixel record the collect also fills is not sent.
+        .carried = dmxPacket && !legacy ? Records{SettingsRecordKind::SettingsNew} : Records{},
         .store =
             [this, &panel, legacy, dmxPacket](ArtNetNode& n, const NetworkEntry& entry) {
                 n.SetVoxirSettingsIPAddress(entry.address);
@@ -135,7 +140,7 @@ void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {
     // field shown red cannot be sent as typed.
     const auto set = c.panel.copy() == panels::PanelCopy::Voxir ? discovery::PanelSet::Pixel
                                                                 : discovery::PanelSet::Dmx;
-    if (const auto refusal = m_panels.invalidEntriesAlert(set)) {
+    if (const auto refusal = m_panels.invalidEntriesAlert(set, c.carried)) {
         alerts.run(*refusal);
         return;
     }

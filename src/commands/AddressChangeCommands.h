@@ -42,6 +42,10 @@ private:
         std::string currentMask;
         // The records the packet is built from, and that the panel was filled from, arrived.
         bool recordsPresent;
+        // The records whose panels' pending edits go with the packet: a field
+        // shown red there refuses the change. None for a packet built from
+        // the address entry alone.
+        panels::PanelBindings::Records carried;
         // Puts the new settings (and the pending edits that go with them) into the records.
         std::function<void(protocol::ArtNetNode&, const NetworkEntry&)> store;
         // toNode: sent to the node's own address rather than by broadcast.

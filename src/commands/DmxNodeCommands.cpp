@@ -20,7 +20,7 @@ void DmxNodeCommands::apply1() {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
     // A field shown red cannot be sent as typed: nothing is collected or sent.
-    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Dmx)) {
+    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Dmx, *node)) {
         m_discovery.alerts().run(*refusal);
         return;
     }

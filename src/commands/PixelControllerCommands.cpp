@@ -36,7 +36,7 @@ void PixelControllerCommands::write(const Kind& kind, const Builder& build) {
     ArtNetNode* node = m_discovery.selectedNode();
     if (!node) return;
     // A field shown red cannot be sent as typed: nothing is collected or sent.
-    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Pixel)) {
+    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Pixel, *node)) {
         m_discovery.alerts().run(*refusal);
         return;
     }

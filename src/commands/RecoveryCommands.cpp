@@ -115,7 +115,7 @@ std::optional<std::string> RecoveryCommands::newAddress(const ArtNetNode& node) 
     taken.push_back(own);
     const discovery::NodeList& nodes = m_discovery.nodes();
     for (int row = 0; row < nodes.size(); ++row) taken.push_back(nodes.at(row)->GetIPAddress());
-    return protocol::firstFreeAddress(node.MakeDefaultIP(own, mask), mask, taken);
+    return protocol::firstFreeAddress(node.MakeDefaultIP(own, mask), own, mask, taken);
 }
 
 Datagram RecoveryCommands::prepare(ArtNetNode& node, Packet packet, Mode mode,

@@ -45,7 +45,8 @@ private:
     // MakeDefaultIP, stepped past every listed node's address, the computer's
     // own and those given since the list was last emptied (a fixed node is
     // dropped from the list and no scan is started); nothing when the subnet
-    // has no usable one left.
+    // has no usable one left. The fixed proposal for a mask longer than /24
+    // that lies outside the computer's subnet is given as it is.
     std::optional<std::string> newAddress(const protocol::ArtNetNode& node) const;
     // The record changes of the packet's generation, and the packet.
     static protocol::Datagram prepare(protocol::ArtNetNode& node, Packet packet, Mode mode,

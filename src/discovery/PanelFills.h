@@ -1,6 +1,6 @@
 #pragma once
 // The panel fills the reply dispatch calls once a settings record of the
-// selected node is stored. This default fills nothing.
+// selected node is stored, and their clearing. This default does nothing.
 
 #include "protocol/ArtNetNode.h"
 
@@ -15,6 +15,9 @@ public:
     virtual void fillPortTabs(protocol::ArtNetNode&) {}
     virtual void fillPortTabsNew(protocol::ArtNetNode&) {}
     virtual void fillVoxirTabs(protocol::ArtNetNode&) {}
+    // The window was cleared of the selected node: what it left typed in the
+    // panels is not the next node's.
+    virtual void clearPanels() {}
 };
 
 }  // namespace zeph::discovery

@@ -98,6 +98,7 @@ void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Data
 void Discovery::clearUserInterface() {
     m_pixelRecords = {};
     m_view.clearUserInterface();
+    m_fills.clearPanels();
 }
 
 void Discovery::removeSelectedNode() {

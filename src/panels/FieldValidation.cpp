@@ -1,6 +1,5 @@
 #include "panels/FieldValidation.h"
 
-#include <QCollator>
 #include <QLineEdit>
 #include <QStringView>
 #include <algorithm>
@@ -174,9 +173,12 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     case Display::None: break;
     }
 
-    // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings.
+    // Outputs 1 and 2 of a "VoXIR4 PRO" share these settings: the partner
+    // holds the typed text, coloured by its own rule.
     if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
         setText(rule.partner, text);
+        const Field& partner = *m_fields.constFind(rule.partner);
+        markValid(rule.partner, partner, isValid(text, partner.rule.min, partner.rule.max));
     }
 }
 
@@ -191,28 +193,41 @@ void FieldValidation::markValid(QLineEdit* field, const Field& rule, bool valid)
 
 QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
     const QList<const QWidget*>& panels) const {
-    QList<InvalidEntry> entries;
+    struct Red {
+        qsizetype panel;  // its place in panels
+        const QLineEdit* field;
+        InvalidEntry entry;
+    };
+    std::vector<Red> red;
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         const QLineEdit* field = it.key();
         const Rule& rule = it->rule;
         if (!rule.numeric || background(field) != invalidColour()) continue;
-        const bool inSet = std::any_of(panels.begin(), panels.end(),
-                                       [field](const QWidget* panel) { return panel->isAncestorOf(field); });
-        if (inSet) entries.append({it->caption, field->text(), rule.min, rule.max});
+        const auto panel = std::find_if(panels.begin(), panels.end(),
+                                        [field](const QWidget* p) { return p->isAncestorOf(field); });
+        if (panel == panels.end()) continue;
+        red.push_back({panel - panels.begin(), field, {it->caption, field->text(), rule.min, rule.max}});
     }
-    // By caption, numbers in their order (filter 2 before filter 10).
-    QCollator order;
-    order.setNumericMode(true);
-    std::sort(entries.begin(), entries.end(), [&order](const InvalidEntry& a, const InvalidEntry& b) {
-        return order.compare(a.caption, b.caption) < 0;
+    if (red.empty()) return {};
+    // Within a panel, the order Tab walks its fields: they are created in reading order.
+    QHash<const QWidget*, int> tabOrder;
+    const QWidget* window = red.front().field->window();
+    for (const QWidget* w = window->nextInFocusChain(); w != window && !tabOrder.contains(w);
+         w = w->nextInFocusChain())
+        tabOrder.insert(w, int(tabOrder.size()));
+    std::sort(red.begin(), red.end(), [&tabOrder](const Red& a, const Red& b) {
+        return a.panel != b.panel ? a.panel < b.panel
+                                  : tabOrder.value(a.field) < tabOrder.value(b.field);
     });
+    QList<InvalidEntry> entries;
+    for (const Red& r : red) entries.append(r.entry);
     return entries;
 }
 
 void FieldValidation::neutralise(const QWidget* panel) {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit* field = it.key();
-        if (!it->rule.numeric || !panel->isAncestorOf(field)) continue;
+        if (!it->rule.numeric || (field != panel && !panel->isAncestorOf(field))) continue;
         if (background(field) != m_neutral) setBackground(field, m_neutral);
         field->setToolTip(it->toolTip);
     }

@@ -3,8 +3,9 @@
 // field to its maximum length, paints numeric fields green (valid) or red,
 // gives a red field a tooltip that states its rule ("Port 1 universe: 1 to
 // 63999"), shows the port address of a universe field, and keeps the
-// model-linked fields of outputs 1 and 2 in step. Driven by QLineEdit::textEdited only, so
-// text set from code is never checked.
+// model-linked fields of outputs 1 and 2 in step (the partner coloured as if
+// typed). Driven by QLineEdit::textEdited only, so text set from code is
+// never checked.
 
 #include <QColor>
 #include <QHash>
@@ -46,10 +47,11 @@ public:
         int min, max;
         bool operator==(const InvalidEntry&) const = default;
     };
-    // The fields inside these panels that are shown red, in reading order.
+    // The fields inside these panels that are shown red, in reading order:
+    // panel by panel in the order given, within a panel in its Tab order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
-    // Every numeric field inside `panel` back on the neutral background and
-    // its own tooltip: a filled value is never shown red.
+    // Every numeric field that is `panel` or lies inside it back on the
+    // neutral background and its own tooltip: a filled value is never shown red.
     void neutralise(const QWidget* panel);
 
     static QColor validColour() { return QColor(0, 255, 0); }

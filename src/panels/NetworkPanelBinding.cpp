@@ -136,6 +136,7 @@ void NetworkPanelBinding::unsolicitedReport() {
     const bool on = m_panel.unsolicitedReport->isChecked();
     m_panel.unsolicitedPeriod->setEnabled(on);
     setText(m_panel.unsolicitedPeriod, on ? QStringLiteral("90") : QStringLiteral("0"));
+    emit valueChosen(m_panel.unsolicitedPeriod);
 }
 
 void NetworkPanelBinding::fillAddresses(ArtNetNode& node, const std::string& ip,

@@ -5,6 +5,7 @@
 // collects the network mode and IGMP period back into the records.
 
 #include <QObject>
+#include <QWidget>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -36,6 +37,10 @@ public:
     // Action of the unsolicited-report check box (unsolicitedReport: and
     // unsolicitedReportActionVoxir:).
     void unsolicitedReport();
+
+signals:
+    // The program put a value of its own into field: no typed text to judge.
+    void valueChosen(const QWidget* field);
 
 private:
     enum Mode { k2Net, k10Net, kStatic, kDhcp, kModeCount };

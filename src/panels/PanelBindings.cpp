@@ -1,5 +1,7 @@
 #include "panels/PanelBindings.h"
 
+#include <algorithm>
+
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
@@ -21,6 +23,28 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     m_pixels = std::make_unique<PixelOutputBinding>(panels.pixels, panels.recorderVoxir,
                                                     panels.controlsVoxir, selectedModel);
     m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
+    for (NetworkPanelBinding* network : {m_network.get(), m_networkVoxir.get()})
+        connect(network, &NetworkPanelBinding::valueChosen, m_validation.get(),
+                &FieldValidation::neutralise);
+
+    const QList<const QWidget*> ports{panels.ports[0], panels.ports[1], panels.ports[2],
+                                      panels.ports[3]};
+    m_portTabs = ports + QList<const QWidget*>{&panels.portA, &panels.recorder, &panels.recorderVoxir};
+    m_tabOrder = QList<const QWidget*>{&panels.network} + ports +
+                 QList<const QWidget*>{&panels.recorder, &panels.networkVoxir, &panels.portA,
+                                       &panels.pixels, &panels.recorderVoxir};
+    using discovery::PanelSet;
+    using Record = protocol::SettingsRecordKind;
+    m_collected = {
+        // The legacy network step takes the mode only, no checked field.
+        {PanelSet::Dmx, Record::Legacy, ports},
+        {PanelSet::Dmx, Record::SettingsNew,
+         QList<const QWidget*>{&panels.network} + ports + QList<const QWidget*>{&panels.recorder}},
+        {PanelSet::Pixel, Record::Legacy, {&panels.portA}},
+        {PanelSet::Pixel, Record::SettingsNew,
+         {&panels.networkVoxir, &panels.portA, &panels.recorderVoxir}},
+        {PanelSet::Pixel, Record::Voxir, {&panels.pixels}},
+    };
 }
 
 PanelBindings::~PanelBindings() = default;
@@ -41,8 +65,7 @@ void PanelBindings::fillVoxirNetworkTab(ArtNetNode& node) {
 }
 
 void PanelBindings::fillPortTabs(ArtNetNode& node) {
-    neutralise({m_panels.ports[0], m_panels.ports[1], m_panels.ports[2], m_panels.ports[3],
-                &m_panels.portA});
+    neutralise(m_portTabs);
     for (const auto& port : m_ports) port->fillLegacy(node);
     m_portA->fillLegacy(node);
     showPortViews(node);
@@ -52,8 +75,7 @@ void PanelBindings::fillPortTabs(ArtNetNode& node) {
 }
 
 void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
-    neutralise({m_panels.ports[0], m_panels.ports[1], m_panels.ports[2], m_panels.ports[3],
-                &m_panels.portA, &m_panels.recorder, &m_panels.recorderVoxir});
+    neutralise(m_portTabs);
     for (const auto& port : m_ports) port->fillSettingsNew(node);
     m_portA->fillSettingsNew(node);
     m_recorder->fill(node);
@@ -77,17 +99,34 @@ void PanelBindings::showPortViews(ArtNetNode& node) {
     m_panels.portA.setVisible(node.GetDeviceType() == "VoXIR4 PRO");
 }
 
-void PanelBindings::neutralise(std::initializer_list<const QWidget*> panels) {
+void PanelBindings::clearPanels() {
+    neutralise(m_tabOrder);
+}
+
+void PanelBindings::neutralise(const QList<const QWidget*>& panels) {
     for (const QWidget* panel : panels) m_validation->neutralise(panel);
 }
 
-std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set) const {
-    const WindowPanels& p = m_panels;
-    const QList<const QWidget*> panels =
-        set == discovery::PanelSet::Dmx
-            ? QList<const QWidget*>{&p.network, p.ports[0], p.ports[1], p.ports[2], p.ports[3],
-                                    &p.recorder}
-            : QList<const QWidget*>{&p.networkVoxir, &p.portA, &p.pixels, &p.recorderVoxir};
+std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set,
+                                                                   const ArtNetNode& node) const {
+    using Record = protocol::SettingsRecordKind;
+    const Record generation = node.UsesLegacySettings() ? Record::Legacy : Record::SettingsNew;
+    if (set == discovery::PanelSet::Dmx) return invalidEntriesAlert(set, {generation});
+    return invalidEntriesAlert(set, {generation, Record::Voxir});
+}
+
+std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set,
+                                                                   const Records& records) const {
+    QList<const QWidget*> taken;
+    for (const CollectedPanels& collected : m_collected) {
+        if (collected.set == set && std::find(records.begin(), records.end(), collected.record) !=
+                                        records.end())
+            taken += collected.panels;
+    }
+    QList<const QWidget*> panels;  // in the order of their tabs
+    for (const QWidget* panel : m_tabOrder) {
+        if (taken.contains(panel)) panels << panel;
+    }
     const QList<FieldValidation::InvalidEntry> entries = m_validation->invalidEntries(panels);
     if (entries.isEmpty()) return std::nullopt;
     QStringList lines;

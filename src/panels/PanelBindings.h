@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "discovery/Alerts.h"
 #include "discovery/DiscoveryView.h"
@@ -19,6 +20,7 @@
 #include "panels/RecorderOptionsBinding.h"
 #include "panels/WindowPanels.h"
 #include "protocol/ArtNetNode.h"
+#include "protocol/FieldNames.h"
 
 namespace zeph::panels {
 
@@ -36,6 +38,8 @@ public:
     void fillPortTabs(protocol::ArtNetNode& node) override;
     void fillPortTabsNew(protocol::ArtNetNode& node) override;
     void fillVoxirTabs(protocol::ArtNetNode& node) override;
+    // Every panel of both sets back on the neutral background.
+    void clearPanels() override;
 
     // Collect steps of the DMX-node panel set, before a write or an address
     // change. A null node does nothing.
@@ -46,10 +50,19 @@ public:
     // generation, then the pixel record. A null node does nothing.
     void updateNodeVoxirObject(protocol::ArtNetNode* node);
 
-    // Refuses a write while a field of the panel set is shown red: the alert
-    // that names each such field with its text and the range it accepts, or
-    // none when every field can be sent as typed.
-    std::optional<discovery::Alert> invalidEntriesAlert(discovery::PanelSet set) const;
+    // Refuses a write while a field is shown red in a panel of the set whose
+    // fields go into these records: the alert that names each such field with
+    // its text and the range it accepts, or none when every field the write
+    // takes can be sent as typed.
+    using Records = std::vector<protocol::SettingsRecordKind>;
+    std::optional<discovery::Alert> invalidEntriesAlert(discovery::PanelSet set,
+                                                        const Records& records) const;
+    // The same for the records the set's collect step fills for node: the DMX
+    // set's updateNodeObject or updateNodeObjectNew, the record of its
+    // firmware generation; the pixel set's updateNodeVoxirObject, that record
+    // and the pixel record.
+    std::optional<discovery::Alert> invalidEntriesAlert(discovery::PanelSet set,
+                                                        const protocol::ArtNetNode& node) const;
 
     // The parts that the pixel-controller panel set collects on its own.
     NetworkPanelBinding& networkVoxir() { return *m_networkVoxir; }
@@ -64,9 +77,20 @@ public:
 private:
     void showPortViews(protocol::ArtNetNode& node);
     // A fill shows stored values, never red ones.
-    void neutralise(std::initializer_list<const QWidget*> panels);
+    void neutralise(const QList<const QWidget*>& panels);
+
+    // The panels whose fields one record of one set takes, as the collect
+    // steps take them.
+    struct CollectedPanels {
+        discovery::PanelSet set;
+        protocol::SettingsRecordKind record;
+        QList<const QWidget*> panels;
+    };
 
     WindowPanels m_panels;
+    QList<const QWidget*> m_portTabs;  // ports 1 to 4, port A and both recorder option panels
+    QList<const QWidget*> m_tabOrder;  // every panel of both sets, as their tabs show them
+    std::vector<CollectedPanels> m_collected;
     std::unique_ptr<NetworkPanelBinding> m_network;
     std::unique_ptr<NetworkPanelBinding> m_networkVoxir;
     std::array<std::unique_ptr<DmxPortBinding>, 4> m_ports;

@@ -55,20 +55,24 @@ std::string dottedDecimal(std::string_view address) {
     return a ? formatIpv4(*a) : std::string();
 }
 
-std::optional<std::string> firstFreeAddress(std::string_view address, std::string_view mask,
+std::optional<std::string> firstFreeAddress(std::string_view address, std::string_view own,
+                                            std::string_view mask,
                                             std::span<const std::string> taken) {
     const auto candidate = parseIpv4(address);
     if (!candidate) return std::nullopt;
     const auto m = usableMaskOf(mask);
+    const auto computer = parseIpv4(own);
+    if (m && computer && ((*candidate ^ *computer) & *m) != 0) return formatIpv4(*candidate);
     std::vector<std::uint32_t> used;
     for (const std::string& text : taken) {
         if (const auto a = parseIpv4(text)) used.push_back(*a);
     }
     std::sort(used.begin(), used.end());
-    // Every step passes a taken address, so this ends after at most
-    // used.size() steps; under a usable mask it stops at the subnet's
-    // broadcast address, and 255.255.255.255 is never usable.
+    // Every step passes a taken address or the network address, so this ends
+    // after at most used.size() + 1 steps; under a usable mask it stops at the
+    // subnet's broadcast address, and 255.255.255.255 is never usable.
     for (std::uint32_t a = *candidate;; ++a) {
+        if (m && (a & ~*m) == 0) continue;
         if (!usableHost(a, m)) return std::nullopt;
         if (!std::binary_search(used.begin(), used.end(), a)) return formatIpv4(a);
     }

@@ -26,9 +26,13 @@ bool isUsableHostAddress(std::string_view address, std::string_view mask);
 std::string dottedDecimal(std::string_view address);
 
 // The first address from `address` upward that is none of `taken` (texts that
-// do not parse are passed over), as long as it stays a usable host under mask;
-// nothing when the subnet has none left or address does not parse.
-std::optional<std::string> firstFreeAddress(std::string_view address, std::string_view mask,
+// do not parse are passed over) and not the network address, as long as it
+// stays a usable host of own's subnet under mask; nothing when that subnet has
+// none left or address does not parse. An address outside own's subnet (the
+// fixed proposal for a subnet too small for the model's host numbers) is
+// returned as it is: mask says nothing about the block it lies in.
+std::optional<std::string> firstFreeAddress(std::string_view address, std::string_view own,
+                                            std::string_view mask,
                                             std::span<const std::string> taken);
 
 }  // namespace zeph::protocol

@@ -105,11 +105,7 @@ TEST_F(AddressChangeTest, TheConfirmationShowsTheStoredAddressAndTheOneTheNodeWi
     };
     for (const auto& c : cases) {
         const QString suffix = c.pixel ? "Voxir" : "";
-        if (c.pixel) {
-            openPixel(c.node, c.record);
-        } else {
-            open(c.node, c.record);
-        }
+        openNode(c.node, c.record, c.pixel);
         if (c.dhcpRadio) check(c.dhcpRadio);
         // inet_aton reads the leading zeros as octal: 001 is 1, 010 is 8.
         enter(suffix, "192.168.001.010", "255.255.255.0", "192.168.1.1");
@@ -140,25 +136,55 @@ TEST_F(AddressChangeTest, CancelLeavesRecordsListSelectionAndPanelsAsTheyWere) {
 }
 
 TEST_F(AddressChangeTest, APendingEditShownRedRefusesTheChangeBeforeTheConfirmation) {
-    const PollReply dmx = zeph4Pro(3, 7);
-    open(dmx, extendedReply(dmx));
-    enter("", "192.168.1.60", "255.255.255.0", "192.168.1.1");
-    type("universe2Text", "70000");
-    click("updateNetwork");
-    EXPECT_EQ(messages(), QStringList{"Settings Not Written"});
-    EXPECT_TRUE(alerts->shown()[0].informativeText.contains("Port 2 universe: \"70000\""));
-    EXPECT_TRUE(sent().isEmpty());
-    EXPECT_TRUE(isListed(dmx.ip));
-
-    // The pixel set's own fields refuse its change; the DMX set's do not.
-    const PollReply pixel = at(byOem("192.168.1.60", kOemVoxir4Pro, 4, 1), "192.168.1.61");
-    openPixel(pixel, extendedReply(pixel));
-    alerts->clear();
-    enter("Voxir", "192.168.1.62", "255.255.255.0", "192.168.1.1");
-    type("voxirChannelOffset1", "600");
-    click("updateNetworkVoxir");
-    EXPECT_EQ(messages(), QStringList{"Settings Not Written"});
-    EXPECT_TRUE(sent().isEmpty());
+    const PollReply extended = zeph4Pro(3, 7);
+    const PollReply legacy = zeph4Pro(2, 12);
+    const PollReply pixelExtended = at(voxir4Pro(4, 1), "192.168.1.61");  // offers DHCP
+    const PollReply pixelLegacy = at(voxir4Pro(2, 5), "192.168.1.62");   // offers DHCP
+    const PollReply pixelOld = at(voxir(2, 4), "192.168.1.63");          // no DHCP
+    const struct {
+        const char* what;
+        PollReply node;
+        QByteArray dmxRecord;
+        bool pixel;
+        const char* field;
+        const char* text;
+        QString refusal;  // a line of the refusal; empty: the confirmation comes
+    } cases[] = {
+        {"extended: the ports go with it", extended, extendedReply(extended), false, "universe2Text",
+         "70000", "Port 2 universe: \"70000\""},
+        {"extended: the recorder goes with it", extended, extendedReply(extended), false,
+         "playbackGroupValue", "30", "Playback group: \"30\""},
+        {"legacy: the network packet takes no port", legacy, legacyReply(legacy), false,
+         "universe2Text", "70000", ""},
+        {"pixel extended: port A goes with it", pixelExtended, extendedReply(pixelExtended), true,
+         "voxirChannelOffset1", "600", "Port A channel offset: \"600\""},
+        {"pixel extended: the pixel record is not sent", pixelExtended,
+         extendedReply(pixelExtended), true, "pixelCount3", "3000", ""},
+        {"pixel extended: the DMX set's fields are not its own", pixelExtended,
+         extendedReply(pixelExtended), true, "universe2Text", "70000", ""},
+        {"pixel legacy: the network packet takes no port", pixelLegacy, legacyReply(pixelLegacy),
+         true, "voxirChannelOffset1", "600", ""},
+        {"pixel without DHCP: the pixel network packet", pixelOld, legacyReply(pixelOld), true,
+         "pixelCount1", "3000", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        openNode(c.node, c.dmxRecord, c.pixel);
+        const QString suffix = c.pixel ? "Voxir" : "";
+        enter(suffix, "192.168.1.70", "255.255.255.0", "192.168.1.1");
+        type(c.field, c.text);
+        click(qPrintable("updateNetwork" + suffix));  // Cancel, if asked
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(messages(), QStringList{c.pixel ? kConfirmPixel : kConfirmDmx});
+        } else {
+            ASSERT_EQ(messages(), QStringList{"Settings Not Written"});
+            EXPECT_TRUE(alerts->shown()[0].informativeText.contains(c.refusal))
+                << alerts->shown()[0].informativeText.toStdString();
+        }
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_TRUE(isListed(c.node.ip));
+    }
 }
 
 // The received record with the header of a network packet and the new
@@ -227,11 +253,7 @@ TEST_F(AddressChangeTest, EachGenerationGetsItsPacketAndTheNodeLeavesTheList) {
         SCOPED_TRACE(c.what);
         start();
         if (c.broadcast) broadcastItem()->trigger();
-        if (c.pixel) {
-            openPixel(c.node, c.dmxRecord);
-        } else {
-            open(c.node, c.dmxRecord);
-        }
+        openNode(c.node, c.dmxRecord, c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         enter(suffix, "10.1", "255.0.0.0", "10.0.0.254");
         if (c.radio) check(c.radio);
@@ -350,11 +372,7 @@ TEST_F(AddressChangeTest, RenameSendsTheNamesOfThePanelSetByArtAddress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.pixel) {
-            openPixel(c.node, extendedReply(c.node));
-        } else {
-            open(c.node, extendedReply(c.node));
-        }
+        openNode(c.node, extendedReply(c.node), c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         type("shortName", "DMX copy");
         type("longName", "DMX copy long");

@@ -22,11 +22,6 @@ protected:
         QTest::keyClicks(field, text);
     }
     void check(const char* radio) { Outlets(&app->window()).setChecked(radio, true); }
-    QStringList messages() const {
-        QStringList m;
-        for (const discovery::Alert& a : alerts->shown()) m << a.message;
-        return m;
-    }
     bool isListed(const QString& ip) { return app->discovery().nodes().indexOf(ip) >= 0; }
 
     // Settings replies of the node, with the network part of header.
@@ -50,6 +45,14 @@ protected:
         open(r, dmxRecord);
         link->inject(pixelReply(r), r.ip);
         link->clearSent();
+    }
+    // openPixel for a pixel controller, else open.
+    void openNode(const PollReply& r, const QByteArray& dmxRecord, bool pixel) {
+        if (pixel) {
+            openPixel(r, dmxRecord);
+        } else {
+            open(r, dmxRecord);
+        }
     }
 
     static QByteArray guard() {

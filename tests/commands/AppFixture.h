@@ -73,6 +73,12 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->click();
     }
+    // The messages of the alerts shown, in order.
+    QStringList messages() const {
+        QStringList m;
+        for (const discovery::Alert& a : alerts->shown()) m << a.message;
+        return m;
+    }
     QAction* broadcastItem() { return app->window().findChild<QAction*>("settingsBroadcast"); }
     const QList<testing::FakeDatagramLink::Sent>& sent() { return link->sent(); }
     // What was sent apart from the requests that read a settings write back.

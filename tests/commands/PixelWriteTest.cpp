@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "AppFixture.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::testing {
 namespace {
@@ -198,13 +199,53 @@ TEST_F(PixelWriteTest, ARedFieldRefusesBothWritesAndNothingIsCollected) {
         const discovery::Alert& alert = alerts->shown()[0];
         EXPECT_EQ(alert.message, "Settings Not Written");
         EXPECT_EQ(alert.buttons, QStringList{"OK"});
+        // Port A's tab, then the pixel panel top to bottom and output by output.
         EXPECT_EQ(alert.informativeText.split('\r').mid(1, 4),
-                  QStringList({"Output 2 zig-zag: \"300\" (allowed: 0 to 170)",
-                               "Output 4 pixel count: \"7000\" (allowed: 0 to 2048)",
-                               "Port A channel offset: \"999\" (allowed: 0 to 511)",
-                               "Universe filter 1: \"\" (allowed: 1 to 63999)"}));
+                  QStringList({"Port A channel offset: \"999\" (allowed: 0 to 511)",
+                               "Universe filter 1: \"\" (allowed: 1 to 63999)",
+                               "Output 2 zig-zag: \"300\" (allowed: 0 to 170)",
+                               "Output 4 pixel count: \"7000\" (allowed: 0 to 2048)"}));
         EXPECT_EQ(bytesOf(selected().voxirSettingsRecord()).mid(30), pixelReply(node).mid(30));
         EXPECT_EQ(bytesOf(selected().settingsNewRecord()).mid(30), extendedReply(node).mid(30));
+    }
+}
+
+TEST_F(PixelWriteTest, ARedFieldLeftByTheLastControllerRefusesNoWriteOfTheNext) {
+    const PollReply current = voxir4Pro(4, 1);
+    const PollReply legacy = at(voxir4Pro(2, 5), "192.168.1.51");
+    const PollReply other = at(voxir(3, 8), "192.168.1.52");
+    const QString change = "Update VoXIR Node Network Address - Are you sure?";
+    const struct {
+        const char* what;
+        const char* field;
+        const char* text;
+        PollReply next;
+        bool settingsRecord;  // the next controller's arrives before the press
+        const char* button;
+        QStringList messages;
+        int writes;
+    } cases[] = {
+        {"the recorder, hidden below 3.1", "playbackGroupValueVoxir", "30", legacy, true,
+         "voxirApply", {}, 1},
+        {"the same, port A", "playbackGroupValueVoxir", "30", legacy, true, "voxirPortAApply", {}, 1},
+        {"the same, address change", "playbackGroupValueVoxir", "30", legacy, true,
+         "updateNetworkVoxir", {change}, 0},  // Cancel
+        {"port A, a VoXIR's settings record not in yet", "voxirChannelOffset1", "999", other, false,
+         "voxirApply", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();  // no read-back of the last press waits
+        openController(current);
+        typeInto(c.field, c.text);
+        open(c.next, c.settingsRecord ? settingsReply(c.next) : QByteArray());
+        link->inject(pixelReply(c.next), c.next.ip);
+        link->clearSent();
+        EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>(c.field)),
+                  panels::FieldValidation::invalidColour());
+        click(c.button);
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(writes().size(), c.writes);
     }
 }
 

@@ -107,6 +107,13 @@ TEST_F(RecoveryTest, FixMyDeviceBroadcastsTheDefaultAddressInTheComputersSubnet)
          0xF8F0, 0x81, "192.168.1.111", "255.255.255.0", 0},
         {"DHCP: a VoXIR gets the legacy update", interfaceEntry("eth0", "192.168.1.20"),
          at(voxir(3, 8), "10.0.0.9"), true, 90, 0xF8F0, 0x81, "192.168.1.113", "255.255.255.0", 3},
+        // Longer than /24: the fixed proposal, a network address under this mask.
+        {"28-bit mask, the computer in another block",
+         eth("10.0.0.5", "255.255.255.240", "10.0.0.15"), at(zeph4Pro(3, 7), "192.168.0.50"), false,
+         90, 0xF8F0, 0x81, "192.168.0.112", "255.255.255.240", 0},
+        {"28-bit mask, the computer in that block",
+         eth("192.168.0.120", "255.255.255.240", "192.168.0.127"), at(zeph4Pro(3, 7), "10.0.0.9"),
+         false, 90, 0xF8F0, 0x81, "192.168.0.113", "255.255.255.240", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,11 +223,7 @@ TEST_F(RecoveryTest, FirmwareCommandPutsTheNodeIntoItsBootLoaderAfterTheNotices)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        if (c.pixel) {
-            openPixel(c.node, c.record);
-        } else {
-            open(c.node, c.record);
-        }
+        openNode(c.node, c.record, c.pixel);
         const char* button = c.pixel ? "updateFirmwareVoxir" : "updateFirmwareButton";
         const QString model = QString::fromStdString(app->discovery().selectedNode()->GetDeviceType());
         QList<discovery::Alert> expectedAlerts;

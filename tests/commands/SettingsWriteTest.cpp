@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
+#include "panels/ControlValues.h"
 
 namespace zeph::testing {
 namespace {
@@ -91,10 +92,13 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
     for (const Case& c : {
              Case{{{"universe1Text", "99999"}}, {ports}},
              Case{{{"channelOffset3", ""}}, {"Port 3 channel offset: \"\" (allowed: 0 to 511)"}},
-             // Every red field is named, in reading order; one alert for all.
-             Case{{{"universe1Text", "99999"}, {"playbackGroupValue", "30"}, {"universe2Text", "0"}},
-                  {"Playback group: \"30\" (allowed: 0 to 24)", ports,
-                   "Port 2 universe: \"0\" (allowed: 1 to 63999)"}},
+             // Every red field is named, in reading order (tab by tab, within
+             // a panel as Tab walks it); one alert for all.
+             Case{{{"playbackGroupValue", "30"}, {"universe2Text", "0"}, {"channelOffset1", ""},
+                   {"universe1Text", "99999"}},
+                  {ports, "Port 1 channel offset: \"\" (allowed: 0 to 511)",
+                   "Port 2 universe: \"0\" (allowed: 1 to 63999)",
+                   "Playback group: \"30\" (allowed: 0 to 24)"}},
          }) {
         const PollReply node = zeph4Pro(3, 7);
         const QByteArray reply = extendedReply(node);
@@ -113,6 +117,54 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
         const auto& record = app->discovery().selectedNode()->settingsNewRecord();
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record.data()), record.size()).mid(30),
                   reply.mid(30));
+    }
+}
+
+// The DMX set's writes that take the panels' edits, pressed where no red
+// field of theirs should refuse them: apply writes, the address change asks
+// first (answered Cancel).
+struct Press {
+    const char* button;
+    QStringList messages;
+    int writes;
+};
+const Press kApplyAndAddressChange[] = {
+    {"apply1", {}, 1},
+    {"updateNetwork", {"Update zEPH Node Network Address - Are you sure?"}, 0},
+};
+
+TEST_F(SettingsWriteTest, ARedFieldLeftByTheLastNodeRefusesNoWriteOfTheNext) {
+    const PollReply current = at(zeph4Pro(3, 7), "192.168.1.51");
+    const PollReply legacy = zeph4(2, 9);
+    for (const Press& press : kApplyAndAddressChange) {
+        SCOPED_TRACE(press.button);
+        start();  // no read-back of the last press waits
+        open(current, extendedReply(current));
+        typeInto(app->window(), "playbackGroupValue", "30");  // red
+        // The next node's firmware hides the recorder, and its write does not take it.
+        open(legacy, legacyReply(legacy));
+        EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>("playbackGroupValue")),
+                  panels::FieldValidation::invalidColour());
+        click(press.button);
+        EXPECT_EQ(messages(), press.messages);
+        EXPECT_EQ(writes().size(), press.writes);
+    }
+}
+
+TEST_F(SettingsWriteTest, AReportPeriodTypedRedThenSwitchedOffRefusesNoWrite) {
+    const PollReply node = zeph4Pro(3, 7);
+    for (const Press& press : kApplyAndAddressChange) {
+        SCOPED_TRACE(press.button);
+        start();
+        open(node, extendedReply(node));
+        typeInto(app->window(), "unsolicitedPeriod", "4");  // red
+        click("unsolicitedReport");                          // off: the period is 0
+        click(press.button);
+        EXPECT_EQ(messages(), press.messages);
+        ASSERT_EQ(writes().size(), press.writes);
+        if (press.writes) {
+            EXPECT_EQ(std::uint8_t(writes()[0].datagram[120]), 0);  // igmpReportPeriod
+        }
     }
 }
 

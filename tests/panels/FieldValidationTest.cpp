@@ -76,6 +76,47 @@ TEST_F(FieldValidationTest, ARedFieldsTooltipStatesItsRuleUntilItIsValidOrFilled
         EXPECT_EQ(w<QLineEdit>(field)->toolTip(), "") << field;
 }
 
+TEST_F(FieldValidationTest, ARedFieldRefusesOnlyTheWritesThatTakeItsPanel) {
+    using discovery::PanelSet;
+    using Record = protocol::SettingsRecordKind;
+    const auto legacy = node(zeph4(2, 9), 4, settingsReply(SettingsKind::Legacy, "02:7C:4D:00:30:01"));
+    const auto current =
+        node(zeph4Pro(3, 7), 4, settingsReply(SettingsKind::New, "02:7C:4D:01:00:07"));
+    const struct {
+        const char* what;
+        const char* field;
+        const char* text;
+        PanelSet set;
+        const protocol::ArtNetNode* node;  // or, without one, the records a packet carries
+        panels::PanelBindings::Records records;
+        bool refused;
+    } cases[] = {
+        {"a port, legacy", "universe2Text", "0", PanelSet::Dmx, legacy.get(), {}, true},
+        {"the recorder, legacy", "playbackGroupValue", "30", PanelSet::Dmx, legacy.get(), {}, false},
+        {"the recorder, current", "playbackGroupValue", "30", PanelSet::Dmx, current.get(), {}, true},
+        {"the IGMP period, legacy", "unsolicitedPeriod", "4", PanelSet::Dmx, legacy.get(), {}, false},
+        {"the other set's", "pixelCount1", "3000", PanelSet::Dmx, current.get(), {}, false},
+        {"port A, legacy", "voxirChannelOffset1", "999", PanelSet::Pixel, legacy.get(), {}, true},
+        {"the pixel record, legacy", "pixelCount3", "3000", PanelSet::Pixel, legacy.get(), {}, true},
+        {"the pixel recorder, legacy", "playbackGroupValueVoxir", "30", PanelSet::Pixel,
+         legacy.get(), {}, false},
+        {"the pixel recorder, current", "playbackGroupValueVoxir", "30", PanelSet::Pixel,
+         current.get(), {}, true},
+        {"the extended record without the pixel record", "pixelCount3", "3000", PanelSet::Pixel,
+         nullptr, {Record::SettingsNew}, false},
+        {"the extended record, port A", "voxirChannelOffset1", "999", PanelSet::Pixel, nullptr,
+         {Record::SettingsNew}, true},
+        {"no record", "universe2Text", "0", PanelSet::Dmx, nullptr, {}, false},
+    };
+    for (const auto& c : cases) {
+        type(c.field, c.text);
+        const auto refusal = c.node ? panels.invalidEntriesAlert(c.set, *c.node)
+                                    : panels.invalidEntriesAlert(c.set, c.records);
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.what;
+        panels.clearPanels();
+    }
+}
+
 TEST_F(FieldValidationTest, TextIsCutToTheFieldsMaximum) {
     struct Case {
         const char* field;
@@ -157,10 +198,26 @@ TEST_F(FieldValidationTest, OutputsOneAndTwoOfAVoxir4ProShareTheirSettings) {
         selectedModel = c.model;
         controls.setText(c.partner, "1");
         const QColor before = background(c.partner);
-        type(c.typed, "17");
-        EXPECT_EQ(text(c.partner), c.copied ? "17" : "1") << c.model << " " << c.typed;
-        EXPECT_EQ(background(c.partner), before) << c.typed;
+        type(c.typed, "7");
+        EXPECT_EQ(text(c.partner), c.copied ? "7" : "1") << c.model << " " << c.typed;
+        // A copied text is coloured as if typed there; a field not copied keeps its colour.
+        EXPECT_EQ(background(c.partner), c.copied ? FieldValidation::validColour() : before)
+            << c.typed;
     }
+
+    // The partner follows red and green, with the tooltip of its own rule.
+    panels.clearPanels();
+    selectedModel = "VoXIR4 PRO";
+    type("pixelCount2", "3000");
+    EXPECT_EQ(background("pixelCount1"), FieldValidation::invalidColour());
+    EXPECT_EQ(w<QLineEdit>("pixelCount1")->toolTip(), "Output 1 pixel count: 0 to 2048");
+    type("pixelCount1", "3000");
+    type("pixelCount2", "100");
+    EXPECT_EQ(text("pixelCount1"), "100");
+    EXPECT_EQ(background("pixelCount1"), FieldValidation::validColour());
+    EXPECT_EQ(w<QLineEdit>("pixelCount1")->toolTip(), "");
+    EXPECT_FALSE(panels.invalidEntriesAlert(discovery::PanelSet::Pixel,
+                                            {protocol::SettingsRecordKind::Voxir}));
 }
 
 TEST_F(FieldValidationTest, TextSetFromCodeIsNotChecked) {

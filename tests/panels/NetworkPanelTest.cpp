@@ -139,6 +139,25 @@ TEST_F(NetworkPanelTest, UnsolicitedReportBoxResetsThePeriodAndOffWritesZero) {
     EXPECT_EQ(n->GetSettingsNewIGMPReportPeriod(), 0);
 }
 
+TEST_F(NetworkPanelTest, APeriodTheBoxSetsIsNeitherRedNorRefused) {
+    ExtendedSettings s;
+    s.igmpReportPeriod = 30;
+    auto n = node(zeph4(3, 2), 4, s.bytes());
+    const panels::PanelBindings::Records extended{protocol::SettingsRecordKind::SettingsNew};
+    for (const char* typed : {"4", ""}) {
+        panels.fillNetworkTabSettingsNew(*n);
+        const QColor neutral = background("unsolicitedPeriod");
+        type("unsolicitedPeriod", typed);
+        ASSERT_TRUE(panels.invalidEntriesAlert(discovery::PanelSet::Dmx, extended)) << typed;
+        click("unsolicitedReport");  // off: "0", a value the program chose
+        EXPECT_EQ(background("unsolicitedPeriod"), neutral) << typed;
+        EXPECT_EQ(w<QLineEdit>("unsolicitedPeriod")->toolTip(), "") << typed;
+        EXPECT_FALSE(panels.invalidEntriesAlert(discovery::PanelSet::Dmx, extended)) << typed;
+        click("unsolicitedReport");  // on again: "90"
+        EXPECT_EQ(background("unsolicitedPeriod"), neutral) << typed;
+    }
+}
+
 TEST_F(NetworkPanelTest, PixelCopyFollowsTheRecordOfItsFirmware) {
     struct Case {
         const char* what;

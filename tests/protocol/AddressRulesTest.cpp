@@ -82,11 +82,32 @@ TEST(AddressRules, FirstFreeAddressStepsPastTakenOnesInsideTheSubnet) {
         {"start does not parse", "x", {}, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(firstFreeAddress(c.start, mask, c.taken), c.expected) << c.what;
+        EXPECT_EQ(firstFreeAddress(c.start, "192.168.1.20", mask, c.taken), c.expected) << c.what;
 
     // Without a usable mask it still stops below the multicast range.
-    EXPECT_EQ(firstFreeAddress("223.255.255.255", "x", std::vector<std::string>{"223.255.255.255"}),
+    EXPECT_EQ(firstFreeAddress("223.255.255.255", "192.168.1.20", "x",
+                               std::vector<std::string>{"223.255.255.255"}),
               std::nullopt);
+}
+
+TEST(AddressRules, FirstFreeAddressJudgesOnlyAStartInsideTheComputersSubnet) {
+    // 192.168.0.112 is a network address under /28, /29 and /30.
+    const std::vector<std::string> taken{"192.168.0.113", "192.168.0.114"};
+    const struct {
+        const char *what, *own, *mask;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"/28, another subnet", "10.0.0.5", "255.255.255.240", "192.168.0.112"},
+        {"/29, another subnet", "10.0.0.5", "255.255.255.248", "192.168.0.112"},
+        {"/30, another subnet", "10.0.0.5", "255.255.255.252", "192.168.0.112"},
+        {"/28, the block below", "192.168.0.100", "255.255.255.240", "192.168.0.112"},
+        {"/28, its own network address passed over", "192.168.0.120", "255.255.255.240",
+         "192.168.0.115"},
+        {"/30, its own block full", "192.168.0.114", "255.255.255.252", std::nullopt},
+        {"/25, inside", "192.168.0.20", "255.255.255.128", "192.168.0.112"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstFreeAddress("192.168.0.112", c.own, c.mask, taken), c.expected) << c.what;
 }
 
 }  // namespace
