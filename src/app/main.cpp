@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
     QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [](bool on) {
         QSettings().setValue(zeph::ui::kKeepPollingKey, on);
     });
+    zeph::ui::restoreWindowLayout(settings, window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
+        QSettings layout;
+        zeph::ui::saveWindowLayout(layout, window);
+    });
     window.show();
     delegate.showSettingsFileProblem(settingsProblem);
     delegate.start();

@@ -1,6 +1,6 @@
 #pragma once
-// The application's settings file (QSettings): the write guard replacement
-// and the Keep Polling item.
+// The application's settings file (QSettings): the write guard replacement,
+// the Keep Polling item and the window's layout.
 
 #include <QSettings>
 #include <QString>
@@ -13,6 +13,16 @@ inline const QString kWriteGuardKey = QStringLiteral("protocol/writeGuard");
 // Special | Keep Polling; on when absent.
 inline const QString kKeepPollingKey = QStringLiteral("discovery/keepPolling");
 bool keepPollingSetting(const QSettings& settings);
+
+class MainWindow;
+
+// The window's size and place, the node column's width at the splitter and
+// the node table's column widths, order and sort, as the user left them.
+inline const QString kWindowLayoutGroup = QStringLiteral("window");
+void saveWindowLayout(QSettings& settings, const MainWindow& window);
+// Restores what saveWindowLayout kept; a missing or unreadable entry leaves
+// the window as it is built.
+void restoreWindowLayout(const QSettings& settings, MainWindow& window);
 
 enum class GuardSetting { Absent, Applied, Invalid };
 

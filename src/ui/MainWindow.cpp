@@ -79,7 +79,7 @@ QWidget* cornerButtons(QTabWidget* tabs, const QList<QPushButton*>& buttons) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("zEPH Configuration"));
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = m_columnSplitter = new QSplitter(Qt::Horizontal, this);
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildNodeColumn());
     buildPanelSets();

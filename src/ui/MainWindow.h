@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
@@ -77,6 +78,8 @@ public:
     // Narrows the table's rows to those with this text in any column.
     QLineEdit* nodeFilter() const { return m_nodeFilter; }
     QTableView* deviceTable() const { return m_deviceTable; }
+    // Between the node column and the panel sets.
+    QSplitter* columnSplitter() const { return m_columnSplitter; }
     // The table's column widths in pixels, in column order, for its model.
     const QList<int>& nodeColumnWidths() const { return m_nodeColumnWidths; }
     QLineEdit* nodeReport() const { return m_nodeReport; }
@@ -134,6 +137,7 @@ private:
     QLabel* m_nodeCount = nullptr;
     QLineEdit* m_nodeFilter = nullptr;
     QTableView* m_deviceTable = nullptr;
+    QSplitter* m_columnSplitter = nullptr;
     QList<int> m_nodeColumnWidths;
     QLineEdit* m_nodeReport = nullptr;
     QPushButton* m_nodeReportRefresh = nullptr;

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QSettings>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "protocol/WriteGuard.h"
 #include "ui/AppSettings.h"
+#include "ui/MainWindow.h"
 
 using zeph::protocol::WriteGuard;
 using zeph::ui::GuardSetting;
@@ -61,4 +66,55 @@ TEST_F(GuardSettingTest, KeepPollingIsOnUnlessTheFileSwitchesItOff) {
         settings.setValue(zeph::ui::kKeepPollingKey, stored);
         EXPECT_EQ(zeph::ui::keepPollingSetting(settings), expected) << stored;
     }
+}
+
+// A node table with the real one's columns, as the window shows it once
+// discovery has set its model.
+struct LaidOutWindow {
+    explicit LaidOutWindow(int columns = 7) : model(0, columns) {
+        window.deviceTable()->setModel(&model);
+    }
+    QHeaderView* header() { return window.deviceTable()->horizontalHeader(); }
+    QStandardItemModel model;
+    zeph::ui::MainWindow window;
+};
+
+TEST_F(GuardSettingTest, TheWindowsLayoutComesBackAsTheUserLeftIt) {
+    QList<int> splitterSizes;
+    {
+        LaidOutWindow left;
+        left.window.resize(1200, 640);
+        left.window.columnSplitter()->setSizes({520, 680});
+        splitterSizes = left.window.columnSplitter()->sizes();
+        left.header()->resizeSection(2, 133);
+        left.header()->moveSection(4, 0);
+        left.header()->setSortIndicator(3, Qt::DescendingOrder);
+        zeph::ui::saveWindowLayout(settings, left.window);
+    }
+    LaidOutWindow next;
+    zeph::ui::restoreWindowLayout(settings, next.window);
+    EXPECT_EQ(next.window.size(), QSize(1200, 640));
+    EXPECT_EQ(next.window.columnSplitter()->sizes(), splitterSizes);
+    EXPECT_EQ(next.header()->sectionSize(2), 133);
+    EXPECT_EQ(next.header()->logicalIndex(0), 4);
+    EXPECT_EQ(next.header()->sortIndicatorSection(), 3);
+    EXPECT_EQ(next.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(GuardSettingTest, ALayoutItCannotUseLeavesTheWindowAsBuilt) {
+    LaidOutWindow built;
+    const QSize size = built.window.size();
+    const QList<int> sizes = built.window.columnSplitter()->sizes();
+    const int width = built.header()->sectionSize(1);
+    {
+        LaidOutWindow fewer(5);  // a table of another version
+        fewer.header()->resizeSection(1, 211);
+        zeph::ui::saveWindowLayout(settings, fewer.window);
+    }
+    settings.setValue(zeph::ui::kWindowLayoutGroup + "/geometry", QByteArray("not a geometry"));
+    settings.setValue(zeph::ui::kWindowLayoutGroup + "/nodeColumn", 42);
+    zeph::ui::restoreWindowLayout(settings, built.window);
+    EXPECT_EQ(built.window.size(), size);
+    EXPECT_EQ(built.window.columnSplitter()->sizes(), sizes);
+    EXPECT_EQ(built.header()->sectionSize(1), width);
 }
