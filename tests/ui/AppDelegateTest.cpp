@@ -159,6 +159,19 @@ TEST_F(AppDelegateTest, TheSettingsBroadcastTagSendsRequestsByBroadcast) {
     EXPECT_TRUE(conditions->isHidden());
 }
 
+TEST_F(AppDelegateTest, ASettingsFileProblemStaysOnTheStatusLine) {
+    QLabel* conditions = app->window().statusConditions();
+    const QString problem = QStringLiteral("The settings file /x/zeph-config.conf cannot be read; "
+                                           "the built-in settings are in use");
+    app->showSettingsFileProblem(problem);
+    EXPECT_FALSE(conditions->isHidden());
+    EXPECT_TRUE(conditions->text().contains(problem)) << conditions->text().toStdString();
+    app->discovery().scan();  // lasts beyond a scan
+    EXPECT_TRUE(conditions->text().contains(problem)) << conditions->text().toStdString();
+    app->showSettingsFileProblem(QString());
+    EXPECT_FALSE(conditions->text().contains(problem));
+}
+
 TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) {
     // From the construction of the controller on (SetUp collects the warnings).
     const QList<PollReply> nodes{zeph4("192.168.1.50", 2, 5), byOem("192.168.1.51", kOemZeph4Pro, 3, 6),
