@@ -160,6 +160,11 @@ Records recordsOf(const ArtNetNode& n) {
     return {bytes(n.settingsRecord()), bytes(n.settingsNewRecord()), bytes(n.voxirSettingsRecord())};
 }
 
+// The node's MAC address as the six bytes a settings reply carries.
+QByteArray macBytes(const ArtNetNode& n) {
+    return QByteArray::fromHex(QByteArray::fromStdString(n.GetMACAddress()).replace(":", ""));
+}
+
 void checkList(const Rig& rig) {
     const NodeList& nodes = rig.discovery->nodes();
     check(nodes.size() <= NodeList::kMaxNodes, "node list within its bound");
@@ -186,9 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int events = 0; events < 64 && in.remaining_bytes() > 0; ++events) {
         ArtNetNode* selected = rig.discovery->selectedNode();
         const Records before = selected ? recordsOf(*selected) : Records{};
-        const QByteArray selectedMac =
-            selected ? QByteArray::fromHex(QByteArray::fromStdString(selected->GetMACAddress()).replace(":", ""))
-                     : QByteArray();
+        const QByteArray selectedMac = selected ? macBytes(*selected) : QByteArray();
         QByteArray offered;
         QList<QByteArray> held;  // offered while an alert was open
         const int event = in.ConsumeIntegralInRange<int>(0, 5);
@@ -231,12 +234,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkList(rig);
         // The selected node's records change only by a settings reply with its
-        // MAC, offered alone or released after an alert.
+        // MAC, offered alone or released after an alert. Among released
+        // datagrams a poll reply from its address may have given it another
+        // MAC first, which the settings replies after it then carry.
         if ((event <= 2 || event == 4) && selected && recordsOf(*selected) != before) {
             const QList<QByteArray> replies = event == 4 ? held : QList<QByteArray>{offered};
+            const QByteArray macNow = macBytes(*selected);
             check(std::any_of(replies.begin(), replies.end(),
                               [&](const QByteArray& d) {
-                                  return d.size() >= 36 && d.mid(30, 6) == selectedMac;
+                                  return d.size() >= 36 && (d.mid(30, 6) == selectedMac ||
+                                                            (event == 4 && d.mid(30, 6) == macNow));
                               }),
                   "selected node changed only by a settings reply with its MAC");
         }
