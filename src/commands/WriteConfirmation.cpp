@@ -25,6 +25,19 @@ protocol::Datagram requestFor(const ArtNetNode& node, SettingsRecordKind kind) {
     return node.CreateVoXIRSettingsRequest();
 }
 
+// The address a written DMX settings record in static mode gives the node,
+// when it is not the one the node answers from (a restore with another
+// node's network identity): the node answers the read-back from there.
+std::optional<QString> addressTaken(const ArtNetNode& node, SettingsRecordKind kind) {
+    std::string address;
+    if (kind == SettingsRecordKind::Legacy && node.GetNetworkModeStatic())
+        address = node.GetSettingsIPAddress();
+    else if (kind == SettingsRecordKind::SettingsNew && node.GetSettingsNewNetworkModeStatic())
+        address = node.GetSettingsNewIPAddress();
+    if (address.empty() || address == node.GetIPAddress()) return std::nullopt;
+    return discovery::qs(address);
+}
+
 }  // namespace
 
 WriteConfirmation::WriteConfirmation(Discovery& discovery, panels::EditWatch& edits, int answerMs,
@@ -48,15 +61,22 @@ void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
                                const protocol::Datagram& written) {
     const QString ip = discovery::qs(node.GetIPAddress());
     const Key key{node.GetMACAddress(), kind};
-    Pending& pending = m_pending[key] = Pending{ip,
-                                                discovery::nodeName(node),
-                                                m_discovery.settingsDestination(node),
-                                                written,
-                                                requestFor(node, kind)};
+    const QString destination = m_discovery.settingsDestination(node);
+    Pending& pending = m_pending[key] =
+        Pending{ip, discovery::nodeName(node), {destination}, written, requestFor(node, kind)};
     m_discovery.nodes().setUnconfirmed(ip, true);
     m_edits.reset();
-    m_discovery.showOutcome(
-        QStringLiteral("Settings sent to %1, reading them back…").arg(pending.node));
+    const std::optional<QString> taken = addressTaken(node, kind);
+    if (taken && destination == ip) {
+        // Asked at both: a node that keeps its address answers from the old one.
+        pending.destinations << *taken;
+        m_discovery.showOutcome(
+            QStringLiteral("Settings sent to %1, which takes the address %2; reading them back…")
+                .arg(pending.node, *taken));
+    } else {
+        m_discovery.showOutcome(
+            QStringLiteral("Settings sent to %1, reading them back…").arg(pending.node));
+    }
     sendRequest(key, pending);
 }
 
@@ -68,7 +88,8 @@ bool WriteConfirmation::waitingFor(const std::string& mac) const {
 void WriteConfirmation::sendRequest(const Key& key, Pending& pending) {
     ++pending.requests;
     pending.requestId = ++m_lastRequestId;
-    m_discovery.send(pending.request, pending.destination);
+    for (const QString& destination : pending.destinations)
+        m_discovery.send(pending.request, destination);
     QTimer::singleShot(m_answerMs, this,
                        [this, key, id = pending.requestId] { timedOut(key, id); });
 }

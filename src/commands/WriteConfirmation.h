@@ -5,10 +5,11 @@
 // on. The status line then says confirmed, no answer, or which fields the
 // node holds differently; the node's row shows an unconfirmed write until a
 // confirmed one. Each node's writes are read back on their own, each record
-// apart.
+// apart. A write that gives the node another address is read back at both.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -60,7 +61,7 @@ private:
     struct Pending {
         QString ipAddress;
         QString node;  // "name (address)" for the status line
-        QString destination;
+        QStringList destinations;  // of the requests
         protocol::Datagram written;
         protocol::Datagram request;
         int requests = 0;

@@ -18,16 +18,18 @@ const QString kCantUseInfo =
 class SettingsWriteTest : public AppFixture {
 protected:
     void SetUp() override { start(); }
-    // The settings reply of a node, with its MAC address.
+    // The settings reply of a node, with its MAC and IP address.
     static QByteArray legacyReply(const PollReply& r) {
         LegacySettings s;
         s.mac = r.mac;
+        s.ip = r.ip;
         s.ports[1] = {0, 0x01, 2, 30, 25, 9};
         return s.bytes();
     }
     static QByteArray extendedReply(const PollReply& r) {
         ExtendedSettings s;
         s.mac = r.mac;
+        s.ip = r.ip;
         s.rpOptions = 0x1234;
         s.igmpReportPeriod = 60;
         return s.bytes();

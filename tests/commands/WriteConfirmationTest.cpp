@@ -88,11 +88,40 @@ TEST_F(WriteConfirmationTest, TheAnswerRefillsThePanelsOnlyWhenTheyWereNotEdited
     EXPECT_TRUE(status().startsWith("Settings written to Stage L")) << status().toStdString();
 }
 
+// A record that gives the node another address (a restore with another
+// node's network identity): the node answers from there after the write.
+TEST_F(WriteConfirmationTest, AWriteThatMovesTheNodeIsReadBackAtItsNewAddressToo) {
+    const auto requestHosts = [&] {
+        QStringList hosts;
+        for (const auto& s : sent())
+            if (opCodeOf(s.datagram) == 0xF8F1 && s.datagram[12] == 0) hosts << s.host;
+        return hosts;
+    };
+    ExtendedSettings moving = settings();
+    moving.ip = "192.168.1.60";
+    open(node, moving.bytes());
+    click("apply1");
+    EXPECT_EQ(requestHosts(), QStringList({"192.168.1.50", "192.168.1.60"}));
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), which takes the address "
+                        "192.168.1.60; reading them back…");
+    link->inject(moving.bytes(), "192.168.1.60");
+    EXPECT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_EQ(nameCell(), "Stage L");
+
+    // By DHCP the record's address is not the one the node takes.
+    moving.networkMode = 3;
+    open(node, moving.bytes());
+    link->clearSent();
+    click("apply1");
+    EXPECT_EQ(requestHosts(), QStringList({"192.168.1.50"}));
+}
+
 TEST_F(WriteConfirmationTest, WritesToTwoNodesEachEndInAnOutcomeOfTheirOwn) {
     PollReply right = at(dmxNode("02:7C:4D:01:00:17", 3, 7, kOemZeph4Pro), "192.168.1.51");
     right.shortName = "Stage R";
     ExtendedSettings rightSettings;
     rightSettings.mac = right.mac;
+    rightSettings.ip = right.ip;
     const auto row = [&](const PollReply& r) {
         auto& nodes = app->discovery().nodes();
         return nodes.data(nodes.index(nodes.indexOf(r.ip), 1)).toString();
