@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
         ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
+        // Polls answered at once: a reply to an earlier poll, still carrying
+        // the old name or address, cannot then arrive after a command's own.
+        ASSERT_TRUE(RigControl::ok("set * pollDelay 0 0"));
         live = std::make_unique<LiveApp>();
     }
 
@@ -123,7 +126,7 @@ TEST_F(AddressCommandsE2ETest, ARenameShowsInTheNodesNextPollReply) {
         live->click(qPrintable("updateName" + suffix));
         protocol::ArtNetNode* node = live->app->discovery().nodes().at(
             live->app->discovery().nodes().indexOf(c.ip));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return node->GetShortName() == name.toStdString(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return node->GetShortName() == name.toStdString(); }, kMoveMs));
         EXPECT_EQ(node->GetLongName(), "Renamed end to end");
         EXPECT_EQ(rigNode(c.index).value("shortName").toString(), name);
         EXPECT_TRUE(live->alerts->shown().isEmpty());

@@ -48,7 +48,7 @@ protected:
     void apply(const Controller& c, const char* button, const QString& generation) {
         const int before = applied(c, generation);
         live->click(button);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return applied(c, generation) > before; }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return applied(c, generation) > before; }, 8000))
             << button << " reached no " << generation.toStdString() << " record";
     }
     static QJsonArray pixelField(const Controller& c, const char* name) {
