@@ -33,6 +33,7 @@ void check(bool ok, const char* what) {
 }
 
 const QString kOwnAddress = QStringLiteral("192.168.1.20");
+constexpr int kPollReplyMac = 201;  // where a poll reply carries its MAC address
 
 class FakeView : public DiscoveryView {
 public:
@@ -130,7 +131,7 @@ QByteArray pollReply(FuzzedDataProvider& in) {
     b[17] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
     b[20] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());  // OEM code
     b[21] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
-    b.replace(201, 6, mac(in.ConsumeIntegral<std::uint8_t>()));
+    b.replace(kPollReplyMac, 6, mac(in.ConsumeIntegral<std::uint8_t>()));
     b[211] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 2));  // bind index
     const std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<int>(0, 40));
     b.replace(26, static_cast<int>(std::min<size_t>(text.size(), 17)), QByteArray::fromStdString(text).left(17));
@@ -235,15 +236,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkList(rig);
         // The selected node's records change only by a settings reply with its
         // MAC, offered alone or released after an alert. Among released
-        // datagrams a poll reply from its address may have given it another
-        // MAC first, which the settings replies after it then carry.
+        // datagrams a poll reply from its address may give it another MAC
+        // first, which a settings reply after it then carries.
         if ((event <= 2 || event == 4) && selected && recordsOf(*selected) != before) {
             const QList<QByteArray> replies = event == 4 ? held : QList<QByteArray>{offered};
-            const QByteArray macNow = macBytes(*selected);
+            QSet<QByteArray> macs{selectedMac};
+            for (const QByteArray& d : replies)
+                if (d.size() == 239) macs.insert(d.mid(kPollReplyMac, 6));
             check(std::any_of(replies.begin(), replies.end(),
                               [&](const QByteArray& d) {
-                                  return d.size() >= 36 && (d.mid(30, 6) == selectedMac ||
-                                                            (event == 4 && d.mid(30, 6) == macNow));
+                                  return d.size() >= 36 && d.size() != 239 &&
+                                         macs.contains(d.mid(30, 6));
                               }),
                   "selected node changed only by a settings reply with its MAC");
         }
