@@ -79,10 +79,8 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
     if (identifier == QLatin1String("deviceName") && isUnconfirmed(qs(node.GetIPAddress())))
         text += unconfirmedMarker();
     if (role == Qt::DisplayRole) return text;
-    // A tooltip label takes anything that looks like markup as rich text; a
-    // node's name is shown as written: escaped, its spaces kept.
     if (text.isEmpty()) return {};
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+    return plainToolTip(text);
 }
 
 QVariant NodeList::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -188,7 +186,6 @@ void NodeList::removeAt(int row) {
     beginRemoveRows({}, row, row);
     m_nodes.erase(m_nodes.begin() + row);
     --m_shownRows;
-    m_changed.clear();
     reindex();
     endRemoveRows();
 }

@@ -22,7 +22,6 @@ public:
     // and a run waiting for it is not needed.
     void running();
     void cancel() { m_later.stop(); }
-    bool isWaiting() const { return m_later.isActive(); }
 
 private:
     int m_intervalMs;

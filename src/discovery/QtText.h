@@ -25,6 +25,14 @@ inline QString shownText(const QString& text) {
     return shown;
 }
 
+// A tooltip showing text as written: a tooltip label takes anything that looks
+// like markup as rich text, so the text is escaped and its spaces kept; none
+// for empty text.
+inline QString plainToolTip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
 // The shown form of a network text of the protocol layer.
 inline QString shownText(const std::string& text) { return shownText(qs(text)); }
 

@@ -17,7 +17,7 @@ StartupPoll sendStartupPoll(const InterfaceLister& lister,
     poll.link = linkFactory ? linkFactory() : nullptr;
     if (!poll.link || !poll.link->bindError().isEmpty()) return poll;
     const InterfaceLists interfaces = usableInterfaces(lister.entries());
-    poll.destination = pollDestination(interfaces, interfaces.size() > 0 ? 0 : -1);
+    poll.destination = pollDestination(interfaces, 0);
     // A refused send leaves it to the scan, which polls again and says why.
     bool refused = false;
     const QMetaObject::Connection watch = QObject::connect(

@@ -5,23 +5,12 @@
 #include <QMetaObject>
 #include <vector>
 
+#include "QtText.h"
+#include "protocol/Ipv4.h"
+
 namespace zeph::discovery {
 
 namespace {
-
-// Dotted decimal without QHostAddress.
-QString dotted(std::uint32_t v4) {
-    char text[16];
-    char* p = text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        unsigned octet = (v4 >> shift) & 0xFF;
-        if (octet >= 100) *p++ = static_cast<char>('0' + octet / 100);
-        if (octet >= 10) *p++ = static_cast<char>('0' + octet / 10 % 10);
-        *p++ = static_cast<char>('0' + octet % 10);
-        if (shift) *p++ = '.';
-    }
-    return QString::fromLatin1(text, p - text);
-}
 
 constexpr int kWaitMs = 250;  // bounds how long the reader sleeps unwoken
 
@@ -136,7 +125,7 @@ void UdpEndpoint::deliver() {
 const QString& UdpEndpoint::hostText(std::uint32_t v4) {
     if (static_cast<std::size_t>(m_hosts.size()) > kMaxWaiting) m_hosts.clear();  // forged sources
     auto it = m_hosts.find(v4);
-    if (it == m_hosts.end()) it = m_hosts.insert(v4, dotted(v4));
+    if (it == m_hosts.end()) it = m_hosts.insert(v4, qs(protocol::formatIpv4(v4)));
     return it.value();
 }
 

@@ -54,7 +54,7 @@ public:
     bool isBound() const { return m_socket.isBound(); }
     quint16 localPort() const { return m_socket.localPort(); }
     // As the kernel reports it (Linux: twice the payload it accounts for).
-    int receiveBufferBytes() const { return m_socket.receiveBuffer(); }
+    int receiveBufferBytes() const { return receiveBufferGranted(); }
 
 private:
     // What one read took: the datagrams back to back in one allocation, so

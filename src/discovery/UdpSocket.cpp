@@ -149,7 +149,7 @@ std::string UdpSocket::sendTo(const std::uint8_t* bytes, std::size_t size, std::
 bool UdpSocket::waitReadable(int timeoutMs) {
     if (m_woken) return false;
 #ifdef _WIN32
-    // closesocket() from wake() ends the wait too; the timeout bounds it.
+    // wake() only sets the flag here: the timeout ends the wait.
     WSAPOLLFD fds[1] = {{native(m_fd), POLLRDNORM, 0}};
     ::WSAPoll(fds, 1, timeoutMs);
 #else

@@ -57,7 +57,8 @@ public:
     void wake();
 
     // Reads what is pending, at most kBatchSlots datagrams, without
-    // blocking. Datagrams longer than kMaxDatagramBytes are skipped.
+    // blocking. Datagrams longer than kMaxDatagramBytes are skipped and
+    // counted on Linux; elsewhere the system's recvfrom decides.
     std::size_t readBatch(std::vector<Datagram>& out);
     // The datagrams readBatch skipped for their length, since the socket
     // was made (Linux; elsewhere 0). On the reading thread.

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "discovery/QtText.h"
+
 namespace zeph::ui {
 
 namespace {
@@ -33,11 +35,8 @@ ElidedDisplay::ElidedDisplay(QLineEdit* field) : QObject(field), m_field(field) 
     field->installEventFilter(this);
     // Text from the network is plain text: the tooltip is escaped so that it
     // is never read as markup.
-    connect(field, &QLineEdit::textChanged, this, [field](const QString& text) {
-        field->setToolTip(text.isEmpty() ? QString()
-                                         : QStringLiteral("<p style=\"white-space:pre\">%1</p>")
-                                               .arg(text.toHtmlEscaped()));
-    });
+    connect(field, &QLineEdit::textChanged, this,
+            [field](const QString& text) { field->setToolTip(discovery::plainToolTip(text)); });
 }
 
 QRect ElidedDisplay::textArea() const {
