@@ -19,6 +19,8 @@
 #include "discovery/Discovery.h"
 #include "discovery/DiscoveryView.h"
 #include "discovery/QtText.h"
+#include "protocol/Framing.h"
+#include "protocol/Records.h"
 
 namespace {
 
@@ -33,7 +35,11 @@ void check(bool ok, const char* what) {
 }
 
 const QString kOwnAddress = QStringLiteral("192.168.1.20");
-constexpr int kPollReplyMac = 201;  // where a poll reply carries its MAC address
+namespace record = zeph::protocol;
+constexpr int kPollReplySize = static_cast<int>(record::kPollReplySize);
+constexpr int kPollReplyMac = static_cast<int>(record::pollreply::kMac);
+constexpr int kSettingsMac = static_cast<int>(record::settings::kMac);
+constexpr int kMacSize = static_cast<int>(record::kMacSize);
 
 class FakeView : public DiscoveryView {
 public:
@@ -121,7 +127,7 @@ QString host(std::uint8_t which) {
 }
 
 QByteArray pollReply(FuzzedDataProvider& in) {
-    QByteArray b = header(0x2100, 239);
+    QByteArray b = header(0x2100, kPollReplySize);
     const auto last = in.ConsumeIntegral<std::uint8_t>();
     b[10] = static_cast<char>(192);
     b[11] = static_cast<char>(168);
@@ -131,7 +137,7 @@ QByteArray pollReply(FuzzedDataProvider& in) {
     b[17] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
     b[20] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());  // OEM code
     b[21] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
-    b.replace(kPollReplyMac, 6, mac(in.ConsumeIntegral<std::uint8_t>()));
+    b.replace(kPollReplyMac, kMacSize, mac(in.ConsumeIntegral<std::uint8_t>()));
     b[211] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 2));  // bind index
     const std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<int>(0, 40));
     b.replace(26, static_cast<int>(std::min<size_t>(text.size(), 17)), QByteArray::fromStdString(text).left(17));
@@ -242,11 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const QList<QByteArray> replies = event == 4 ? held : QList<QByteArray>{offered};
             QSet<QByteArray> macs{selectedMac};
             for (const QByteArray& d : replies)
-                if (d.size() == 239) macs.insert(d.mid(kPollReplyMac, 6));
+                if (d.size() == kPollReplySize) macs.insert(d.mid(kPollReplyMac, kMacSize));
             check(std::any_of(replies.begin(), replies.end(),
                               [&](const QByteArray& d) {
-                                  return d.size() >= 36 && d.size() != 239 &&
-                                         macs.contains(d.mid(30, 6));
+                                  return d.size() >= kSettingsMac + kMacSize &&
+                                         d.size() != kPollReplySize &&
+                                         macs.contains(d.mid(kSettingsMac, kMacSize));
                               }),
                   "selected node changed only by a settings reply with its MAC");
         }
