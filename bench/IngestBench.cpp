@@ -14,7 +14,6 @@
 // goals ends the output. No figure fails anything: the exit status is 0
 // unless the benchmark could not run.
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -281,7 +280,7 @@ public:
 
     AppDelegate& app() { return *m_app; }
     zeph::discovery::Discovery& discovery() { return m_app->discovery(); }
-    int rows() const { return static_cast<const QAbstractItemModel&>(m_app->discovery().nodes()).rowCount(); }
+    int rows() const { return m_app->discovery().nodes().rowCount(); }
 
     // A fresh endpoint asking for that buffer (0: none), by the interface
     // pop-up's path, which scans at once.
@@ -290,8 +289,8 @@ public:
         discovery().interfaceIPSelector();
     }
     int granted() {
-        auto* endpoint = qobject_cast<zeph::discovery::UdpEndpoint*>(discovery().link());
-        return endpoint ? endpoint->receiveBufferBytes() : 0;
+        const zeph::discovery::DatagramLink* link = discovery().link();
+        return link ? link->receiveBufferGranted() : 0;
     }
     bool bound() const { return m_app->discovery().portBound(); }
 

@@ -42,6 +42,11 @@ inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platf
     return app;
 }
 
+// Rows the node table shows (a burst's rows reach it a little after the list).
+inline int tableRows(ui::AppDelegate& app) {
+    return app.window().deviceTable()->model()->rowCount();
+}
+
 class AppFixture : public ::testing::Test {
 protected:
     void start(QList<discovery::InterfaceEntry> interfaces = {interfaceEntry("eth0", "192.168.1.20")}) {

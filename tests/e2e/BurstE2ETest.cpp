@@ -70,7 +70,7 @@ TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
         auto app = startApp(std::move(platform), alerts);
         app->window().show();
         discovery::NodeList& nodes = app->discovery().nodes();
-        const auto rows = [&] { return app->window().deviceTable()->model()->rowCount(); };
+        const auto rows = [&] { return tableRows(*app); };
         const bool all = QTest::qWaitFor([&] { return rows() == kNodes; }, 60000);
         EXPECT_TRUE(all) << rows() << " of " << kNodes << " listed";
         const qint64 drops = receiveBufferDrops() - dropsBefore;
@@ -79,7 +79,7 @@ TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
         QSet<QString> listed;
         for (int i = 0; i < nodes.size(); ++i) listed.insert(discovery::qs(nodes.at(i)->GetIPAddress()));
         EXPECT_EQ(listed.size(), nodes.size()) << "a node listed twice";
-        EXPECT_EQ(app->window().deviceTable()->model()->rowCount(), nodes.size());
+        EXPECT_EQ(rows(), nodes.size());
         EXPECT_TRUE(alerts->shown().isEmpty());
     }
 }

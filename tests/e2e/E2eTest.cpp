@@ -55,8 +55,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return tableRows() == count; }, kWaitMs))
             << tableRows() << " nodes in the table";
     }
-    // What the table shows (a burst's rows reach it a little after the list).
-    int tableRows() { return app->window().deviceTable()->model()->rowCount(); }
+    int tableRows() { return zeph::testing::tableRows(*app); }
 
     zeph::discovery::NodeList& nodes() { return app->discovery().nodes(); }
     QStringList listed() {

@@ -32,10 +32,13 @@ inline QJsonObject rigNode(const QString& selector) {
     const QJsonArray nodes = RigControl::query("dump " + selector).value("nodes").toArray();
     return nodes.isEmpty() ? QJsonObject{} : nodes.first().toObject();
 }
-// The node's record of a generation ("legacy", "extended") as bytes.
-inline QByteArray rigRecord(const QString& selector, const QString& generation) {
-    const QJsonObject records = rigNode(selector).value("records").toObject();
+// A dumped node's record of a generation ("legacy", "extended") as bytes.
+inline QByteArray recordOf(const QJsonObject& node, const QString& generation) {
+    const QJsonObject records = node.value("records").toObject();
     return QByteArray::fromHex(records.value(generation).toObject().value("hex").toString().toLatin1());
+}
+inline QByteArray rigRecord(const QString& selector, const QString& generation) {
+    return recordOf(rigNode(selector), generation);
 }
 inline QJsonArray rigEvents(const QString& selector) {
     return rigNode(selector).value("events").toArray();

@@ -28,8 +28,7 @@ protected:
     }
     void startApp() { app = testing::startApp(ui::AppDelegate::systemPlatform(), alerts); }
     discovery::NodeList& nodes() { return app->discovery().nodes(); }
-    // What the table shows (a burst's rows reach it a little after the list).
-    int tableRows() { return app->window().deviceTable()->model()->rowCount(); }
+    int tableRows() { return testing::tableRows(*app); }
     // Listed addresses; false if one is listed twice.
     bool distinct() {
         QSet<QString> seen;
@@ -48,9 +47,9 @@ TEST_F(LiveStatusE2ETest, ALossyRigIsListedInFullWithinTenPolls) {
     ASSERT_TRUE(app->window().keepPollingItem()->isChecked());
     // The scan window, then ten polls 3 s apart.
     const bool all = QTest::qWaitFor([&] { return tableRows() == rigIps.size(); }, 33000);
-    EXPECT_TRUE(all) << nodes().size() << " of " << rigIps.size() << " listed";
+    EXPECT_TRUE(all) << tableRows() << " of " << rigIps.size() << " listed";
     EXPECT_TRUE(distinct());
-    EXPECT_EQ(app->window().deviceTable()->model()->rowCount(), nodes().size());
+    EXPECT_EQ(tableRows(), nodes().size());
     for (const QString& ip : rigIps) EXPECT_GE(nodes().indexOf(ip), 0) << ip.toStdString();
     ASSERT_TRUE(RigControl::ok("set * loss 0"));
 }

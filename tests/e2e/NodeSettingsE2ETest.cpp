@@ -75,13 +75,7 @@ TEST_F(NodeSettingsE2ETest, ASpareTakesTheSavedSettingsByteForByteButItsOwnIdent
         }
         for (const auto& [button, generation] : pair.applies) {
             SCOPED_TRACE(generation.toStdString());
-            const QByteArray own = QByteArray::fromHex(spareBefore.value("records")
-                                                           .toObject()
-                                                           .value(generation)
-                                                           .toObject()
-                                                           .value("hex")
-                                                           .toString()
-                                                           .toLatin1());
+            const QByteArray own = recordOf(spareBefore, generation);
             QByteArray expected = rigRecord(pair.source.index, generation);
             ASSERT_EQ(expected.size(), own.size());
             expected.replace(30, 18, own.mid(30, 18));  // MAC address, address, mask, gateway
