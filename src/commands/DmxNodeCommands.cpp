@@ -33,9 +33,7 @@ void DmxNodeCommands::apply1() {
     }
     const QString destination = m_broadcast.writeDestination(*node);
     if (destination.isEmpty()) return;
-    m_confirmation.write(*node,
-                         legacy ? protocol::SettingsRecordKind::Legacy
-                                : protocol::SettingsRecordKind::SettingsNew,
+    m_confirmation.write(*node, node->SettingsGeneration(),
                          legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false),
                          destination);
 }

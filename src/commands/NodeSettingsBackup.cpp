@@ -26,11 +26,6 @@ namespace {
 const QString kNotSaved = QStringLiteral("Settings Not Saved");
 const QString kNotLoaded = QStringLiteral("Settings Not Loaded");
 
-bool isPixelController(const ArtNetNode& node) {
-    const auto used = NodeSettingsFile::recordsUsedBy(node);
-    return std::find(used.begin(), used.end(), SettingsRecordKind::Voxir) != used.end();
-}
-
 // "FOH Bridge (zEPH4 PRO v4.2)": the node a file was saved from.
 QString sourceOf(const NodeSettingsFile& file) {
     return shownText(QStringLiteral("%1 (%2 %3)").arg(file.shortName, file.model, file.firmware));
@@ -117,7 +112,7 @@ void NodeSettingsBackup::loadNodeSettings() {
     if (!takeIdentity) return;
 
     for (SettingsRecordKind kind : file->restoreInto(*node, *takeIdentity)) refill(*node, kind);
-    const bool pixel = isPixelController(*node);
+    const bool pixel = node->IsPixelController();
     if (*takeIdentity) showNames(*file, pixel);
     const QString apply = pixel ? QStringLiteral("Apply Settings and Apply Pixel Settings")
                                 : QStringLiteral("Apply Settings");

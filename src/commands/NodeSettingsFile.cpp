@@ -283,11 +283,8 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
 }
 
 std::vector<SettingsRecordKind> NodeSettingsFile::recordsUsedBy(const ArtNetNode& node) {
-    std::vector<SettingsRecordKind> used{node.UsesLegacySettings()
-                                             ? SettingsRecordKind::Legacy
-                                             : SettingsRecordKind::SettingsNew};
-    const std::string model = node.GetDeviceType();
-    if (model == "VoXIR" || model == "VoXIR4 PRO") used.push_back(SettingsRecordKind::Voxir);
+    std::vector<SettingsRecordKind> used{node.SettingsGeneration()};
+    if (node.IsPixelController()) used.push_back(SettingsRecordKind::Voxir);
     return used;
 }
 
@@ -302,8 +299,7 @@ std::optional<QString> NodeSettingsFile::refusalFor(const ArtNetNode& node,
     const auto used = recordsUsedBy(node);
     const auto holds = [this](SettingsRecordKind kind) { return records.count(kind) > 0; };
     const QString source = discovery::shownText(QStringLiteral("%1 %2").arg(model, firmware));
-    const bool pixelNode =
-        std::find(used.begin(), used.end(), SettingsRecordKind::Voxir) != used.end();
+    const bool pixelNode = node.IsPixelController();
     if (holds(SettingsRecordKind::Voxir) != pixelNode) {
         return (pixelNode
                     ? QStringLiteral("The file holds the settings of a DMX node (%1), and %2 is "

@@ -22,10 +22,7 @@ void PixelControllerCommands::voxirApply() {
 
 void PixelControllerCommands::voxirPortAApply() {
     write(
-        [](ArtNetNode& node) {
-            return node.UsesLegacySettings() ? SettingsRecordKind::Legacy
-                                             : SettingsRecordKind::SettingsNew;
-        },
+        [](ArtNetNode& node) { return node.SettingsGeneration(); },
         [](ArtNetNode& node) {
             return node.UsesLegacySettings() ? node.MakeSettingsPacket()
                                              : node.MakeSettingsNewPacket(false);

@@ -26,7 +26,7 @@ void Discovery::tableViewSelectionDidChange() {
 
     const QString model = qs(node->GetDeviceType());
     const int major = node->GetFirmwareVersionHi();
-    if (model == QLatin1String("VoXIR") || model == QLatin1String("VoXIR4 PRO")) {
+    if (node->IsPixelController()) {
         selectPixelController(*node);
     } else if (major >= 3 &&
                (model.contains(QLatin1String("zEPH")) || model.contains(QLatin1String("kappaBUS2")))) {

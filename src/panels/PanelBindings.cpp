@@ -110,7 +110,7 @@ void PanelBindings::neutralise(const QList<const QWidget*>& panels) {
 std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::PanelSet set,
                                                                    const ArtNetNode& node) const {
     using Record = protocol::SettingsRecordKind;
-    const Record generation = node.UsesLegacySettings() ? Record::Legacy : Record::SettingsNew;
+    const Record generation = node.SettingsGeneration();
     if (set == discovery::PanelSet::Dmx) return invalidEntriesAlert(set, {generation});
     return invalidEntriesAlert(set, {generation, Record::Voxir});
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DmxPortFields.h"
+#include "FieldNames.h"
 #include "Records.h"
 
 namespace zeph::protocol {
@@ -60,6 +61,10 @@ public:
     // Firmware below 3 keeps its settings in the legacy record, later firmware
     // in the extended one.
     bool UsesLegacySettings() const { return GetFirmwareVersionHi() < 3; }
+    // The settings record of the node's firmware generation.
+    SettingsRecordKind SettingsGeneration() const {
+        return UsesLegacySettings() ? SettingsRecordKind::Legacy : SettingsRecordKind::SettingsNew;
+    }
     int GetFirmwareVersionLo() const;
     // The 15-bit port address (net, sub-net, universe nibble) of each of the
     // first GetNumPorts() ports, at most four, that the reply marks as an
@@ -73,6 +78,8 @@ public:
 
     // ---- Model identification and address checks. ----------------------------
     std::string GetDeviceType() const;
+    // A VoXIR or VoXIR4 PRO, which keeps a pixel record besides its settings.
+    bool IsPixelController() const;
     static bool ValidateIP(std::string_view text);
     static bool ValidateSubnet(std::string_view text);
     bool CheckSubnetRange(std::string_view address, std::string_view mask) const;

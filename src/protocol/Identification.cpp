@@ -68,6 +68,11 @@ std::string ArtNetNode::GetDeviceType() const {
     return std::string(kModelByOem[oemLo - kFirstOemLo]);
 }
 
+bool ArtNetNode::IsPixelController() const {
+    const std::string model = GetDeviceType();
+    return model == "VoXIR" || model == "VoXIR4 PRO";
+}
+
 bool ArtNetNode::ValidateIP(std::string_view text) { return parseIpv4(text).has_value(); }
 
 bool ArtNetNode::ValidateSubnet(std::string_view text) {
