@@ -53,7 +53,7 @@ constexpr int kQuietMs = 1000;        // a burst has ended when nothing arrived 
 constexpr int kBurstBoundMs = 30000;  // beyond the rig's poll delay: the longest a burst may take
 constexpr int kCountersEveryBeats = 20;  // how often the kernel's counters are sampled
 constexpr int kRigWaitMs = 15000;     // for the rig to confirm what it sent
-constexpr int kMaxDevicesPerNode = 17;  // the root and the rig's 16 bound devices at most
+constexpr int kMaxDevicesPerNode = 17;  // the root and the rig's 16 bound devices at most (NodeSpec::kMaxExtraBinds)
 
 struct Options {
     std::vector<int> datagrams{2000, 10000, 20000};

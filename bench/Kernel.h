@@ -20,63 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "support/UdpCounters.h"  // tests/
+
 namespace zeph::bench {
 
-// The "Udp:" counters of /proc/net/snmp. The kernel counts InDatagrams when a
-// program reads a datagram, and InErrors (RcvbufErrors among them) when it
-// drops one, a full receive buffer included.
-struct UdpCounters {
-    long long inDatagrams = 0;
-    long long noPorts = 0;
-    long long inErrors = 0;
-    long long outDatagrams = 0;
-    long long rcvbufErrors = 0;
-    bool ok = false;
-
-    UdpCounters operator-(const UdpCounters& earlier) const {
-        return {inDatagrams - earlier.inDatagrams,   noPorts - earlier.noPorts,
-                inErrors - earlier.inErrors,         outDatagrams - earlier.outDatagrams,
-                rcvbufErrors - earlier.rcvbufErrors, ok && earlier.ok};
-    }
-};
-
-// One read of a small file, with plain system calls: cheap enough to sample
-// while a burst arrives.
-inline std::string readSmallFile(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(fd);
-    return text;
-}
-
-inline UdpCounters readUdpCounters() {
-    // Two "Udp:" lines: the names, then the values.
-    std::istringstream lines(readSmallFile("/proc/net/snmp"));
-    std::vector<std::string> names;
-    UdpCounters c;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Udp: ", 0) != 0) continue;
-        std::istringstream words(line.substr(5));
-        if (names.empty()) {
-            for (std::string w; words >> w;) names.push_back(w);
-            continue;
-        }
-        long long value = 0;
-        for (std::size_t i = 0; i < names.size() && words >> value; ++i) {
-            if (names[i] == "InDatagrams") c.inDatagrams = value;
-            else if (names[i] == "NoPorts") c.noPorts = value;
-            else if (names[i] == "InErrors") c.inErrors = value;
-            else if (names[i] == "OutDatagrams") c.outDatagrams = value;
-            else if (names[i] == "RcvbufErrors") c.rcvbufErrors = value;
-        }
-        c.ok = true;
-        break;
-    }
-    return c;
-}
+using testing::readSmallFile;
+using testing::readUdpCounters;
+using testing::UdpCounters;
 
 // User and system CPU time of the whole process (every thread), in seconds.
 inline double cpuSeconds() {
@@ -96,8 +46,7 @@ inline double threadCpuSeconds() {
 // net.core.rmem_max: the most a program may ask for; 0 when unreadable.
 inline int receiveBufferCap() { return std::atoi(readSmallFile("/proc/sys/net/core/rmem_max").c_str()); }
 
-// A stock desktop's net.core.rmem_max; the kernel grants twice what is asked.
-inline constexpr int kStockReceiveBufferCap = 212992;
+using testing::kStockReceiveBufferCap;
 
 // A UDP socket on 0.0.0.0:port that shares the port (address reuse), may
 // broadcast and asks for receiveBufferBytes (0: the default). -1 and the

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <cstdio>
 #include <QSet>
 #include <QTableView>
@@ -19,6 +18,7 @@
 #include "discovery/QtText.h"
 #include "discovery/UdpEndpoint.h"
 #include "support/ScriptedAlerts.h"
+#include "support/UdpCounters.h"
 #include "ui/AppDelegate.h"
 #include "ui/MainWindow.h"
 
@@ -26,22 +26,6 @@ namespace zeph::testing {
 namespace {
 
 constexpr int kNodes = 10000;
-
-// The UDP datagrams this network namespace's kernel dropped for a full
-// receive buffer (RcvbufErrors of /proc/net/snmp).
-qint64 receiveBufferDrops() {
-    QFile snmp("/proc/net/snmp");
-    if (!snmp.open(QIODevice::ReadOnly)) return -1;
-    const QStringList lines = QString::fromLatin1(snmp.readAll()).split('\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].startsWith("Udp: ")) continue;
-        const QStringList names = lines[i].split(' ');
-        const QStringList values = lines[i + 1].split(' ');
-        const qsizetype column = names.indexOf("RcvbufErrors");
-        return column > 0 && column < values.size() ? values[column].toLongLong() : -1;
-    }
-    return -1;
-}
 
 TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
     if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
@@ -54,12 +38,11 @@ TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
         const char* name;
         int request;
     };
-    // 212 992 bytes is a stock desktop's net.core.rmem_max: the kernel then
-    // reports 416 KiB.
+    // A stock desktop's net.core.rmem_max: the kernel then reports 416 KiB.
     for (const Buffer& buffer : {Buffer{"largest granted", discovery::UdpEndpoint::kReceiveBufferBytes},
-                                 Buffer{"stock desktop", 212992}}) {
+                                 Buffer{"stock desktop", kStockReceiveBufferCap}}) {
         SCOPED_TRACE(buffer.name);
-        const qint64 dropsBefore = receiveBufferDrops();
+        const long long dropsBefore = readUdpCounters().rcvbufErrors;
         ASSERT_GE(dropsBefore, 0);
         ui::AppDelegate::Platform platform = ui::AppDelegate::systemPlatform();
         platform.keepPollingMs = 1000;
@@ -73,7 +56,7 @@ TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
         const auto rows = [&] { return tableRows(*app); };
         const bool all = QTest::qWaitFor([&] { return rows() == kNodes; }, 60000);
         EXPECT_TRUE(all) << rows() << " of " << kNodes << " listed";
-        const qint64 drops = receiveBufferDrops() - dropsBefore;
+        const long long drops = readUdpCounters().rcvbufErrors - dropsBefore;
         std::printf("%s: %lld datagrams dropped by the kernel\n", buffer.name, drops);
         ::testing::Test::RecordProperty(std::string("kernel_drops_") + buffer.name, int(drops));
         QSet<QString> listed;

@@ -37,6 +37,7 @@ struct NodeSpec {
     int ports = 1;
     int bindIndex = 1;
     int extraBinds = 0;  // bound devices answering with bind index 2, 3, ...
+    static constexpr int kMaxExtraBinds = 16;
     quint32 ip = 0;
     quint32 mask = 0;
     quint32 gateway = 0;

@@ -370,7 +370,7 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
                 return false;
             f.duplicates = int(*v);
         } else if (key == QLatin1String("extraBinds")) {
-            const auto v = number(0, 0, 16);
+            const auto v = number(0, 0, NodeSpec::kMaxExtraBinds);
             if (!v)
                 return false;
             n->setExtraBinds(int(*v));
