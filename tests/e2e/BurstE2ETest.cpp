@@ -26,13 +26,16 @@ namespace zeph::testing {
 namespace {
 
 constexpr int kNodes = 10000;
+constexpr int kRigCommandMs = 30000;
 
 TEST(BurstE2ETest, TwentyThousandRepliesAtOnceListEveryNodeOnce) {
     if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
-    ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
-    ASSERT_EQ(RigControl::query("ping").value("nodes").toInt(), kNodes);
-    ASSERT_TRUE(RigControl::ok("set * pollDelay 0 0"));
-    ASSERT_TRUE(RigControl::ok("set * duplicates 1"));
+    // Commands to all 10 000 nodes take the rig a while, under the sanitizers
+    // and beside the other end-to-end tests most of all.
+    ASSERT_TRUE(RigControl::ok("reset", kRigCommandMs)) << "the rig does not answer";
+    ASSERT_EQ(RigControl::query("ping", kRigCommandMs).value("nodes").toInt(), kNodes);
+    ASSERT_TRUE(RigControl::ok("set * pollDelay 0 0", kRigCommandMs));
+    ASSERT_TRUE(RigControl::ok("set * duplicates 1", kRigCommandMs));
 
     struct Buffer {
         const char* name;

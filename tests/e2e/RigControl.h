@@ -27,7 +27,9 @@ public:
         return QJsonDocument::fromJson(answer).object();
     }
 
-    static bool ok(const QString& command) { return query(command).value("ok").toBool(); }
+    static bool ok(const QString& command, int timeoutMs = 5000) {
+        return query(command, timeoutMs).value("ok").toBool();
+    }
 
     // The rig's view of one node, by address.
     static QJsonObject node(const QString& ip) {
