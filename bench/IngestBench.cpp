@@ -46,8 +46,12 @@ using zeph::ui::AppDelegate;
 
 namespace {
 
-constexpr int kHeartbeatMs = 5;       // the stall probe's interval (a finer one costs the
-                                      // window's thread more than a spread burst does)
+// Each burst is taken by the application twice: once with a 5 ms heartbeat
+// on the window's thread for its longest stall, and once watched only every
+// 50 ms for its CPU, as waking the thread every 5 ms costs it (on a virtual
+// machine) about as much as a spread burst's replies do.
+constexpr int kHeartbeatMs = 5;       // the stall probe's interval
+constexpr int kWatchMs = 50;          // the CPU take's
 constexpr int kFirstDatagramMs = 5000;  // a burst that has not begun by then has failed
 constexpr int kQuietMs = 1000;        // a burst has ended when nothing arrived for this long
 constexpr int kBurstBoundMs = 30000;  // beyond the rig's poll delay: the longest a burst may take
@@ -299,9 +303,24 @@ private:
     std::unique_ptr<AppDelegate> m_app;
 };
 
-// The application's scan takes the burst; a 5 ms heartbeat on the main
-// thread finds its longest stall.
-Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
+// A timer on the window's thread every `ms`; each beat's own CPU (its
+// handler's, by the thread's clock) adds to `handlerSeconds`.
+template <class Beat>
+void startHeartbeat(QTimer& timer, int ms, double& handlerSeconds, Beat&& beat) {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(ms);
+    QObject::connect(&timer, &QTimer::timeout, [&handlerSeconds, beat = std::forward<Beat>(beat)] {
+        const double from = threadCpuSeconds();
+        beat();
+        handlerSeconds += threadCpuSeconds() - from;
+    });
+    timer.start();
+}
+
+// The application's scan takes the burst, watched by a timer on the window's
+// thread every beatMs, which finds its longest stall and its end; the
+// timer's handler does not count as the application's CPU (its wake-ups do).
+Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes, int beatMs) {
     Take t;
     // The endpoint opens with a scan of its own, which the rig lets go unanswered.
     const RigCounters muted = rigCounters();
@@ -321,8 +340,6 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     const UdpCounters before = readUdpCounters();
     QEventLoop loop;
     QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(kHeartbeatMs);
     int beats = 0;
     int lastRows = 0;
     UdpCounters lastSeen = before;
@@ -332,13 +349,7 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
     double longestGapMs = 0;
     // The probe's own CPU (its handler), which is not the application's.
     double probeCpu = 0, probeAtProgress = 0, probeAtEnd = 0;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const double probeStart = threadCpuSeconds();
-        struct Charge {
-            double& total;
-            double from;
-            ~Charge() { total += threadCpuSeconds() - from; }
-        } charge{probeCpu, probeStart};
+    const auto onBeat = [&] {
         const Clock::time_point now = Clock::now();
         longestGapMs = std::max(longestGapMs, elapsedMs(lastBeat, now));
         lastBeat = now;
@@ -372,25 +383,37 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes) {
             end = lastProgress;
             loop.quit();
         }
-    });
+    };
 
     const double cpuStart = cpuSeconds();
     cpuAtProgress = cpuStart;
     start = lastProgress = Clock::now();
     a.discovery().scan();
     lastBeat = Clock::now();  // the stall probe starts once the poll is out
-    beat.start();
+    startHeartbeat(beat, beatMs, probeCpu, onBeat);
     loop.exec();
     beat.stop();
 
-    t.cpuSeconds = cpuEnd - cpuStart - probeAtEnd;
     t.ms = elapsedMs(start, end);
-    t.stallMs = std::max(0.0, longestGapMs - kHeartbeatMs);
+    t.cpuSeconds = cpuEnd - cpuStart - probeAtEnd;
+    t.stallMs = std::max(0.0, longestGapMs - beatMs);
     t.listed = a.rows();
     t.kernel = readUdpCounters() - before;
     t.received = std::max(0LL, t.kernel.inDatagrams - 1);  // not the own poll
     t.rigSent = waitRigSent(rigBefore, b.datagrams);
     t.ran = true;
+    return t;
+}
+
+// The CPU take's figures, with the stall of the heartbeat's take, and of
+// both the more datagrams lost and the fewer nodes listed.
+Take appTakes(AppUnderTest& a, const Burst& b, int rigNodes) {
+    const Take stall = appBurst(a, b, rigNodes, kHeartbeatMs);
+    Take t = appBurst(a, b, rigNodes, kWatchMs);
+    if (!stall.ran || !t.ran) return {};
+    t.stallMs = stall.stallMs;
+    if (stall.kernel.inErrors > t.kernel.inErrors) t.kernel = stall.kernel;
+    t.listed = std::min(t.listed, stall.listed);
     return t;
 }
 
@@ -514,8 +537,9 @@ int main(int argc, char** argv) {
            std::to_string(kQuietMs) + " ms without any");
     header("bare: a recvmmsg loop on its own socket, the application's closed; app: its scan, the "
            "window shown offscreen; lost: the kernel's UDP InErrors in this namespace; cpu: "
-           "getrusage user+sys of this process over the burst, less the stall probe's own "
-           "handler, per datagram read");
+           "getrusage user+sys of this process over the burst, less its watch's own handler, "
+           "per datagram read, from a take watched every " + std::to_string(kWatchMs) +
+           " ms; stall: from another take with a " + std::to_string(kHeartbeatMs) + " ms heartbeat");
 
     std::map<std::string, std::pair<Take, Take>> takes;  // by key: bare, app
     for (const Burst& b : bursts) {
@@ -523,7 +547,7 @@ int main(int argc, char** argv) {
         if (!shapeRig(b, rigNodes)) return 1;
         const Take bare = bareBurst(b, broadcast, ownAddress.s_addr);
         printTake("bare", b, bare);
-        const Take appTake = appBurst(app, b, rigNodes);
+        const Take appTake = appTakes(app, b, rigNodes);
         printTake("app", b, appTake);
         if (bare.ran && appTake.ran && bare.usPerDatagram() > 0)
             figure("ingest.cpu_ratio" + b.key(), appTake.usPerDatagram() / bare.usPerDatagram(), "x bare");

@@ -35,8 +35,10 @@ void UdpEndpoint::read() {
     read.reserve(UdpSocket::kBatchSlots);
     while (m_socket.waitReadable(kWaitMs)) {
         // Everything pending, a batch per call, before going back to wait.
-        for (;;) {
-            const bool took = m_socket.readBatch(read) > 0;
+        for (bool more = true; more;) {
+            const std::size_t taken = m_socket.readBatch(read);
+            more = taken == UdpSocket::kBatchSlots;
+            const bool took = !read.empty();
             // Datagrams too long to read are counted by a delivery too.
             const bool skipped = m_socket.oversized() != m_oversized;
             if (!took && !skipped) break;
@@ -71,6 +73,8 @@ void UdpEndpoint::read() {
             }
             if (post) QMetaObject::invokeMethod(&m_pace, &Pace::request, Qt::QueuedConnection);
         }
+        // Replies trickling in are then taken a few per wake-up rather than one.
+        if (!m_socket.pause(kCoalesceMs)) break;
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // One delivery on the window's thread stops after this long and lets
     // the event loop run before the rest.
     static constexpr int kDeliverySliceMs = 8;
+    // After taking what was pending, the reader lets this long pass before
+    // it waits again. Well within what a stock desktop's receive buffer
+    // holds (some 330 replies) even at a burst's peak of ~100 replies per ms.
+    static constexpr int kCoalesceMs = 1;
     // Deliveries follow each other at least this far apart, so that the
     // replies of a spread burst are handled (and listed) tens at a time
     // rather than one per wake-up; the first after a quiet spell goes at once.

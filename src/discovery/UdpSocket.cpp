@@ -1,7 +1,9 @@
 #include "UdpSocket.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -159,6 +161,21 @@ bool UdpSocket::waitReadable(int timeoutMs) {
     return !m_woken;
 }
 
+bool UdpSocket::pause(int timeoutMs) {
+    if (m_woken) return false;
+#ifdef _WIN32
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+#else
+    if (m_wakeRead == -1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    } else {
+        pollfd fds[1] = {{static_cast<int>(m_wakeRead), POLLIN, 0}};
+        ::poll(fds, 1, timeoutMs);
+    }
+#endif
+    return !m_woken;
+}
+
 void UdpSocket::wake() {
     m_woken = true;
 #ifndef _WIN32
@@ -185,6 +202,7 @@ std::size_t UdpSocket::readBatch(std::vector<Datagram>& out) {
         messages[i].msg_hdr.msg_namelen = sizeof sources[i];
     }
     const int n = ::recvmmsg(native(m_fd), messages, kBatchSlots, MSG_DONTWAIT, nullptr);
+    if (n <= 0) return 0;
     for (int i = 0; i < n; ++i) {
         if (messages[i].msg_hdr.msg_flags & MSG_TRUNC) {
             ++m_oversized;
@@ -193,6 +211,7 @@ std::size_t UdpSocket::readBatch(std::vector<Datagram>& out) {
         out.push_back({ntohl(sources[i].sin_addr.s_addr), messages[i].msg_len,
                        m_buffers.data() + static_cast<std::size_t>(i) * kMaxDatagramBytes});
     }
+    return static_cast<std::size_t>(n);
 #else
     for (std::size_t i = 0; i < kBatchSlots; ++i) {
         sockaddr_in source{};
@@ -204,8 +223,8 @@ std::size_t UdpSocket::readBatch(std::vector<Datagram>& out) {
         out.push_back({ntohl(source.sin_addr.s_addr), static_cast<std::size_t>(got),
                        m_buffers.data() + i * kMaxDatagramBytes});
     }
-#endif
     return out.size();
+#endif
 }
 
 }  // namespace zeph::discovery

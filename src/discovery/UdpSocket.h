@@ -53,12 +53,17 @@ public:
     // Waits until a datagram is readable, wake() is called, or timeoutMs
     // passes; false once the socket is woken for good.
     bool waitReadable(int timeoutMs);
-    // From another thread: makes waitReadable return false from now on.
+    // Sleeps timeoutMs unless wake() is called; false once woken for good.
+    bool pause(int timeoutMs);
+    // From another thread: makes waitReadable and pause return false from
+    // now on.
     void wake();
 
     // Reads what is pending, at most kBatchSlots datagrams, without
-    // blocking. Datagrams longer than kMaxDatagramBytes are skipped and
-    // counted on Linux; elsewhere the system's recvfrom decides.
+    // blocking, into out. Datagrams longer than kMaxDatagramBytes are
+    // skipped and counted on Linux; elsewhere the system's recvfrom decides.
+    // Returns how many it took off the socket, skipped ones included: fewer
+    // than kBatchSlots means nothing more was pending.
     std::size_t readBatch(std::vector<Datagram>& out);
     // The datagrams readBatch skipped for their length, since the socket
     // was made (Linux; elsewhere 0). On the reading thread.
