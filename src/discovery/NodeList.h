@@ -64,7 +64,7 @@ public:
     // follow each other closely, every kPublishIntervalMs. Batches nest.
     void beginBatch() { ++m_batchDepth; }
     void endBatch();
-    static constexpr int kPublishIntervalMs = 300;
+    static constexpr int kPublishIntervalMs = 500;
     // Tells the model now of what batches left waiting (before a view row
     // is chosen by its node).
     void publish();

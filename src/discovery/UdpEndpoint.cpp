@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMetaObject>
+#include <algorithm>
 #include <vector>
 
 #include "QtText.h"
@@ -29,14 +30,29 @@ UdpEndpoint::~UdpEndpoint() {
     if (m_reader.joinable()) m_reader.join();
 }
 
+int UdpEndpoint::pauseAfterRead(std::size_t datagrams, std::chrono::microseconds since,
+                                int receiveBufferBytes) {
+    if (datagrams == 0 || receiveBufferBytes < kCoalesceBufferBytes) return 0;
+    // The time kCoalesceDatagrams take at the rate of this read.
+    const auto fill = since * static_cast<std::int64_t>(kCoalesceDatagrams) /
+                      static_cast<std::int64_t>(datagrams);
+    return static_cast<int>(std::min<std::int64_t>(
+        kCoalesceMs, std::chrono::duration_cast<std::chrono::milliseconds>(fill).count()));
+}
+
 void UdpEndpoint::read() {
+    using Clock = std::chrono::steady_clock;
     m_placement.placeReader();
     std::vector<UdpSocket::Datagram> read;
     read.reserve(UdpSocket::kBatchSlots);
+    const int buffer = m_socket.receiveBuffer();
+    Clock::time_point lastRead = Clock::now();
     while (m_socket.waitReadable(kWaitMs)) {
         // Everything pending, a batch per call, before going back to wait.
+        std::size_t drained = 0;
         for (bool more = true; more;) {
             const std::size_t taken = m_socket.readBatch(read);
+            drained += taken;
             more = taken == UdpSocket::kBatchSlots;
             const bool took = !read.empty();
             // Datagrams too long to read are counted by a delivery too.
@@ -73,8 +89,11 @@ void UdpEndpoint::read() {
             }
             if (post) QMetaObject::invokeMethod(&m_pace, &Pace::request, Qt::QueuedConnection);
         }
-        // Replies trickling in are then taken a few per wake-up rather than one.
-        if (!m_socket.pause(kCoalesceMs)) break;
+        const Clock::time_point now = Clock::now();
+        const int pause = pauseAfterRead(
+            drained, std::chrono::duration_cast<std::chrono::microseconds>(now - lastRead), buffer);
+        lastRead = now;
+        if (pause > 0 && !m_socket.pause(pause)) break;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,14 +36,26 @@ public:
     // One delivery on the window's thread stops after this long and lets
     // the event loop run before the rest.
     static constexpr int kDeliverySliceMs = 8;
-    // After taking what was pending, the reader lets this long pass before
-    // it waits again. Well within what a stock desktop's receive buffer
-    // holds (some 330 replies) even at a burst's peak of ~100 replies per ms.
-    static constexpr int kCoalesceMs = 1;
+    // After taking what was pending, the reader may let up to kCoalesceMs
+    // pass before it waits again, so that replies trickling in are read a few
+    // per wake-up rather than one: only as long as some kCoalesceDatagrams
+    // take to arrive at the rate of the last read, so that a burst is read as
+    // it comes, and only with a receive buffer of kCoalesceBufferBytes or
+    // more (as the kernel reports it; some 1600 replies), which a burst that
+    // begins during a pause cannot fill in kCoalesceMs. A stock desktop's
+    // (~330 replies) is read at every wake-up.
+    static constexpr int kCoalesceMs = 2;
+    static constexpr std::size_t kCoalesceDatagrams = 16;
+    static constexpr int kCoalesceBufferBytes = 2 * 1024 * 1024;
+    // The pause after a read that took `datagrams` over `since` (from the
+    // end of the read before) with that receive buffer, in whole
+    // milliseconds; 0: none.
+    static int pauseAfterRead(std::size_t datagrams, std::chrono::microseconds since,
+                              int receiveBufferBytes);
     // Deliveries follow each other at least this far apart, so that the
     // replies of a spread burst are handled (and listed) tens at a time
     // rather than one per wake-up; the first after a quiet spell goes at once.
-    static constexpr int kDeliveryPaceMs = 20;
+    static constexpr int kDeliveryPaceMs = 40;
 
     // receiveBufferBytes: what to ask of the kernel (a benchmark asks for a
     // stock desktop's cap); receiveBufferBytes() tells what it granted.

@@ -52,6 +52,32 @@ TEST(UdpEndpoint, DeliversABurstInBatchesInArrivalOrderWithDottedSourceText) {
     EXPECT_LT(batches, kBurst) << "datagrams that wait together go together";
 }
 
+// A trickle of replies is read a few per wake-up; a burst as it comes; with
+// a stock desktop's receive buffer every wake-up reads.
+TEST(UdpEndpoint, PausesAfterAReadOnlyWhileRepliesTrickleIntoALargeBuffer) {
+    using std::chrono::microseconds;
+    constexpr int kLarge = UdpEndpoint::kCoalesceBufferBytes;
+    constexpr int kStock = 425984;  // as Linux reports 212 992 asked
+    struct Case {
+        std::size_t datagrams;
+        microseconds since;
+        int buffer;
+        int pauseMs;
+    } const cases[] = {
+        {0, microseconds(250'000), kLarge, 0},  // a wait that timed out
+        {1, microseconds(250'000), kLarge, UdpEndpoint::kCoalesceMs},  // after a quiet spell
+        {4, microseconds(2'000), kLarge, UdpEndpoint::kCoalesceMs},    // 2 per ms
+        {32, microseconds(2'000), kLarge, 1},                         // 16 per ms
+        {200, microseconds(2'000), kLarge, 0},                        // 100 per ms
+        {5, microseconds(50), kLarge, 0},                             // at once again in a burst
+        {4, microseconds(2'000), kStock, 0},
+        {1, microseconds(250'000), kStock, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UdpEndpoint::pauseAfterRead(c.datagrams, c.since, c.buffer), c.pauseMs)
+            << c.datagrams << " datagrams over " << c.since.count() << " us, buffer " << c.buffer;
+}
+
 // The reader has a CPU of its own where there are two; the window's thread
 // gets its CPUs back when the endpoint closes.
 TEST(UdpEndpoint, KeepsTheWindowsThreadOffTheReadersCpu) {
