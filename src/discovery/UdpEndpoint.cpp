@@ -101,19 +101,26 @@ void UdpEndpoint::deliver() {
     m_pace.running();
     // Everything waiting moves to the window's thread in one go, so that the
     // reader is kept from the queue as briefly as possible.
+    bool waited = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_deliveryPosted = false;
+        waited = !m_waiting.empty();
+        // While replies keep coming the next delivery is due a pace later
+        // without the reader waking this thread for it; one that finds
+        // nothing waiting leaves the next to the reader.
+        m_deliveryPosted = waited;
         for (Batch& batch : m_waiting) m_taken.push_back(std::move(batch));
         m_waiting.clear();
         m_waitingDatagrams = m_waitingBytes = 0;
     }
+    if (waited) m_pace.runIn(kDeliveryPaceMs);
     // One datagram at a time from the front, so that a delivery that runs
     // inside this one (an alert's event loop) takes the next ones in arrival
     // order, and this one then goes on after them.
     QElapsedTimer slice;
     slice.start();
-    emit batchStarted();
+    const bool any = !m_taken.empty();
+    if (any) emit batchStarted();
     for (int n = 1; !m_taken.empty(); ++n) {
         if (n % 64 == 0 && slice.elapsed() >= kDeliverySliceMs) {
             // The rest once the event loop has had its turn.
@@ -134,7 +141,7 @@ void UdpEndpoint::deliver() {
         }
         emit received(datagram, host);
     }
-    emit batchFinished();
+    if (any) emit batchFinished();
     if (const std::size_t total = m_overflowed; total != m_overflowShown) {
         m_overflowShown = total;
         emit overflowed(total);
