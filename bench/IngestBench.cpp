@@ -9,7 +9,8 @@
 // answer too), taken once with the largest receive buffer the kernel grants
 // and once with a stock desktop's. For each, the bare reader takes the burst
 // with no application socket open, then the application (the real window,
-// offscreen) takes it through its scan. Then the application keeps every node
+// offscreen) takes it through its scan, twice (one take for the CPU, one for
+// the longest stall). Then the application keeps every node
 // live with Keep Polling for S seconds (default 15; 0: not). A summary of the
 // goals ends the output. No figure fails anything: the exit status is 0
 // unless the benchmark could not run.
