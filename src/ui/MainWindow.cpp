@@ -11,13 +11,16 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "discovery/Discovery.h"
 #include "panels/DmxPortPanel.h"
@@ -37,10 +40,24 @@ using panels::PanelCopy;
 
 namespace {
 
-// The node column's starting width: IP address and name in view, the other
+// The window's starting size on a 768-pixel screen (room for a title bar and
+// a desktop panel): the node column shows IP address and name, the other
 // columns by scrolling sideways or by widening the pane at the splitter.
 constexpr int kNodeColumnWidth = 300;
 constexpr int kWindowWidth = 1340;
+constexpr int kWindowHeight = 680;
+constexpr int kPanelSetsWidth = kWindowWidth - kNodeColumnWidth;
+// Left of a screen's available area for the window's frame.
+constexpr int kFrameWidth = 26;
+constexpr int kFrameHeight = 60;
+
+// The node column's width on a screen that many pixels wide: as much as
+// the table's columns take (tableWidth) beside the panel sets, at least the
+// 768-pixel screen's.
+int nodeColumnWidth(int availableWidth, int tableWidth) {
+    return std::clamp(availableWidth - kFrameWidth - kPanelSetsWidth, kNodeColumnWidth,
+                      std::max(kNodeColumnWidth, tableWidth));
+}
 
 // A tab page that scrolls when its panels are taller or wider than the window.
 QScrollArea* scrollPage(QWidget* content) {
@@ -86,13 +103,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->addWidget(m_panelSets);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({kNodeColumnWidth, kWindowWidth - kNodeColumnWidth});
     setCentralWidget(splitter);
     buildMenus();
     buildStatusLine();
     panels::finishPanels(this);
 
-    resize(kWindowWidth, 680);  // leaves room for a title bar and a desktop panel on a 768-pixel screen
+    // On a larger screen the table shows all its columns and more rows.
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    const QMargins margins = splitter->widget(0)->layout()->contentsMargins();
+    int tableWidth = margins.left() + margins.right() + 2 * m_deviceTable->frameWidth() +
+                     m_deviceTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int width : m_nodeColumnWidths) tableWidth += width;
+    const int nodeColumn = nodeColumnWidth(available.width(), tableWidth);
+    splitter->setSizes({nodeColumn, kPanelSetsWidth});
+    resize(nodeColumn + kPanelSetsWidth,
+           std::max(kWindowHeight, available.height() - kFrameHeight));
 }
 
 panels::NetworkPanel& MainWindow::network(PanelCopy copy) const {
@@ -187,15 +212,21 @@ QWidget* MainWindow::buildNodeColumn() {
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
     // Widths by the widest usual text of each column, in column order (a
-    // short name has up to 17 characters); the table scrolls sideways when
-    // the pane is narrower.
+    // short name has up to 17 characters), or its heading with room for the
+    // sort indicator where that is wider; the table scrolls sideways when the
+    // pane is narrower.
     const QFontMetrics metrics = table->fontMetrics();
     const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("DOWNSTAGE RIGHT 2"),
-                             QStringLiteral("zEPH4 PRO MK2"),   QStringLiteral("Firmware"),
+                             QStringLiteral("zEPH4 PRO ISODIN"), QStringLiteral("v00.00"),
                              QStringLiteral("00:00:00:00:00:00"),
-                             QStringLiteral("00000, 00000"),    QStringLiteral("Last Seen")};
+                             QStringLiteral("00000, 00000"),    QStringLiteral("9999 s ago")};
+    const QStringList& titles = discovery::NodeList::columnTitles();
+    const int headingRoom = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                            table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
     m_nodeColumnWidths.clear();
-    for (const QString& text : widest) m_nodeColumnWidths << metrics.horizontalAdvance(text) + 16;
+    for (qsizetype column = 0; column < widest.size(); ++column)
+        m_nodeColumnWidths << std::max(metrics.horizontalAdvance(widest[column]) + 16,
+                                       metrics.horizontalAdvance(titles.value(column)) + headingRoom);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* tableLabel = new QLabel(tr("No&des:"), column);
     tableLabel->setBuddy(table);
