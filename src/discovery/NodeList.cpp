@@ -177,7 +177,10 @@ qint64 NodeList::ageMs(int row) const {
 
 QString NodeList::lastSeenText(int row) const {
     if (isOffline(row)) return QStringLiteral("offline");
-    return QStringLiteral("%1 s ago").arg(ageMs(row) / 1000);
+    const qint64 seconds = ageMs(row) / 1000;
+    if (seconds < 60) return QStringLiteral("%1 s ago").arg(seconds);
+    if (seconds < 3600) return QStringLiteral("%1 min ago").arg(seconds / 60);
+    return QStringLiteral("%1 h ago").arg(seconds / 3600);
 }
 
 void NodeList::removeAt(int row) {

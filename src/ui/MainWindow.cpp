@@ -219,7 +219,7 @@ QWidget* MainWindow::buildNodeColumn() {
     const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("DOWNSTAGE RIGHT 2"),
                              QStringLiteral("zEPH4 PRO ISODIN"), QStringLiteral("v00.00"),
                              QStringLiteral("00:00:00:00:00:00"),
-                             QStringLiteral("00000, 00000"),    QStringLiteral("9999 s ago")};
+                             QStringLiteral("00000, 00000"),    QStringLiteral("59 min ago")};
     const QStringList& titles = discovery::NodeList::columnTitles();
     const int headingRoom = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                             table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;

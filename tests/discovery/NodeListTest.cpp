@@ -122,6 +122,24 @@ TEST(NodeList, ANodeSilentForThreePollsIsOfflineUntilItRepliesAgain) {
     EXPECT_FALSE(offline(0));  // a cleared list counts polls afresh
 }
 
+// Without Keep Polling a node's age grows unbounded: minutes, then hours.
+TEST(NodeList, LastSeenCountsSecondsThenMinutesThenHours) {
+    qint64 now = 0;
+    NodeList list;
+    list.setClock([&now] { return now; });
+    list.append(node("10.0.0.1", "quiet"));
+    const int lastSeen = NodeList::columnIdentifiers().indexOf("lastSeen");
+    const struct {
+        qint64 ageMs;
+        const char* text;
+    } cases[] = {{59'999, "59 s ago"}, {60'000, "1 min ago"}, {3'599'999, "59 min ago"},
+                 {3'600'000, "1 h ago"}, {50 * 3'600'000LL, "50 h ago"}};
+    for (const auto& c : cases) {
+        now = c.ageMs;
+        EXPECT_EQ(list.data(list.index(0, lastSeen)).toString(), c.text) << c.ageMs;
+    }
+}
+
 TEST(NodeList, AppendInsertsOneRowAndRefusesAListedAddress) {
     NodeList list;
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
