@@ -304,20 +304,6 @@ private:
     std::unique_ptr<AppDelegate> m_app;
 };
 
-// A timer on the window's thread every `ms`; each beat's own CPU (its
-// handler's, by the thread's clock) adds to `handlerSeconds`.
-template <class Beat>
-void startHeartbeat(QTimer& timer, int ms, double& handlerSeconds, Beat&& beat) {
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(ms);
-    QObject::connect(&timer, &QTimer::timeout, [&handlerSeconds, beat = std::forward<Beat>(beat)] {
-        const double from = threadCpuSeconds();
-        beat();
-        handlerSeconds += threadCpuSeconds() - from;
-    });
-    timer.start();
-}
-
 // The application's scan takes the burst, watched by a timer on the window's
 // thread every beatMs, which finds its longest stall and its end; the
 // timer's handler does not count as the application's CPU (its wake-ups do).
@@ -341,6 +327,8 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes, int beatMs) {
     const UdpCounters before = readUdpCounters();
     QEventLoop loop;
     QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(beatMs);
     int beats = 0;
     int lastRows = 0;
     UdpCounters lastSeen = before;
@@ -350,7 +338,13 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes, int beatMs) {
     double longestGapMs = 0;
     // The probe's own CPU (its handler), which is not the application's.
     double probeCpu = 0, probeAtProgress = 0, probeAtEnd = 0;
-    const auto onBeat = [&] {
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double probeStart = threadCpuSeconds();
+        struct Charge {
+            double& total;
+            double from;
+            ~Charge() { total += threadCpuSeconds() - from; }
+        } charge{probeCpu, probeStart};
         const Clock::time_point now = Clock::now();
         longestGapMs = std::max(longestGapMs, elapsedMs(lastBeat, now));
         lastBeat = now;
@@ -384,14 +378,14 @@ Take appBurst(AppUnderTest& a, const Burst& b, int rigNodes, int beatMs) {
             end = lastProgress;
             loop.quit();
         }
-    };
+    });
 
     const double cpuStart = cpuSeconds();
     cpuAtProgress = cpuStart;
     start = lastProgress = Clock::now();
     a.discovery().scan();
     lastBeat = Clock::now();  // the stall probe starts once the poll is out
-    startHeartbeat(beat, beatMs, probeCpu, onBeat);
+    beat.start();
     loop.exec();
     beat.stop();
 

@@ -163,16 +163,15 @@ bool UdpSocket::waitReadable(int timeoutMs) {
 
 bool UdpSocket::pause(int timeoutMs) {
     if (m_woken) return false;
-#ifdef _WIN32
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-#else
-    if (m_wakeRead == -1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-    } else {
+#ifndef _WIN32
+    if (m_wakeRead != -1) {
         pollfd fds[1] = {{static_cast<int>(m_wakeRead), POLLIN, 0}};
         ::poll(fds, 1, timeoutMs);
+        return !m_woken;
     }
 #endif
+    // No wake pipe: wake() is seen once the time is over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return !m_woken;
 }
 
