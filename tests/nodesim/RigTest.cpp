@@ -532,6 +532,34 @@ TEST_F(DefaultRig, IndexRangesAndBoundDevicesChangeAtRunTime) {
     EXPECT_EQ(devices(poll(kBroadcast, 7)), all) << "a reset restores the rig file's bound devices";
 }
 
+TEST_F(DefaultRig, SendForgesADatagramFromAnAddressOfTheRig) {
+    const QString computer = qEnvironmentVariable("PRIVNET_ADDRESS");
+    QByteArray forged = pkt::request(pkt::kExtended + 0x0100, 176, macOf(kZephPro));
+    forged[175] = char(0xA5);  // every byte arrives as given
+    rig.drain();
+    ASSERT_TRUE(control(QStringLiteral("send %1 %2 %3").arg(kKappa, computer, QString::fromLatin1(forged.toHex()))));
+    const auto got = rig.collect(1000, [](const auto& g) { return !g.empty(); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].from, kKappa);
+    EXPECT_EQ(got[0].data.toHex(), forged.toHex());
+    EXPECT_TRUE(rig.node(kKappa)[QStringLiteral("events")].toArray().isEmpty()) << "no node took part";
+
+    const QString refused[] = {
+        QStringLiteral("send 10.77.0.200 %1 00").arg(computer),  // no address of the rig
+        QStringLiteral("send %1 %2 0G").arg(kKappa, computer),
+        QStringLiteral("send %1 %2 ABC").arg(kKappa, computer),
+        QStringLiteral("send %1 %2").arg(kKappa, computer),
+        QStringLiteral("send %1 %2 00 11").arg(kKappa, computer),
+        QStringLiteral("send %1 nowhere 00").arg(kKappa),
+    };
+    for (const QString& line : refused) {
+        const QJsonObject answer = rig.control(line);
+        EXPECT_FALSE(answer[QStringLiteral("ok")].toBool()) << line.toStdString();
+        EXPECT_FALSE(answer[QStringLiteral("error")].toString().isEmpty()) << line.toStdString();
+    }
+    EXPECT_TRUE(rig.collect(200).empty());
+}
+
 // tools/nodesim/rigs/out-of-subnet.json
 class OutOfSubnetRig : public RigTest {};
 

@@ -1,6 +1,7 @@
 #include "Control.h"
 
 #include "Rig.h"
+#include "Wire.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,7 +92,18 @@ QJsonObject ControlServer::execute(const QString& line) {
             return failure(error);
         return QJsonObject{{"ok", true}};
     }
-    return failure(QStringLiteral("unknown command \"%1\"; commands: ping, dump, reset, set").arg(command));
+    if (command == QLatin1String("send")) {
+        const auto from = wire::parseIp(words.value(1));
+        const auto to = wire::parseIp(words.value(2));
+        const auto data = wire::fromHex(words.value(3));
+        if (words.size() != 4 || !from || !to || !data || data->isEmpty())
+            return failure(QStringLiteral("usage: send FROM TO HEX (two IPv4 addresses, the datagram's bytes "
+                                          "in hex digits)"));
+        if (!m_rig.send(*from, *to, *data, &error))
+            return failure(error);
+        return QJsonObject{{"ok", true}};
+    }
+    return failure(QStringLiteral("unknown command \"%1\"; commands: ping, dump, reset, set, send").arg(command));
 }
 
 int runQuery(const QString& path, const QString& command, int timeoutMs) {

@@ -7,6 +7,7 @@
 //   dump [SELECTOR]           {"ok":true,"nodes":[...],"counters":{...},...}
 //   reset [SELECTOR]          back to the rig file's state
 //   set SELECTOR KEY VALUE... faults, bound devices and identity texts
+//   send FROM TO HEX          a datagram from an address of the rig's host
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -84,10 +84,14 @@ bool Rig::start(QString* error) {
     // Ignored before bind; the kernel caps it at net.core.rmem_max / wmem_max.
     m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSocketBufferBytes);
     m_socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketBufferBytes);
+    readLocalAddresses();
+    return true;
+}
+
+void Rig::readLocalAddresses() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol)
             m_localAddresses.insert(a.toIPv4Address());
-    return true;
 }
 
 NodeEnv Rig::env() const {
@@ -236,6 +240,22 @@ void Rig::sendDue() {
         }
     }
     armTimer();
+}
+
+bool Rig::send(quint32 from, quint32 to, const QByteArray& data, QString* error) {
+    // Read again on a miss: an address may have been added since.
+    if (!m_localAddresses.contains(from))
+        readLocalAddresses();
+    if (!m_localAddresses.contains(from)) {
+        *error = QStringLiteral("%1 is not an address of the rig's host").arg(ipText(from));
+        return false;
+    }
+    QString why;
+    if (!sendFrom(int(m_socket.socketDescriptor()), data, from, to, kArtNetPort, &why)) {
+        *error = QStringLiteral("send from %1 to %2 failed: %3").arg(ipText(from), ipText(to), why);
+        return false;
+    }
+    return true;
 }
 
 void Rig::ensureLocalAddress(const Node& node) {

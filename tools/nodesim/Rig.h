@@ -49,6 +49,10 @@ public:
     QJsonObject dump(const QString& selector, QString* error) const;
     bool reset(const QString& selector, QString* error);
     bool set(const QString& selector, const QString& key, const QStringList& values, QString* error);
+    // Sends `data` at once from from:port (an address of the rig's host, such
+    // as a node's) to to:6454, as another host on the network would: no
+    // node's delays, faults or counters apply.
+    bool send(quint32 from, quint32 to, const QByteArray& data, QString* error);
 
 private:
     struct Pending {
@@ -67,6 +71,7 @@ private:
     void index(Node& node);
     void unindex(Node& node);
     void ensureLocalAddress(const Node& node);
+    void readLocalAddresses();
     std::vector<Node*> select(const QString& selector, QString* error) const;
     NodeEnv env() const;
     QByteArray garbage(const QByteArray& reply);

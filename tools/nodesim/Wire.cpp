@@ -84,16 +84,23 @@ std::optional<quint16> opCodeOf(const QByteArray& d) {
 
 QString hex(const QByteArray& d) { return QString::fromLatin1(d.toHex().toUpper()); }
 
-std::optional<QByteArray> fromHex(const QString& text, int expectedSize) {
+std::optional<QByteArray> fromHex(const QString& text) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));
     digits.remove(QLatin1Char(':'));
-    if (digits.size() != 2 * expectedSize)
+    if (digits.size() % 2 != 0)
         return std::nullopt;
     for (QChar c : digits)
-        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
+        if (!QStringLiteral("0123456789abcdefABCDEF").contains(c))
             return std::nullopt;
     return QByteArray::fromHex(digits.toLatin1());
+}
+
+std::optional<QByteArray> fromHex(const QString& text, int expectedSize) {
+    auto bytes = fromHex(text);
+    if (!bytes || bytes->size() != expectedSize)
+        return std::nullopt;
+    return bytes;
 }
 
 QString ipText(quint32 a) {

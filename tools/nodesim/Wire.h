@@ -69,6 +69,10 @@ void stampHeader(QByteArray& d, quint16 opCode);
 std::optional<quint16> opCodeOf(const QByteArray& d);
 
 QString hex(const QByteArray& d);
+// Hex digits, spaces and colons between them allowed; nothing for any other
+// character or an odd digit left over.
+std::optional<QByteArray> fromHex(const QString& text);
+// The same, exactly `expectedSize` bytes.
 std::optional<QByteArray> fromHex(const QString& text, int expectedSize);
 
 QString ipText(quint32 address);
