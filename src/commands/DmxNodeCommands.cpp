@@ -10,36 +10,30 @@ using protocol::ArtNetNode;
 DmxNodeCommands::DmxNodeCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
                                  SettingsBroadcast& broadcast, WriteConfirmation& confirmation,
                                  QObject* parent)
-    : QObject(parent),
-      m_discovery(discovery),
-      m_panels(panels),
-      m_broadcast(broadcast),
-      m_confirmation(confirmation) {}
+    : QObject(parent), m_discovery(discovery), m_write(discovery, panels, broadcast, confirmation) {}
 
 void DmxNodeCommands::apply1() {
-    ArtNetNode* node = m_discovery.selectedNode();
-    if (!node) return;
-    // A field shown red cannot be sent as typed: nothing is collected or sent.
-    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Dmx, *node)) {
-        m_discovery.alerts().run(*refusal);
-        return;
-    }
-    const bool legacy = node->UsesLegacySettings();
-    // The node's record takes the panel's values, also when nothing is sent.
-    if (legacy) {
-        m_panels.updateNodeObject(node);
-    } else {
-        m_panels.updateNodeObjectNew(node);
-    }
-    const QString destination = m_broadcast.writeDestination(*node);
-    if (destination.isEmpty()) return;
-    m_confirmation.write(*node, node->SettingsGeneration(),
-                         legacy ? node->MakeSettingsPacket() : node->MakeSettingsNewPacket(false),
-                         destination);
+    if (const ArtNetNode* node = m_discovery.selectedNode()) applyTo(*node);
+}
+
+bool DmxNodeCommands::applyTo(const ArtNetNode& node) {
+    const bool legacy = node.UsesLegacySettings();
+    return m_write.write(
+        node, discovery::PanelSet::Dmx, node.SettingsGeneration(),
+        [legacy](panels::PanelBindings& panels, ArtNetNode& record) {
+            if (legacy) {
+                panels.updateNodeObject(&record);
+            } else {
+                panels.updateNodeObjectNew(&record);
+            }
+        },
+        [legacy](ArtNetNode& record) {
+            return legacy ? record.MakeSettingsPacket() : record.MakeSettingsNewPacket(false);
+        });
 }
 
 void DmxNodeCommands::snapshot(int portMask) {
-    ArtNetNode* node = m_discovery.selectedNode();
+    ArtNetNode* node = m_discovery.commandNode();
     if (!node) return;
     const QString destination = NodeTarget(m_discovery).unicastDestination(*node);
     if (destination.isEmpty()) return;
@@ -49,7 +43,7 @@ void DmxNodeCommands::snapshot(int portMask) {
 }
 
 void DmxNodeCommands::nodeReportRefresh() {
-    ArtNetNode* node = m_discovery.selectedNode();
+    ArtNetNode* node = m_discovery.commandNode();
     if (!node) return;
     const QString destination = m_controlsDestination ? m_controlsDestination()
                                                       : QString::fromStdString(node->GetIPAddress());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+#include "commands/PanelWrite.h"
 #include "commands/SettingsBroadcast.h"
 #include "commands/WriteConfirmation.h"
 #include "discovery/Discovery.h"
@@ -33,15 +34,15 @@ public:
     }
 
     void apply1();
+    // Apply Settings for node from the DMX panel set; true when sent.
+    bool applyTo(const protocol::ArtNetNode& node);
     // Port mask: 0x01, 0x02, 0x04, 0x08 for ports 1 to 4; port A is 0x01.
     void snapshot(int portMask);
     void nodeReportRefresh();
 
 private:
     discovery::Discovery& m_discovery;
-    panels::PanelBindings& m_panels;
-    SettingsBroadcast& m_broadcast;
-    WriteConfirmation& m_confirmation;
+    PanelWrite m_write;
     ControlsDestinationIP m_controlsDestination;
 };
 

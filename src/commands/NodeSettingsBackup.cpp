@@ -111,7 +111,13 @@ void NodeSettingsBackup::loadNodeSettings() {
         held([&] { return m_dialogs.confirmLoad(loadQuestion(*file, *node)); });
     if (!takeIdentity) return;
 
-    for (SettingsRecordKind kind : file->restoreInto(*node, *takeIdentity)) refill(*node, kind);
+    // The file's values replace whatever the panels held, and stay unapplied
+    // until the user's Apply writes them.
+    m_panels.changes().clearAll();
+    for (SettingsRecordKind kind : file->restoreInto(*node, *takeIdentity)) {
+        refill(*node, kind);
+        m_panels.changes().markPanels(m_panels.writtenPanels(*node, kind));
+    }
     const bool pixel = node->IsPixelController();
     if (*takeIdentity) showNames(*file, pixel);
     const QString apply = pixel ? QStringLiteral("Apply Settings and Apply Pixel Settings")

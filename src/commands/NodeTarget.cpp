@@ -14,8 +14,9 @@ protocol::ArtNetNode* NodeTarget::selectedOrRefuse() {
         m_discovery.alerts().run(Alert::refusal(
             QStringLiteral("No Device Selected"),
             QStringLiteral("Select a device in the zEPH Nodes\rlist and try again.")));
+        return nullptr;
     }
-    return node;
+    return m_discovery.mayCommand(*node) ? node : nullptr;
 }
 
 QString NodeTarget::unicastDestination(const ArtNetNode& node) {

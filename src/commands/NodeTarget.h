@@ -17,7 +17,8 @@ class NodeTarget {
 public:
     explicit NodeTarget(discovery::Discovery& discovery) : m_discovery(discovery) {}
 
-    // The selected node; nullptr after the "No Device Selected" alert.
+    // The selected node; nullptr after the "No Device Selected" alert, or
+    // while two devices answer at its address (the status line says so).
     protocol::ArtNetNode* selectedOrRefuse();
     // The node's address; empty text after the out-of-subnet alert.
     QString unicastDestination(const protocol::ArtNetNode& node);

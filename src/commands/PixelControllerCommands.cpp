@@ -9,39 +9,26 @@ PixelControllerCommands::PixelControllerCommands(discovery::Discovery& discovery
                                                  panels::PanelBindings& panels,
                                                  SettingsBroadcast& broadcast,
                                                  WriteConfirmation& confirmation, QObject* parent)
-    : QObject(parent),
-      m_discovery(discovery),
-      m_panels(panels),
-      m_broadcast(broadcast),
-      m_confirmation(confirmation) {}
+    : QObject(parent), m_discovery(discovery), m_write(discovery, panels, broadcast, confirmation) {}
 
 void PixelControllerCommands::voxirApply() {
-    write([](ArtNetNode&) { return SettingsRecordKind::Voxir; },
-          [](ArtNetNode& node) { return node.MakeVoxirSettingsPacket(); });
+    if (const ArtNetNode* node = m_discovery.selectedNode()) applyTo(*node, SettingsRecordKind::Voxir);
 }
 
 void PixelControllerCommands::voxirPortAApply() {
-    write(
-        [](ArtNetNode& node) { return node.SettingsGeneration(); },
-        [](ArtNetNode& node) {
-            return node.UsesLegacySettings() ? node.MakeSettingsPacket()
-                                             : node.MakeSettingsNewPacket(false);
-        });
+    if (const ArtNetNode* node = m_discovery.selectedNode()) applyTo(*node, node->SettingsGeneration());
 }
 
-void PixelControllerCommands::write(const Kind& kind, const Builder& build) {
-    ArtNetNode* node = m_discovery.selectedNode();
-    if (!node) return;
-    // A field shown red cannot be sent as typed: nothing is collected or sent.
-    if (const auto refusal = m_panels.invalidEntriesAlert(discovery::PanelSet::Pixel, *node)) {
-        m_discovery.alerts().run(*refusal);
-        return;
-    }
-    // Every record of the node takes the panels' values, also when nothing is sent.
-    m_panels.updateNodeVoxirObject(node);
-    const QString destination = m_broadcast.writeDestination(*node);
-    if (destination.isEmpty()) return;
-    m_confirmation.write(*node, kind(*node), build(*node), destination);
+bool PixelControllerCommands::applyTo(const ArtNetNode& node, SettingsRecordKind record) {
+    return m_write.write(
+        node, discovery::PanelSet::Pixel, record,
+        // Every record takes the panels' values, whichever is sent.
+        [](panels::PanelBindings& panels, ArtNetNode& records) { panels.updateNodeVoxirObject(&records); },
+        [record](ArtNetNode& records) {
+            if (record == SettingsRecordKind::Voxir) return records.MakeVoxirSettingsPacket();
+            return records.UsesLegacySettings() ? records.MakeSettingsPacket()
+                                                : records.MakeSettingsNewPacket(false);
+        });
 }
 
 }  // namespace zeph::commands

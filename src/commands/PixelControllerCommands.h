@@ -2,13 +2,12 @@
 // The writes of the pixel-controller panel set: voxirApply sends the pixel
 // settings record, voxirPortAApply the settings record of the firmware's
 // generation (port A, network mode, IGMP period and recorder options). Both
-// collect the whole panel set first. Each acts on the node at the selected
-// row and does nothing when no row is selected.
+// collect the whole panel set first (PanelWrite). Each acts on the node at
+// the selected row and does nothing when no row is selected.
 
 #include <QObject>
-#include <functional>
-#include <optional>
 
+#include "commands/PanelWrite.h"
 #include "commands/SettingsBroadcast.h"
 #include "commands/WriteConfirmation.h"
 #include "discovery/Discovery.h"
@@ -27,17 +26,12 @@ public:
     void voxirApply();
     void voxirPortAApply();
 
-private:
-    using Kind = std::function<protocol::SettingsRecordKind(protocol::ArtNetNode&)>;
-    using Builder = std::function<std::optional<protocol::Datagram>(protocol::ArtNetNode&)>;
-    // Refuses while a field of the set is shown red; else collects, sends
-    // what build makes of the node's records and reads the record back.
-    void write(const Kind& kind, const Builder& build);
+    // The write of that record for node from the pixel panel set; true when sent.
+    bool applyTo(const protocol::ArtNetNode& node, protocol::SettingsRecordKind record);
 
+private:
     discovery::Discovery& m_discovery;
-    panels::PanelBindings& m_panels;
-    SettingsBroadcast& m_broadcast;
-    WriteConfirmation& m_confirmation;
+    PanelWrite m_write;
 };
 
 }  // namespace zeph::commands

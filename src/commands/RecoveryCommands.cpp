@@ -96,6 +96,9 @@ std::optional<QString> RecoveryCommands::failedPrecondition(Mode mode) const {
             "Only works with 1 network interface\rRetry after disabling other interfaces");
     if (!m_discovery.selectedNode())
         return QStringLiteral("Select a device in the zEPH Nodes\rlist and try again.");
+    if (m_discovery.inConflict(*m_discovery.selectedNode()))
+        return QStringLiteral("Two devices answer at the address of this device\rScan again "
+                              "and try once the conflict is resolved");
     return std::nullopt;
 }
 

@@ -10,6 +10,12 @@ SettingsBroadcast::SettingsBroadcast(discovery::Discovery& discovery, Flag flag,
 bool SettingsBroadcast::isOn() const { return m_flag.isOn(); }
 
 void SettingsBroadcast::settingsBroadcastAction() {
+    // Asked before the mode changes: an Apply of the open node's changes
+    // goes where the mode it was opened in sends it.
+    if (!m_discovery.leaveOpenNode()) {
+        m_flag.set(isOn());  // the menu item's tick back as it was
+        return;
+    }
     m_flag.set(!isOn());
     m_discovery.scan();
 }
@@ -34,6 +40,9 @@ bool SettingsBroadcast::allNodesBroadcastSettingsCapable() const {
 }
 
 QString SettingsBroadcast::writeDestination(const ArtNetNode& node) {
+    // A broadcast write reaches every device with the record's MAC: never
+    // for a row whose MAC another device disputes.
+    if (!m_discovery.mayCommand(node)) return {};
     if (!isOn()) return QString::fromStdString(node.GetIPAddress());
     if (allNodesBroadcastSettingsCapable() && m_discovery.interfaces().size() == 1) {
         return discovery::kLimitedBroadcast;

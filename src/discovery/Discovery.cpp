@@ -26,6 +26,38 @@ QString counted(std::size_t n, const QString& one, const QString& many) {
 
 }  // namespace
 
+namespace {
+
+// The settings replies, in the order they are offered.
+struct SettingsReply {
+    bool (ArtNetNode::*input)(protocol::Bytes);
+    std::string (ArtNetNode::*mac)() const;
+    bool (ArtNetNode::*valid)() const;
+    protocol::SettingsRecordKind kind;
+    bool dmx;  // enables the update buttons and shows the DMX network tab
+    void (PanelFills::*fillNetwork)(ArtNetNode&);
+    void (PanelFills::*fillPorts)(ArtNetNode&);
+};
+
+constexpr SettingsReply kSettingsReplies[] = {
+    {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress,
+     &ArtNetNode::settingsNewValid, protocol::SettingsRecordKind::SettingsNew, true,
+     &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew},
+    {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress,
+     &ArtNetNode::settingsValid, protocol::SettingsRecordKind::Legacy, true,
+     &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs},
+    {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
+     &ArtNetNode::voxirSettingsValid, protocol::SettingsRecordKind::Voxir, false,
+     &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs},
+};
+
+const SettingsReply& replyOf(protocol::SettingsRecordKind kind) {
+    return *std::find_if(std::begin(kSettingsReplies), std::end(kSettingsReplies),
+                         [kind](const SettingsReply& reply) { return reply.kind == kind; });
+}
+
+}  // namespace
+
 QByteArray toByteArray(const Datagram& datagram) {
     QByteArray bytes(static_cast<qsizetype>(datagram.size()), '\0');
     std::transform(datagram.begin(), datagram.end(), bytes.begin(),
@@ -79,6 +111,11 @@ void Discovery::applicationDidFinishLaunching() {
 void Discovery::readInterfaces() { m_interfaces = usableInterfaces(m_lister.entries()); }
 
 void Discovery::interfaceIPSelector() {
+    if (!leaveOpenNode()) {
+        m_view.chooseInterface(m_usedInterface);
+        return;
+    }
+    m_usedInterface = m_view.selectedInterface();
     openEndpoint();
     scan();
 }
@@ -131,7 +168,8 @@ bool Discovery::portBound() const { return m_link && m_link->bindError().isEmpty
 
 // ---- Scan ------------------------------------------------------------------------
 
-void Discovery::scan() {
+bool Discovery::scan() {
+    if (!leaveOpenNode()) return false;
     // Each scan tries the port again while another program holds it.
     if (m_link && !portBound() && !m_endpointFresh) openEndpoint();
     m_endpointFresh = false;
@@ -154,6 +192,8 @@ void Discovery::scan() {
     if (!polledAtStartup) send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();
+    showConflicts();
+    return true;
 }
 
 void Discovery::finishedScan() {
@@ -179,41 +219,21 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         return;
     }
 
-    // The settings replies, in the order they are offered.
-    struct SettingsReply {
-        bool (ArtNetNode::*input)(protocol::Bytes);
-        std::string (ArtNetNode::*mac)() const;
-        protocol::SettingsRecordKind kind;
-        bool dmx;  // enables the update buttons and shows the DMX network tab
-        void (PanelFills::*fillNetwork)(ArtNetNode&);
-        void (PanelFills::*fillPorts)(ArtNetNode&);
-    };
-    static constexpr SettingsReply kSettingsReplies[] = {
-        {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress,
-         protocol::SettingsRecordKind::SettingsNew, true, &PanelFills::fillNetworkTabSettingsNew,
-         &PanelFills::fillPortTabsNew},
-        {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress,
-         protocol::SettingsRecordKind::Legacy, true, &PanelFills::fillNetworkTab,
-         &PanelFills::fillPortTabs},
-        {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
-         protocol::SettingsRecordKind::Voxir, false, &PanelFills::fillVoxirNetworkTab,
-         &PanelFills::fillVoxirTabs},
-    };
     ArtNetNode* selected = selectedNode();
     for (const SettingsReply& kind : kSettingsReplies) {
         if (!((*candidate).*kind.input)(bytes)) continue;
         const std::string mac = ((*candidate).*kind.mac)();
-        const ReplyUse use =
-            m_hooks.settingsReply ? m_hooks.settingsReply(kind.kind, mac, bytes) : ReplyUse::Show;
-        // Only for the selected node, recognised by the MAC inside the record.
-        if (!selected || selected->GetMACAddress() != mac) return;
+        const ReplyUse use = m_hooks.settingsReply
+                                 ? m_hooks.settingsReply(kind.kind, mac, sourceHost, bytes)
+                                 : ReplyUse::Show;
+        // Only for the open node, recognised by the MAC inside the record,
+        // from where that node answers, and while its address is its own.
+        if (!selected || selected != openNode() || selected->GetMACAddress() != mac) return;
+        if (!settingsSourceAccepted(*selected, kind.kind, sourceHost) || inConflict(*selected))
+            return;
         (selected->*kind.input)(bytes);
         if (use == ReplyUse::StoreOnly) return;
-        if (kind.dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
-        m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
-        (m_fills.*kind.fillNetwork)(*selected);
-        (m_fills.*kind.fillPorts)(*selected);
-        if (pixelSetShown()) pixelRecordArrived(*selected, kind.kind);
+        showSettings(*selected, kind.kind);
         return;
     }
     if (candidate->inputArtTrigger(bytes)) {
@@ -222,6 +242,39 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
         if (!selected || qs(selected->GetIPAddress()) != sourceHost) return;
         if (m_hooks.artTriggerReply) m_hooks.artTriggerReply(*candidate);
     }
+}
+
+void Discovery::showSettings(ArtNetNode& node, protocol::SettingsRecordKind record) {
+    const SettingsReply& kind = replyOf(record);
+    if (kind.dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
+    m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
+    (m_fills.*kind.fillNetwork)(node);
+    (m_fills.*kind.fillPorts)(node);
+    if (pixelSetShown()) {
+        pixelRecordArrived(node, kind.kind);
+    } else if (kind.kind == node.SettingsGeneration()) {
+        m_view.enableDmxApply(true);
+    }
+}
+
+void Discovery::showStoredSettings(ArtNetNode& node) {
+    for (const SettingsReply& kind : kSettingsReplies) {
+        const bool used = kind.kind == node.SettingsGeneration() ||
+                          (kind.kind == protocol::SettingsRecordKind::Voxir && node.IsPixelController());
+        if (used && (node.*kind.valid)()) showSettings(node, kind.kind);
+    }
+}
+
+bool Discovery::settingsSourceAccepted(const ArtNetNode& node, protocol::SettingsRecordKind kind,
+                                       const QString& sourceHost) const {
+    if (sourceHost == qs(node.GetIPAddress())) return true;
+    if (m_hooks.awaitsAnswerFrom && m_hooks.awaitsAnswerFrom(node.GetMACAddress(), sourceHost))
+        return true;
+    // A node outside the subnet, read by broadcast, may answer from the
+    // address its record gives it rather than the one its poll reply claims.
+    if (!settingsBroadcast()) return false;
+    const std::string stated = node.SettingsIPAddress(kind);
+    return !stated.empty() && sourceHost == qs(stated);
 }
 
 void Discovery::pixelRecordArrived(ArtNetNode& node, protocol::SettingsRecordKind record) {
@@ -244,18 +297,55 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     if (bindIndex != 0 && bindIndex != 1) return;
 
     const QString ip = qs(candidate->GetIPAddress());
-    const int row = m_nodes.indexOf(ip);
-    if (row < 0) {
-        if (!m_nodes.append(std::move(candidate))) {
-            ++m_nodesDropped;
-            showDropped();
+    const QString mac = qs(candidate->GetMACAddress());
+    int row = m_nodes.indexOf(ip);
+    if (row >= 0) {
+        // A row keeps the MAC it was listed with: another device at its
+        // address is a conflict, not a new identity for the row.
+        const QString listedMac = NodeList::macKey(*m_nodes.at(row));
+        if (!listedMac.isEmpty() && mac != listedMac) {
+            addressConflict(row, mac);
+            return;
         }
-        return;
+    } else {
+        // A listed MAC at a new address: that node moved (an address change,
+        // Fix My Device, DHCP), its row follows it.
+        row = m_nodes.indexOfMac(NodeList::macKey(*candidate));
+        if (row < 0) {
+            if (!m_nodes.append(std::move(candidate))) {
+                ++m_nodesDropped;
+                showDropped();
+            }
+            return;
+        }
     }
-    if (ArtNetNode* selected = selectedNode(); selected && qs(selected->GetIPAddress()) == ip)
-        m_view.showNodeReport(shownText(candidate->GetNodeReport()));
+    if (row == selectedRow()) m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.replied(row);
+}
+
+void Discovery::addressConflict(int row, const QString& otherMac) {
+    if (!m_nodes.setConflict(row, otherMac)) return;
+    showConflicts();
+    if (row != selectedRow()) return;
+    const QString name = nodeName(*m_nodes.at(row));
+    clearUserInterface();
+    m_view.showOutcome(QStringLiteral("Two devices answer at the address of %1 (MAC %2): its "
+                                      "panels are closed and its commands off until a scan")
+                           .arg(name, m_nodes.conflictingMacs(row)));
+}
+
+void Discovery::showConflicts() {
+    const QStringList addresses = m_nodes.conflictedAddresses();
+    QString text;
+    if (addresses.size() == 1) {
+        text = QStringLiteral("Two devices answer at %1 (MAC %2): its commands are off until a scan")
+                   .arg(addresses.first(), m_nodes.conflictingMacs(m_nodes.indexOf(addresses.first())));
+    } else if (!addresses.isEmpty()) {
+        text = QStringLiteral("Two devices answer at each of %1: their commands are off until a scan")
+                   .arg(addresses.join(QStringLiteral(", ")));
+    }
+    m_view.showCondition(Condition::AddressConflict, text);
 }
 
 void Discovery::showReceiveBuffer() {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Alerts.h"
 #include "DatagramGate.h"
@@ -38,11 +39,18 @@ public:
         std::function<void()> showSelectorAction;
         std::function<void()> showSelectorVoxirAction;
         std::function<void(protocol::ArtNetNode&)> artTriggerReply;
-        // Every settings reply, of any node, before the selected node's is
-        // stored: a write confirmation may keep it from refilling the panels.
+        // Every settings reply, of any node and from any sender, before the
+        // selected node's is stored: a write confirmation may keep it from
+        // refilling the panels.
         std::function<ReplyUse(protocol::SettingsRecordKind, const std::string& mac,
-                               const protocol::Datagram& reply)>
+                               const QString& sourceHost, const protocol::Datagram& reply)>
             settingsReply;
+        // A write's read-back asks the node with that MAC at sourceHost too
+        // (a write that gives it another address).
+        std::function<bool(const std::string& mac, const QString& sourceHost)> awaitsAnswerFrom;
+        // The open node is about to be left (another selection, a scan): true
+        // to go on, false to stay with it. Asks about unapplied changes.
+        std::function<bool(protocol::ArtNetNode& open)> leaveNode;
     };
 
     static constexpr int kScanWindowMs = 3000;
@@ -61,11 +69,12 @@ public:
     // ---- Start-up. ------------------------------------------------------------
     void awakeFromNib();
     void applicationDidFinishLaunching();
-    // A fresh endpoint, then a scan.
+    // A fresh endpoint, then a scan; nothing when the open node is not left.
     void interfaceIPSelector();
 
     // ---- Scan and reply dispatch. ---------------------------------------------
-    void scan();
+    // False, and nothing done, when the open node is not left.
+    bool scan();
     void finishedScan();
     void didReceiveData(const QByteArray& datagram, const QString& sourceHost);
     void PollSelectedNode();
@@ -75,7 +84,16 @@ public:
     KeepPolling& keepPolling() { return m_keepPolling; }
 
     // ---- Selection. -----------------------------------------------------------
+    // Opens the selected node, once the open one may be left; otherwise the
+    // selection goes back to the open node.
     void tableViewSelectionDidChange();
+    // The node whose panels the window shows (or waits to fill), if any.
+    protocol::ArtNetNode* openNode() const;
+    // True when there is no open node or the leaveNode hook lets it go.
+    bool leaveOpenNode();
+    // Shows the open node's stored record of that kind again, when the open
+    // node has that MAC (a read-back that ended without a confirmation).
+    void showStoredRecord(const std::string& mac, protocol::SettingsRecordKind record);
     void clearUserInterface();
     void EnableDisableControls(int flag);
     // Drops the selected node from the list (after an address change or a Fix
@@ -97,6 +115,13 @@ public:
     int selectedRow() const;
     protocol::ArtNetNode* selectedNode() const;
     bool settingsBroadcast() const;
+    // Two devices answer at the node's address: no command may go to it.
+    bool inConflict(const protocol::ArtNetNode& node) const;
+    // A command may go to the node: false, with the reason on the status
+    // line, while its address is in conflict.
+    bool mayCommand(const protocol::ArtNetNode& node);
+    // The selected node, if a command may act on it.
+    protocol::ArtNetNode* commandNode();
     // Where a settings request or write for the node goes.
     QString settingsDestination(const protocol::ArtNetNode& node) const;
     bool pixelSetShown() const;
@@ -128,6 +153,18 @@ private:
     void openEndpoint();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
                         const protocol::Datagram& bytes);
+    // A poll reply with another MAC at a listed address.
+    void addressConflict(int row, const QString& otherMac);
+    void showConflicts();
+    // Stores nothing: shows a stored record in the panels and enables what
+    // it enables.
+    void showSettings(protocol::ArtNetNode& node, protocol::SettingsRecordKind record);
+    // A settings reply from sourceHost may speak for node.
+    bool settingsSourceAccepted(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
+                                const QString& sourceHost) const;
+    void openSelectedNode();
+    // Shows the stored records of the node being opened at once.
+    void showStoredSettings(protocol::ArtNetNode& node);
     void selectPixelController(protocol::ArtNetNode& node);
     void selectDmxNode(protocol::ArtNetNode& node, bool current);
     void sendSettingsRequest(const protocol::ArtNetNode& node, const protocol::Datagram& request);
@@ -150,6 +187,15 @@ private:
         bool pixel = false;
     };
     PixelRecords m_pixelRecords;
+
+    // The open node, by its MAC and address as they were when it was opened.
+    struct OpenNode {
+        QString mac;
+        QString ip;
+    };
+    std::optional<OpenNode> m_open;
+    bool m_reselecting = false;  // the selection goes back to the open node
+    int m_usedInterface = -1;    // the pop-up's item the endpoint was opened for
 
     InterfaceLists m_interfaces;
     NodeList m_nodes;

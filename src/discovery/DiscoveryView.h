@@ -34,6 +34,7 @@ enum class Condition {
     NoInterface,        // no interface to scan from
     SettingsBroadcast,  // settings go by broadcast
     SettingsFile,       // the settings file could not be used as it is
+    AddressConflict,    // two devices answer at one listed address
     Dropped,            // datagrams or nodes dropped at a bound since the scan
     ReceiveBuffer,      // the kernel granted a smaller receive buffer than asked
 };
@@ -53,8 +54,12 @@ public:
     virtual void showInterfaces(const QStringList& items) = 0;
     // The pop-up's chosen item, -1 when none.
     virtual int selectedInterface() const = 0;
+    // Chooses the pop-up's item at index again (a change the user took back).
+    virtual void chooseInterface(int index) = 0;
     // The node table's selected row (a row of NodeList), -1 when none.
     virtual int selectedRow() const = 0;
+    // Selects the view row of that node list row (none for -1).
+    virtual void selectRow(int nodeListRow) = 0;
     // No row selected and none current, so that removing a row selects none.
     virtual void clearSelection() = 0;
     // Scan button and table are disabled while a scan window of windowMs runs.
@@ -73,6 +78,8 @@ public:
     // The DMX set's recorder views (recorderView, controlsView).
     virtual void showRecorderViews(bool shown) = 0;
     virtual void enableCommands(CommandGroup group, PanelSet set, bool enabled) = 0;
+    // The DMX set's apply button (apply1): on once the node's record is shown.
+    virtual void enableDmxApply(bool enabled) = 0;
     // The pixel set's apply buttons: voxirApply writes the pixel record,
     // voxirPortAApply the settings record of the firmware's generation.
     virtual void enablePixelApply(bool voxirApply, bool voxirPortAApply) = 0;

@@ -9,6 +9,11 @@
 
 namespace zeph::discovery {
 
+QString NodeList::macKey(const protocol::ArtNetNode& node) {
+    const QString mac = qs(node.GetMACAddress());
+    return mac == QLatin1String("00:00:00:00:00:00") ? QString() : mac;
+}
+
 const QStringList& NodeList::columnIdentifiers() {
     static const QStringList ids{QStringLiteral("ipAddress"),  QStringLiteral("deviceName"),
                                  QStringLiteral("model"),      QStringLiteral("firmwareVersion"),
@@ -78,7 +83,12 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
                                                           : cellText(node, identifier);
     if (identifier == QLatin1String("deviceName") && isUnconfirmed(qs(node.GetIPAddress())))
         text += unconfirmedMarker();
+    if (identifier == QLatin1String("deviceName") && isConflicted(row)) text += conflictMarker();
     if (role == Qt::DisplayRole) return text;
+    if (isConflicted(row)) {
+        text += QStringLiteral("\nTwo devices answer at %1: MAC %2. Scan again to resolve it.")
+                    .arg(qs(node.GetIPAddress()), conflictingMacs(row));
+    }
     if (text.isEmpty()) return {};
     return plainToolTip(text);
 }
@@ -100,7 +110,9 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
     if (m_rows.contains(ip)) return true;
     if (size() >= kMaxNodes) return false;
     m_rows.insert(ip, size());
-    m_nodes.push_back({std::move(node), m_clock(), m_poll, false});
+    if (const QString mac = macKey(*node); !mac.isEmpty() && !m_macRows.contains(mac))
+        m_macRows.insert(mac, size());
+    m_nodes.push_back({std::move(node), m_clock(), m_poll, false, {}});
     if (m_batchDepth == 0) publish();
     return true;
 }
@@ -142,7 +154,14 @@ void NodeList::publish() {
 }
 
 void NodeList::rowUpdated(int row) {
-    if (row < 0 || row >= shownRows()) return;  // a new row shows as it is inserted
+    if (row < 0 || row >= size()) return;
+    // A node that moved to another address, or told its MAC at last, is
+    // found under the new one.
+    const protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
+    const QString mac = macKey(node);
+    if (indexOf(qs(node.GetIPAddress())) != row || (!mac.isEmpty() && !m_macRows.contains(mac)))
+        reindex();
+    if (row >= shownRows()) return;  // a new row shows as it is inserted
     m_changed.push_back(row);
     if (m_batchDepth == 0) publish();
 }
@@ -171,6 +190,30 @@ bool NodeList::isOffline(int row) const {
     return row >= 0 && row < size() && m_nodes[static_cast<std::size_t>(row)].offline;
 }
 
+bool NodeList::setConflict(int row, const QString& otherMac) {
+    if (row < 0 || row >= size() || isConflicted(row)) return false;
+    m_nodes[static_cast<std::size_t>(row)].conflictMac = otherMac;
+    rowUpdated(row);
+    return true;
+}
+
+bool NodeList::isConflicted(int row) const {
+    return row >= 0 && row < size() && !m_nodes[static_cast<std::size_t>(row)].conflictMac.isEmpty();
+}
+
+QString NodeList::conflictingMacs(int row) const {
+    if (!isConflicted(row)) return {};
+    const Row& entry = m_nodes[static_cast<std::size_t>(row)];
+    return QStringLiteral("%1 and %2").arg(qs(entry.node->GetMACAddress()), entry.conflictMac);
+}
+
+QStringList NodeList::conflictedAddresses() const {
+    QStringList addresses;
+    for (const Row& entry : m_nodes)
+        if (!entry.conflictMac.isEmpty()) addresses << qs(entry.node->GetIPAddress());
+    return addresses;
+}
+
 qint64 NodeList::ageMs(int row) const {
     return m_clock() - m_nodes[static_cast<std::size_t>(row)].seenMs;
 }
@@ -197,6 +240,7 @@ void NodeList::clear() {
     beginResetModel();
     m_nodes.clear();
     m_rows.clear();
+    m_macRows.clear();
     m_unconfirmed.clear();
     m_poll = 0;
     m_shownRows = 0;
@@ -217,8 +261,13 @@ void NodeList::setUnconfirmed(const QString& ipAddress, bool unconfirmed) {
 
 void NodeList::reindex() {
     m_rows.clear();
-    for (int row = 0; row < size(); ++row)
-        m_rows.insert(qs(m_nodes[static_cast<std::size_t>(row)].node->GetIPAddress()), row);
+    m_macRows.clear();
+    for (int row = 0; row < size(); ++row) {
+        const protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
+        m_rows.insert(qs(node.GetIPAddress()), row);
+        if (const QString mac = macKey(node); !mac.isEmpty() && !m_macRows.contains(mac))
+            m_macRows.insert(mac, row);
+    }
 }
 
 }  // namespace zeph::discovery

@@ -1,8 +1,9 @@
 #pragma once
 // The node list: one ArtNetNode per answering node, in order of first reply,
-// unique by IP address text; and the device table's model over it (row i is
-// entry i). Each row also keeps when its node last replied to a poll and
-// whether it has gone silent (offline) while polling continues.
+// unique by IP address text and by MAC address; and the device table's model
+// over it (row i is entry i). Each row also keeps when its node last replied
+// to a poll, whether it has gone silent (offline) while polling continues,
+// and whether a second device answers at its address (a conflict).
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -51,12 +52,19 @@ public:
     static QString cellText(protocol::ArtNetNode& node, const QString& identifier);
     // What the device-name cell adds while a write is unconfirmed.
     static QString unconfirmedMarker() { return QStringLiteral("  (write not confirmed)"); }
+    // What it adds while two devices answer at the row's address.
+    static QString conflictMarker() { return QStringLiteral("  (address conflict)"); }
 
     int size() const { return static_cast<int>(m_nodes.size()); }
     bool isEmpty() const { return m_nodes.empty(); }
     protocol::ArtNetNode* at(int row) const;
     // Row of the node with that IP address text, or -1. Constant time.
     int indexOf(const QString& ipAddress) const { return m_rows.value(ipAddress, -1); }
+    // Row of the node with that MAC address text, or -1; never a row for the
+    // all-zero MAC, which devices that know none send. Constant time.
+    int indexOfMac(const QString& macAddress) const { return m_macRows.value(macAddress, -1); }
+    // The node's MAC text as rows are found by it: empty for the all-zero MAC.
+    static QString macKey(const protocol::ArtNetNode& node);
 
     // Between these, appended nodes are listed at once (size(), at() and
     // indexOf() see them at once) and the model is told of them and of row
@@ -72,7 +80,7 @@ public:
     // Appends a node whose address is not listed yet (inserts one row);
     // false, and nothing listed, when the list is full.
     bool append(std::unique_ptr<protocol::ArtNetNode> node);
-    // The node at row was updated in place.
+    // The node at row was updated in place; its address or MAC may have changed.
     void rowUpdated(int row);
     // The node at row answered the latest poll: online, seen now.
     void replied(int row);
@@ -80,6 +88,15 @@ public:
     // unanswered turn offline, and every Last Seen cell is refreshed.
     void pollSent();
     bool isOffline(int row) const;
+    // Another device (by MAC) answered at the row's address: the row keeps its
+    // node and is in conflict until the list is cleared. The other MAC is kept
+    // for the tooltip; false when the row was in conflict already.
+    bool setConflict(int row, const QString& otherMac);
+    bool isConflicted(int row) const;
+    // "02:7C:4D:01:00:02 and 02:7C:4D:01:00:03": the MACs answering at the row.
+    QString conflictingMacs(int row) const;
+    // The addresses of the rows in conflict, in row order.
+    QStringList conflictedAddresses() const;
     void removeAt(int row);
     void clear();
 
@@ -100,6 +117,7 @@ private:
         qint64 seenMs = 0;     // of m_clock, at the last reply
         int answeredPoll = 0;  // m_poll at the last reply
         bool offline = false;
+        QString conflictMac;  // another device's MAC at this address; empty: none
     };
     std::vector<Row> m_nodes;
     Clock m_clock;
@@ -108,7 +126,8 @@ private:
     int m_batchDepth = 0;
     Pace m_publishPace;
     std::vector<int> m_changed;  // rows updated in the batch
-    QHash<QString, int> m_rows;
+    QHash<QString, int> m_rows;     // by IP address
+    QHash<QString, int> m_macRows;  // by MAC address
     QSet<QString> m_unconfirmed;  // IP addresses
 };
 

@@ -20,9 +20,62 @@ bool basicRecorderOnly(const ArtNetNode& node) {
 }  // namespace
 
 void Discovery::tableViewSelectionDidChange() {
+    if (m_reselecting) return;
+    ArtNetNode* open = openNode();
+    if (open && open == selectedNode()) return;  // the open node's row, selected again
+    if (!leaveOpenNode()) {
+        // Stays with the open node: its row is selected again, nothing reopened.
+        m_reselecting = true;
+        m_view.selectRow(m_nodes.indexOf(m_open->ip));
+        m_reselecting = false;
+        return;
+    }
+    openSelectedNode();
+}
+
+ArtNetNode* Discovery::openNode() const {
+    if (!m_open) return nullptr;
+    // By MAC first: a node that moved keeps its row.
+    int row = m_nodes.indexOfMac(m_open->mac);
+    if (row < 0) row = m_nodes.indexOf(m_open->ip);
+    ArtNetNode* node = m_nodes.at(row);
+    return node && qs(node->GetMACAddress()) == m_open->mac ? node : nullptr;
+}
+
+bool Discovery::leaveOpenNode() {
+    ArtNetNode* open = openNode();
+    return !open || !m_hooks.leaveNode || m_hooks.leaveNode(*open);
+}
+
+void Discovery::showStoredRecord(const std::string& mac, protocol::SettingsRecordKind record) {
+    ArtNetNode* open = openNode();
+    if (open && open->GetMACAddress() == mac && !inConflict(*open)) showSettings(*open, record);
+}
+
+bool Discovery::inConflict(const ArtNetNode& node) const {
+    return m_nodes.isConflicted(m_nodes.indexOf(qs(node.GetIPAddress())));
+}
+
+bool Discovery::mayCommand(const ArtNetNode& node) {
+    if (!inConflict(node)) return true;
+    m_view.showOutcome(QStringLiteral("Nothing sent to %1: two devices answer at its address "
+                                      "(MAC %2); scan again to resolve it")
+                           .arg(nodeName(node),
+                                m_nodes.conflictingMacs(m_nodes.indexOf(qs(node.GetIPAddress())))));
+    return false;
+}
+
+ArtNetNode* Discovery::commandNode() {
+    ArtNetNode* node = selectedNode();
+    return node && mayCommand(*node) ? node : nullptr;
+}
+
+void Discovery::openSelectedNode() {
     clearUserInterface();
     ArtNetNode* node = selectedNode();
     if (!node) return;
+    if (!mayCommand(*node)) return;  // says why nothing opens
+    m_open = OpenNode{qs(node->GetMACAddress()), qs(node->GetIPAddress())};
 
     const QString model = qs(node->GetDeviceType());
     const int major = node->GetFirmwareVersionHi();
@@ -72,6 +125,7 @@ void Discovery::selectPixelController(ArtNetNode& node) {
         if (basicRecorderOnly(node)) m_view.showShowDescription(PanelSet::Pixel, kFirmwareNotice);
     }
     sendSettingsRequest(node, node.CreateVoXIRSettingsRequest());
+    showStoredSettings(node);
 }
 
 void Discovery::selectDmxNode(ArtNetNode& node, bool current) {
@@ -83,12 +137,15 @@ void Discovery::selectDmxNode(ArtNetNode& node, bool current) {
 
     if (!current) {
         sendSettingsRequest(node, node.CreateSettingsRequest());
-        return;
+    } else {
+        sendSettingsRequest(node, node.CreateSettingsNewRequest());
+        m_view.selectShow(PanelSet::Dmx, 1);
+        if (m_hooks.showSelectorAction) m_hooks.showSelectorAction();
+        if (basicRecorderOnly(node)) m_view.showShowDescription(PanelSet::Dmx, kFirmwareNotice);
     }
-    sendSettingsRequest(node, node.CreateSettingsNewRequest());
-    m_view.selectShow(PanelSet::Dmx, 1);
-    if (m_hooks.showSelectorAction) m_hooks.showSelectorAction();
-    if (basicRecorderOnly(node)) m_view.showShowDescription(PanelSet::Dmx, kFirmwareNotice);
+    // What the node sent when it was last open is shown until its reply
+    // refreshes it.
+    showStoredSettings(node);
 }
 
 void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Datagram& request) {
@@ -96,6 +153,7 @@ void Discovery::sendSettingsRequest(const ArtNetNode& node, const protocol::Data
 }
 
 void Discovery::clearUserInterface() {
+    m_open.reset();
     m_pixelRecords = {};
     m_view.clearUserInterface();
     m_fills.clearPanels();
@@ -105,7 +163,9 @@ void Discovery::removeSelectedNode() {
     const int row = selectedRow();
     if (!m_nodes.at(row)) return;
     // Cleared first: a selection left to the table would move to a
-    // neighbouring row, which would then be requested on its own.
+    // neighbouring row, which would then be requested on its own. The node
+    // is gone: there is nothing left to ask about it.
+    m_open.reset();
     m_view.clearSelection();
     m_nodes.removeAt(row);
     clearUserInterface();

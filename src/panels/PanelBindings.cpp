@@ -1,7 +1,9 @@
 #include "panels/PanelBindings.h"
 
+#include <QLineEdit>
 #include <algorithm>
 
+#include "panels/NetworkPanel.h"
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
@@ -9,6 +11,7 @@
 namespace zeph::panels {
 
 using protocol::ArtNetNode;
+using protocol::SettingsRecordKind;
 
 PanelBindings::PanelBindings(const WindowPanels& panels,
                              FieldValidation::SelectedModel selectedModel, QObject* parent)
@@ -26,10 +29,21 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     for (NetworkPanelBinding* network : {m_network.get(), m_networkVoxir.get()})
         connect(network, &NetworkPanelBinding::valueChosen, m_validation.get(),
                 &FieldValidation::neutralise);
+    // The names and addresses go by Update Name and Update Network Address,
+    // not by a settings write.
+    QList<QWidget*> ownCommands;
+    for (NetworkPanel* network : {&panels.network, &panels.networkVoxir})
+        ownCommands << network->shortName << network->longName << network->ipAddress
+                    << network->subnetMask << network->gateway;
+    m_changes = std::make_unique<UnappliedChanges>(
+        QList<QTabWidget*>{&panels.deviceTabs, &panels.voxirDeviceTabs},
+        QList<QWidget*>{&panels.network, panels.ports[0], panels.ports[1], panels.ports[2],
+                        panels.ports[3], &panels.recorder, &panels.networkVoxir, &panels.portA,
+                        &panels.pixels, &panels.recorderVoxir},
+        ownCommands);
 
     const QList<const QWidget*> ports{panels.ports[0], panels.ports[1], panels.ports[2],
                                       panels.ports[3]};
-    m_portTabs = ports + QList<const QWidget*>{&panels.portA, &panels.recorder, &panels.recorderVoxir};
     m_tabOrder = QList<const QWidget*>{&panels.network} + ports +
                  QList<const QWidget*>{&panels.recorder, &panels.networkVoxir, &panels.portA,
                                        &panels.pixels, &panels.recorderVoxir};
@@ -49,25 +63,40 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
 
 PanelBindings::~PanelBindings() = default;
 
+void PanelBindings::filled(const ArtNetNode& node, SettingsRecordKind record) {
+    m_filled[record] = NodeKey{node.GetMACAddress(), node.GetIPAddress()};
+}
+
+bool PanelBindings::filledFor(SettingsRecordKind record, const ArtNetNode& node) const {
+    const auto it = m_filled.find(record);
+    return it != m_filled.end() &&
+           it->second == NodeKey{node.GetMACAddress(), node.GetIPAddress()};
+}
+
+bool PanelBindings::refills(const QWidget& panel) {
+    if (m_changes->in({&panel})) return false;
+    neutralise({&panel});
+    return true;
+}
+
 void PanelBindings::fillNetworkTab(ArtNetNode& node) {
-    neutralise({&m_panels.network});
-    m_network->fillNetworkTab(node);
+    if (refills(m_panels.network)) m_network->fillNetworkTab(node);
 }
 
 void PanelBindings::fillNetworkTabSettingsNew(ArtNetNode& node) {
-    neutralise({&m_panels.network});
-    m_network->fillNetworkTabSettingsNew(node);
+    if (refills(m_panels.network)) m_network->fillNetworkTabSettingsNew(node);
 }
 
 void PanelBindings::fillVoxirNetworkTab(ArtNetNode& node) {
-    neutralise({&m_panels.networkVoxir});
-    m_networkVoxir->fillVoxirNetworkTab(node);
+    if (refills(m_panels.networkVoxir)) m_networkVoxir->fillVoxirNetworkTab(node);
 }
 
 void PanelBindings::fillPortTabs(ArtNetNode& node) {
-    neutralise(m_portTabs);
-    for (const auto& port : m_ports) port->fillLegacy(node);
-    m_portA->fillLegacy(node);
+    for (const auto& port : m_ports) {
+        if (refills(port->panel())) port->fillLegacy(node);
+    }
+    if (refills(m_panels.portA)) m_portA->fillLegacy(node);
+    filled(node, SettingsRecordKind::Legacy);
     showPortViews(node);
     // Legacy nodes have no recorder.
     m_panels.recorder.setVisible(false);
@@ -75,19 +104,21 @@ void PanelBindings::fillPortTabs(ArtNetNode& node) {
 }
 
 void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
-    neutralise(m_portTabs);
-    for (const auto& port : m_ports) port->fillSettingsNew(node);
-    m_portA->fillSettingsNew(node);
-    m_recorder->fill(node);
-    m_recorderVoxir->fill(node);
+    for (const auto& port : m_ports) {
+        if (refills(port->panel())) port->fillSettingsNew(node);
+    }
+    if (refills(m_panels.portA)) m_portA->fillSettingsNew(node);
+    if (refills(m_panels.recorder)) m_recorder->fill(node);
+    if (refills(m_panels.recorderVoxir)) m_recorderVoxir->fill(node);
+    filled(node, SettingsRecordKind::SettingsNew);
     showPortViews(node);
     m_panels.recorder.setVisible(true);
     m_panels.controls.setVisible(true);
 }
 
 void PanelBindings::fillVoxirTabs(ArtNetNode& node) {
-    neutralise({&m_panels.pixels});
-    m_pixels->fill(node);
+    if (refills(m_panels.pixels)) m_pixels->fill(node);
+    filled(node, SettingsRecordKind::Voxir);
 }
 
 void PanelBindings::showPortViews(ArtNetNode& node) {
@@ -100,7 +131,36 @@ void PanelBindings::showPortViews(ArtNetNode& node) {
 }
 
 void PanelBindings::clearPanels() {
+    m_changes->clearAll();
     neutralise(m_tabOrder);
+    m_filled.clear();
+}
+
+QList<const QWidget*> PanelBindings::writtenPanels(const ArtNetNode& node,
+                                                  SettingsRecordKind record) const {
+    using discovery::PanelSet;
+    const PanelSet set = node.IsPixelController() ? PanelSet::Pixel : PanelSet::Dmx;
+    QList<const QWidget*> panels;
+    // The legacy network step takes the mode, which no field check covers.
+    if (set == PanelSet::Dmx && record == SettingsRecordKind::Legacy) panels << &m_panels.network;
+    for (const CollectedPanels& collected : m_collected) {
+        if (collected.set == set && collected.record == record) panels += collected.panels;
+    }
+    return panels;
+}
+
+QStringList PanelBindings::unappliedTabs(const ArtNetNode& node,
+                                         std::optional<SettingsRecordKind> except) const {
+    QList<const QWidget*> panels;
+    for (SettingsRecordKind record : recordsOf(node)) {
+        if (record != except) panels += writtenPanels(node, record);
+    }
+    return m_changes->tabsOf(panels);
+}
+
+std::vector<SettingsRecordKind> PanelBindings::recordsOf(const ArtNetNode& node) {
+    if (!node.IsPixelController()) return {node.SettingsGeneration()};
+    return {node.SettingsGeneration(), SettingsRecordKind::Voxir};
 }
 
 void PanelBindings::neutralise(const QList<const QWidget*>& panels) {
@@ -131,10 +191,8 @@ std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::Pa
     if (entries.isEmpty()) return std::nullopt;
     QStringList lines;
     for (const FieldValidation::InvalidEntry& entry : entries) {
-        lines << QStringLiteral("%1: \"%2\" (allowed: %3 to %4)")
-                     .arg(entry.caption, entry.text)
-                     .arg(entry.min)
-                     .arg(entry.max);
+        lines << QStringLiteral("%1: \"%2\" (allowed: %3)")
+                     .arg(entry.caption, entry.text, entry.allowed);
     }
     return discovery::Alert::refusal(
         QStringLiteral("Settings Not Written"),

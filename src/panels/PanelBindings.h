@@ -6,8 +6,10 @@
 
 #include <QObject>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "discovery/Alerts.h"
@@ -18,6 +20,7 @@
 #include "panels/NetworkPanelBinding.h"
 #include "panels/PixelOutputBinding.h"
 #include "panels/RecorderOptionsBinding.h"
+#include "panels/UnappliedChanges.h"
 #include "panels/WindowPanels.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/FieldNames.h"
@@ -31,15 +34,38 @@ public:
                   QObject* parent = nullptr);
     ~PanelBindings() override;
 
-    // Fills, called after a settings reply for the selected node was stored.
+    using SettingsRecordKind = protocol::SettingsRecordKind;
+
+    // Fills, called after a settings reply for the selected node was stored
+    // (or, at selection, with the node's stored records). A panel that holds
+    // unapplied changes keeps them: its fill waits for a write or a discard.
     void fillNetworkTab(protocol::ArtNetNode& node) override;
     void fillNetworkTabSettingsNew(protocol::ArtNetNode& node) override;
     void fillVoxirNetworkTab(protocol::ArtNetNode& node) override;
     void fillPortTabs(protocol::ArtNetNode& node) override;
     void fillPortTabsNew(protocol::ArtNetNode& node) override;
     void fillVoxirTabs(protocol::ArtNetNode& node) override;
-    // Every panel of both sets back on the neutral background.
+    // Every panel of both sets back on the neutral background, filled for no
+    // node, without unapplied changes.
     void clearPanels() override;
+
+    // The panels show record `record` of this node (by MAC and address), so
+    // that a collect for that record takes this node's values.
+    bool filledFor(SettingsRecordKind record, const protocol::ArtNetNode& node) const;
+
+    // The user's unapplied changes in the panels.
+    UnappliedChanges& changes() { return *m_changes; }
+    const UnappliedChanges& changes() const { return *m_changes; }
+    // The panels whose values a write of that record of the node takes.
+    QList<const QWidget*> writtenPanels(const protocol::ArtNetNode& node,
+                                        SettingsRecordKind record) const;
+    // The settings records the node's panel set writes: the generation's,
+    // and a pixel controller's pixel record.
+    static std::vector<SettingsRecordKind> recordsOf(const protocol::ArtNetNode& node);
+    // The tabs holding unapplied changes that a write of the node's records
+    // other than `except` would take, in tab order.
+    QStringList unappliedTabs(const protocol::ArtNetNode& node,
+                              std::optional<SettingsRecordKind> except = std::nullopt) const;
 
     // Collect steps of the DMX-node panel set, before a write or an address
     // change. A null node does nothing.
@@ -76,6 +102,9 @@ public:
 
 private:
     void showPortViews(protocol::ArtNetNode& node);
+    void filled(const protocol::ArtNetNode& node, SettingsRecordKind record);
+    // Readies a panel for a fill: false, for no fill, while it holds changes.
+    bool refills(const QWidget& panel);
     // A fill shows stored values, never red ones.
     void neutralise(const QList<const QWidget*>& panels);
 
@@ -88,7 +117,6 @@ private:
     };
 
     WindowPanels m_panels;
-    QList<const QWidget*> m_portTabs;  // ports 1 to 4, port A and both recorder option panels
     QList<const QWidget*> m_tabOrder;  // every panel of both sets, as their tabs show them
     std::vector<CollectedPanels> m_collected;
     std::unique_ptr<NetworkPanelBinding> m_network;
@@ -99,6 +127,10 @@ private:
     std::unique_ptr<RecorderOptionsBinding> m_recorderVoxir;
     std::unique_ptr<PixelOutputBinding> m_pixels;
     std::unique_ptr<FieldValidation> m_validation;
+    std::unique_ptr<UnappliedChanges> m_changes;
+    // The node each record's panels were filled for, by MAC and address.
+    using NodeKey = std::pair<std::string, std::string>;
+    std::map<SettingsRecordKind, NodeKey> m_filled;
 };
 
 }  // namespace zeph::panels

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class QTabWidget;
+
 namespace zeph::panels {
 
 class DmxPortPanel;
@@ -22,6 +24,8 @@ struct WindowPanels {
     RecorderOptionsPanel& recorderVoxir;
     RecorderControlsPanel& controls;
     RecorderControlsPanel& controlsVoxir;
+    QTabWidget& deviceTabs;       // the DMX set's tabs
+    QTabWidget& voxirDeviceTabs;  // the pixel set's tabs
 };
 
 }  // namespace zeph::panels

@@ -187,4 +187,13 @@ std::string ArtNetNode::GetArtTriggerData() const {
     return textField(m_artTrigger, m_artTriggerValid, trigger::kData, trigger::kDataSize);
 }
 
+std::string ArtNetNode::SettingsIPAddress(SettingsRecordKind kind) const {
+    switch (kind) {
+    case SettingsRecordKind::Legacy: return GetSettingsIPAddress();
+    case SettingsRecordKind::SettingsNew: return GetSettingsNewIPAddress();
+    case SettingsRecordKind::Voxir: break;
+    }
+    return GetVoxirSettingsIPAddress();
+}
+
 }  // namespace zeph::protocol

@@ -65,6 +65,9 @@ public:
     SettingsRecordKind SettingsGeneration() const {
         return UsesLegacySettings() ? SettingsRecordKind::Legacy : SettingsRecordKind::SettingsNew;
     }
+    // The IP address the stored record of that kind gives the node; empty
+    // while the record is not valid.
+    std::string SettingsIPAddress(SettingsRecordKind kind) const;
     int GetFirmwareVersionLo() const;
     // The 15-bit port address (net, sub-net, universe nibble) of each of the
     // first GetNumPorts() ports, at most four, that the reply marks as an

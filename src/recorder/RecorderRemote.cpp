@@ -78,7 +78,7 @@ bool RecorderRemote::sendTo(const TriggerCommand& command, const QString& host) 
 }
 
 bool RecorderRemote::sendToNode(const TriggerCommand& command) {
-    const ArtNetNode* node = m_discovery.selectedNode();
+    const ArtNetNode* node = m_discovery.commandNode();
     return node && sendTo(command, qs(node->GetIPAddress()));
 }
 

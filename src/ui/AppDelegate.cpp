@@ -57,8 +57,14 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         [this] { m_recorder->showSelectorAction(); },
         [this] { m_recorder->showSelectorVoxirAction(); },
         [this](protocol::ArtNetNode& trigger) { m_recorder->inputArtTrigger(trigger); },
-        [this](protocol::SettingsRecordKind kind, const std::string& mac,
-               const protocol::Datagram& reply) { return m_confirmation->offer(kind, mac, reply); },
+        [this](protocol::SettingsRecordKind kind, const std::string& mac, const QString& source,
+               const protocol::Datagram& reply) {
+            return m_confirmation->offer(kind, mac, source, reply);
+        },
+        [this](const std::string& mac, const QString& source) {
+            return m_confirmation->awaitsAnswerFrom(mac, source);
+        },
+        [this](protocol::ArtNetNode& open) { return m_leaveNode->leave(open); },
     });
 
     // Settings-broadcast mode, apply, snapshots and the node-report refresh.
@@ -66,10 +72,11 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         *m_discovery,
         commands::SettingsBroadcast::Flag{[this] { return settingsBroadcast(); },
                                           [this](bool on) { setSettingsBroadcastTag(on ? 1 : 0); }});
-    m_edits = std::make_unique<panels::EditWatch>(
-        QList<QWidget*>{m_window->deviceTabs(), m_window->voxirDeviceTabs()});
-    m_confirmation = std::make_unique<commands::WriteConfirmation>(
-        *m_discovery, *m_edits, m_platform.answerMs);
+    m_confirmation =
+        std::make_unique<commands::WriteConfirmation>(*m_discovery, m_platform.answerMs);
+    m_confirmation->setNote([this](const std::string& mac, protocol::SettingsRecordKind written) {
+        return unappliedNote(mac, written);
+    });
     m_dmxCommands = std::make_unique<commands::DmxNodeCommands>(*m_discovery, *m_panels,
                                                                 *m_settingsBroadcast, *m_confirmation);
     m_dmxCommands->setControlsDestinationIP([this] { return m_recorder->ControlsDestinationIP(); });
@@ -79,6 +86,13 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
     m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(
         *m_discovery, *m_panels, *m_settingsBroadcast, *m_confirmation);
+    m_leaveNode = std::make_unique<commands::LeaveNode>(*m_discovery, *m_panels, *m_dmxCommands,
+                                                        *m_pixelCommands);
+    // Quitting asks about unapplied changes, and waits for the read-back of
+    // what it applies.
+    m_window->setCloseGuard([this] { return mayClose(); });
+    connect(m_confirmation.get(), &commands::WriteConfirmation::settled, this,
+            &AppDelegate::writeSettled);
     // File | Save and Load Node Settings.
     m_backup = std::make_unique<commands::NodeSettingsBackup>(
         *m_discovery, fills, *m_panels, *m_confirmation, *m_platform.fileDialogs);
@@ -143,13 +157,14 @@ void AppDelegate::showHelp(const QString& text) {
 
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
+    m_window->setCloseGuard({});
     m_backup.reset();
+    m_leaveNode.reset();
     m_recovery.reset();
     m_addressChange.reset();
     m_pixelCommands.reset();
     m_dmxCommands.reset();
     m_confirmation.reset();
-    m_edits.reset();
     m_settingsBroadcast.reset();
     m_recorder.reset();
     m_discovery.reset();
@@ -159,6 +174,37 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::start() {
     m_discovery->awakeFromNib();
     m_discovery->applicationDidFinishLaunching();
+}
+
+QString AppDelegate::unappliedNote(const std::string& mac, protocol::SettingsRecordKind written) const {
+    const protocol::ArtNetNode* open = m_discovery->openNode();
+    if (!open || open->GetMACAddress() != mac) return {};
+    const QStringList tabs = m_panels->unappliedTabs(*open, written);
+    if (tabs.isEmpty()) return {};
+    return (tabs.size() == 1 ? QStringLiteral("; %1 still holds changes that are not applied")
+                             : QStringLiteral("; %1 still hold changes that are not applied"))
+        .arg(tabs.join(QStringLiteral(", ")));
+}
+
+bool AppDelegate::mayClose() {
+    if (!m_discovery->leaveOpenNode()) return false;
+    if (!m_confirmation->waiting()) return true;
+    // The outcome of a write would be lost with the window: it closes once
+    // every read-back has confirmed its write, and stays open otherwise.
+    m_closeWhenSettled = true;
+    m_view.showOutcome(QStringLiteral("Quitting once the node confirms the settings written…"));
+    return false;
+}
+
+void AppDelegate::writeSettled(bool confirmed) {
+    if (!m_closeWhenSettled) return;
+    if (!confirmed) {
+        m_closeWhenSettled = false;  // the outcome stays on the status line
+        return;
+    }
+    if (m_confirmation->waiting()) return;
+    m_closeWhenSettled = false;
+    m_window->close();
 }
 
 void AppDelegate::showSettingsFileProblem(const QString& text) {

@@ -9,6 +9,7 @@
 
 #include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
+#include "commands/LeaveNode.h"
 #include "commands/NodeSettingsBackup.h"
 #include "commands/RecoveryCommands.h"
 #include "commands/PixelControllerCommands.h"
@@ -18,7 +19,6 @@
 #include "discovery/Discovery.h"
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
-#include "panels/EditWatch.h"
 #include "panels/PanelBindings.h"
 #include "recorder/RecorderRemote.h"
 #include "ui/DiscoveryWindow.h"
@@ -88,6 +88,11 @@ private:
     void connectCommands();
     // A help text in an alert: its first line the title, the rest below.
     void showHelp(const QString& text);
+    // What a write's outcome adds about the open node's other unapplied changes.
+    QString unappliedNote(const std::string& mac, protocol::SettingsRecordKind written) const;
+    // The window's close guard.
+    bool mayClose();
+    void writeSettled(bool confirmed);
 
     std::unique_ptr<MainWindow> m_window;
     DiscoveryWindow m_view;
@@ -97,14 +102,15 @@ private:
     // DMX-node panels, their writes and the settings-broadcast mode.
     std::unique_ptr<panels::PanelBindings> m_panels;
     std::unique_ptr<commands::SettingsBroadcast> m_settingsBroadcast;
-    std::unique_ptr<panels::EditWatch> m_edits;
     std::unique_ptr<commands::WriteConfirmation> m_confirmation;
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
     std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
     std::unique_ptr<commands::RecoveryCommands> m_recovery;
     std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
     std::unique_ptr<commands::NodeSettingsBackup> m_backup;
+    std::unique_ptr<commands::LeaveNode> m_leaveNode;
     int m_settingsBroadcastTag = 0;
+    bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };
 
 }  // namespace zeph::ui

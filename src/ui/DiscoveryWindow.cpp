@@ -103,6 +103,12 @@ void DiscoveryWindow::showInterfaces(const QStringList& items) {
 
 int DiscoveryWindow::selectedInterface() const { return m_window.ipSelect()->currentIndex(); }
 
+void DiscoveryWindow::chooseInterface(int index) { m_window.ipSelect()->setCurrentIndex(index); }
+
+void DiscoveryWindow::selectRow(int nodeListRow) {
+    if (!selectNode(nodeListRow)) clearSelection();
+}
+
 int DiscoveryWindow::selectedRow() const {
     const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
     if (!selection) return -1;
@@ -159,7 +165,8 @@ void DiscoveryWindow::showNodeReport(const QString& report) { setText(m_window.n
 void DiscoveryWindow::showPanelSet(PanelSet set) {
     m_window.panelSets()->setCurrentWidget(set == PanelSet::Pixel ? m_window.voxirDeviceTabs()
                                                                   : m_window.deviceTabs());
-    m_window.apply1()->setEnabled(set == PanelSet::Dmx);
+    // Apply Settings waits for the node's record (enableDmxApply).
+    if (set != PanelSet::Dmx) m_window.apply1()->setEnabled(false);
 }
 
 PanelSet DiscoveryWindow::shownPanelSet() const {
@@ -201,6 +208,8 @@ void DiscoveryWindow::enableCommands(CommandGroup group, PanelSet set, bool enab
                                                             : network.updateFirmware,
                        enabled);
 }
+
+void DiscoveryWindow::enableDmxApply(bool enabled) { m_window.apply1()->setEnabled(enabled); }
 
 void DiscoveryWindow::enablePixelApply(bool voxirApply, bool voxirPortAApply) {
     m_window.voxirApply()->setEnabled(voxirApply);

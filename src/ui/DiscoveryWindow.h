@@ -34,12 +34,14 @@ public:
 
     void showInterfaces(const QStringList& items) override;
     int selectedInterface() const override;
+    void chooseInterface(int index) override;
     // The node list row of the table's selected view row, or -1.
     int selectedRow() const override;
     void clearSelection() override;
     // Selects the view row that shows this node list row; false, and nothing
     // selected, when there is none (out of range, or hidden by the filter).
     bool selectNode(int nodeListRow);
+    void selectRow(int nodeListRow) override;
     NodeTableProxy& tableProxy() { return m_proxy; }
     void scanStarted(int windowMs) override;
     void scanFinished() override;
@@ -53,6 +55,7 @@ public:
     void showRecorderViews(bool shown) override;
     void enableCommands(discovery::CommandGroup group, discovery::PanelSet set,
                         bool enabled) override;
+    void enableDmxApply(bool enabled) override;
     void enablePixelApply(bool voxirApply, bool voxirPortAApply) override;
     void selectShow(discovery::PanelSet set, int index) override;
     void showShowDescription(discovery::PanelSet set, const QString& text) override;

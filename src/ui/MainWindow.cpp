@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -134,10 +135,19 @@ panels::RecorderControlsPanel& MainWindow::recorderControls(PanelCopy copy) cons
     return *m_recorderControls[copy == PanelCopy::Voxir ? 1 : 0];
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 panels::WindowPanels MainWindow::panels() const {
     return {*m_network[0],          *m_network[1],          m_ports,
             *m_portA,               *m_pixelOutputs,        *m_recorderOptions[0],
-            *m_recorderOptions[1],  *m_recorderControls[0], *m_recorderControls[1]};
+            *m_recorderOptions[1],  *m_recorderControls[0], *m_recorderControls[1],
+            *m_deviceTabs,          *m_voxirDeviceTabs};
 }
 
 QWidget* MainWindow::buildNodeColumn() {

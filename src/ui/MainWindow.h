@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QList>
 #include <array>
+#include <functional>
 
 #include "panels/PanelWidgets.h"
 #include "panels/WindowPanels.h"
@@ -52,6 +53,9 @@ public:
     enum VoxirTab { VoxirNetworkTab = 0, VoxirPortATab = 1, VoxirOutputsTab = 2, VoxirRecorderTab = 3 };
 
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // Asked before the window closes: false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
     static constexpr int kDmxPorts = 4;
 
@@ -113,6 +117,9 @@ public:
     // Plain text of Help | Keyboard Shortcuts: the keys of the window's actions.
     QString keyboardShortcutsText() const;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* buildNodeColumn();
     void buildPanelSets();
@@ -155,6 +162,7 @@ private:
     QAction* m_firmwareUpdateHelp = nullptr;
     QAction* m_keyboardShortcuts = nullptr;
     QAction* m_about = nullptr;
+    std::function<bool()> m_closeGuard;
 };
 
 }  // namespace zeph::ui

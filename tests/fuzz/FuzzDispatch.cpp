@@ -50,7 +50,9 @@ public:
     void showCondition(Condition, const QString&) override {}
     void showInterfaces(const QStringList&) override {}
     int selectedInterface() const override { return 0; }
+    void chooseInterface(int) override {}
     int selectedRow() const override { return row; }
+    void selectRow(int r) override { row = r; }
     void clearSelection() override { row = -1; }
     void scanStarted(int) override {}
     void scanFinished() override {}
@@ -62,6 +64,7 @@ public:
     void showNetworkView(PanelSet, bool) override {}
     void showRecorderViews(bool) override {}
     void enableCommands(CommandGroup, PanelSet, bool) override {}
+    void enableDmxApply(bool) override {}
     void enablePixelApply(bool, bool) override {}
     void selectShow(PanelSet, int) override {}
     void showShowDescription(PanelSet, const QString&) override {}
