@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zeph-config"));
     QApplication::setDesktopFileName(QStringLiteral(ZEPH_APP_ID));
 
+    // Checked, and moved aside if it cannot be used, before it is read.
+    const zeph::ui::SettingsFileCheck settingsCheck = zeph::ui::checkSettingsFile(QSettings());
     const QSettings settings;
-    const QString settingsProblem =
-        zeph::ui::settingsFileProblem(settings, zeph::ui::applyWriteGuardSetting(settings));
-    if (!settingsProblem.isEmpty())
-        std::fprintf(stderr, "zeph-config: %s\n", qPrintable(settingsProblem));
+    zeph::ui::AppSettingsFile settingsFile(settings, settingsCheck,
+                                           zeph::ui::applyWriteGuardSetting(settings));
     const Snapshot snapshot = parseOptions(app);
 
     zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
@@ -95,16 +95,18 @@ int main(int argc, char** argv) {
     platform.startupPoll = zeph::discovery::sendStartupPoll(*platform.lister, platform.linkFactory);
     zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
     zeph::ui::MainWindow& window = delegate.window();
-    QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [](bool on) {
-        QSettings().setValue(zeph::ui::kKeepPollingKey, on);
+    QObject::connect(window.keepPollingItem(), &QAction::toggled, &app, [&settingsFile](bool on) {
+        settingsFile.save([on](QSettings& s) { s.setValue(zeph::ui::kKeepPollingKey, on); });
     });
     zeph::ui::restoreWindowLayout(settings, window);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] {
-        QSettings layout;
-        zeph::ui::saveWindowLayout(layout, window);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&settingsFile, &window] {
+        settingsFile.save([&window](QSettings& s) { zeph::ui::saveWindowLayout(s, window); });
     });
     window.show();
-    delegate.showSettingsFileProblem(settingsProblem);
+    settingsFile.showProblemOn([&delegate](const QString& problem) {
+        std::fprintf(stderr, "zeph-config: %s\n", qPrintable(problem));
+        delegate.showSettingsFileProblem(problem);
+    });
     delegate.start();
 
     const int selectAtMs = zeph::discovery::Discovery::kScanWindowMs + 300;

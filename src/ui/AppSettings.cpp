@@ -1,8 +1,10 @@
 #include "AppSettings.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTableView>
+#include <algorithm>
 
 #include "protocol/WriteGuard.h"
 #include "ui/MainWindow.h"
@@ -15,6 +17,63 @@ const QString kGeometryKey = kWindowLayoutGroup + QStringLiteral("/geometry");
 const QString kSplitterKey = kWindowLayoutGroup + QStringLiteral("/nodeColumn");
 const QString kNodeTableKey = kWindowLayoutGroup + QStringLiteral("/nodeTable");
 const QString kNodeColumnsKey = kWindowLayoutGroup + QStringLiteral("/nodeTableColumns");
+
+const QString kProblemSeparator = QStringLiteral(". ");
+
+// IniFormat text: on Unix other than Apple's, the native format is too.
+bool isIniFile(const QSettings& settings) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (settings.format() == QSettings::NativeFormat) return true;
+#endif
+    return settings.format() == QSettings::IniFormat;
+}
+
+QString notWrittenProblem(const QString& path) {
+    return QStringLiteral("The settings file %1 cannot be written; the window layout and Keep "
+                          "Polling will not be kept")
+        .arg(path);
+}
+
+// A file kept beside the settings file, by its name alone.
+QString besideName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString cannotReadProblem(const SettingsFileCheck& check) {
+    const QString kept =
+        check.keepFailure.isEmpty()
+            ? QStringLiteral("it is kept as %1 beside it and").arg(besideName(check.keptAs))
+            : QStringLiteral("it cannot be moved to %1 beside it (%2) and is left as it is;")
+                  .arg(besideName(check.keptAs), check.keepFailure);
+    return QStringLiteral("The settings file %1 cannot be read (%2); %3 the built-in settings "
+                          "are in use")
+        .arg(check.path, check.cannotRead, kept);
+}
+
+// "Line 3", "Lines 3 and 7", "Lines 1, 2, 3, 4, 5 and 9 more".
+QString lineNames(const QList<int>& lines) {
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(lines.size(), kNamed); ++i)
+        named << QString::number(lines[i]);
+    if (lines.size() == 1) return QStringLiteral("Line ") + named.first();
+    const QString last = lines.size() > kNamed
+                             ? QStringLiteral("%1 more").arg(lines.size() - kNamed)
+                             : named.takeLast();
+    return QStringLiteral("Lines %1 and %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
+QString unreadableLinesProblem(const SettingsFileCheck& check) {
+    QString text = QStringLiteral("%1 of the settings file %2 cannot be read and %3 left out; the "
+                                  "settings on its other lines are in use")
+                       .arg(lineNames(check.unreadableLines), check.path,
+                            check.unreadableLines.size() == 1 ? QStringLiteral("is")
+                                                              : QStringLiteral("are"));
+    if (check.keptAs.isEmpty()) return text;
+    return text + (check.keepFailure.isEmpty()
+                       ? QStringLiteral("; the file as it was is kept as %1 beside it")
+                             .arg(besideName(check.keptAs))
+                       : QStringLiteral("; it cannot be copied to %1 beside it (%2)")
+                             .arg(besideName(check.keptAs), check.keepFailure));
+}
 
 }  // namespace
 
@@ -49,17 +108,46 @@ GuardSetting applyWriteGuardSetting(const QSettings& settings) {
     return GuardSetting::Applied;
 }
 
-QString settingsFileProblem(const QSettings& settings, GuardSetting guard) {
-    if (settings.status() != QSettings::NoError) {
-        return QStringLiteral("The settings file %1 cannot be read; the built-in settings are in use")
-            .arg(settings.fileName());
-    }
+SettingsFileCheck checkSettingsFile(const QSettings& settings) {
+    if (!isIniFile(settings)) return SettingsFileCheck(settings.fileName());
+    return checkSettingsFile(settings.fileName());
+}
+
+QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard) {
+    QStringList problems;
+    if (!check.cannotRead.isEmpty()) problems << cannotReadProblem(check);
+    if (!check.unreadableLines.isEmpty()) problems << unreadableLinesProblem(check);
     if (guard == GuardSetting::Invalid) {
-        return QStringLiteral("%1 in the settings file %2 is not 32 hexadecimal digits; the "
-                              "built-in write guard is in use")
-            .arg(kWriteGuardKey, settings.fileName());
+        problems << QStringLiteral("%1 in the settings file %2 is not 32 hexadecimal digits; the "
+                                   "built-in write guard is in use")
+                        .arg(kWriteGuardKey, check.path);
     }
-    return {};
+    if (!check.writable) problems << notWrittenProblem(check.path);
+    return problems.join(kProblemSeparator);
+}
+
+AppSettingsFile::AppSettingsFile(const QSettings& settings, const SettingsFileCheck& check,
+                                 GuardSetting guard)
+    : m_path(settings.fileName()),
+      m_format(settings.format()),
+      m_writable(check.writable),
+      m_problem(settingsFileProblem(check, guard)) {}
+
+void AppSettingsFile::showProblemOn(Show show) {
+    m_show = std::move(show);
+    if (!m_problem.isEmpty()) m_show(m_problem);
+}
+
+void AppSettingsFile::save(const std::function<void(QSettings&)>& write) {
+    if (!m_writable) return;
+    QSettings settings(m_path, m_format);
+    write(settings);
+    settings.sync();
+    if (settings.status() != QSettings::AccessError || m_saveFailed) return;
+    m_saveFailed = true;
+    if (!m_problem.isEmpty()) m_problem += kProblemSeparator;
+    m_problem += notWrittenProblem(m_path);
+    if (m_show) m_show(m_problem);
 }
 
 }  // namespace zeph::ui

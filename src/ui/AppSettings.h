@@ -4,6 +4,9 @@
 
 #include <QSettings>
 #include <QString>
+#include <functional>
+
+#include "ui/SettingsFileCheck.h"
 
 namespace zeph::ui {
 
@@ -29,8 +32,34 @@ enum class GuardSetting { Absent, Applied, Invalid };
 // Applies the stored write guard, if any; an invalid value changes nothing.
 GuardSetting applyWriteGuardSetting(const QSettings& settings);
 
-// What keeps the settings file from being used as written, with the value in
-// use instead; empty when nothing does.
-QString settingsFileProblem(const QSettings& settings, GuardSetting guard);
+// Checks the file of `settings` before it is read (see SettingsFileCheck); a
+// settings store that is no INI text file is left to QSettings.
+SettingsFileCheck checkSettingsFile(const QSettings& settings);
+
+// What keeps the settings file from being used as written, with what is in
+// use instead, and whether it can be written; empty when nothing does.
+QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard);
+
+// The settings file while the program runs: the saves into it, and its
+// lasting problem for the status line, found at start-up or, told once, by
+// the first save that fails.
+class AppSettingsFile {
+public:
+    using Show = std::function<void(const QString& problem)>;
+    AppSettingsFile(const QSettings& settings, const SettingsFileCheck& check, GuardSetting guard);
+    const QString& problem() const { return m_problem; }
+    // Shows the problem, if any, now and again when it grows.
+    void showProblemOn(Show show);
+    // Writes with `write` and syncs; nothing goes into a file that is not to be written.
+    void save(const std::function<void(QSettings&)>& write);
+
+private:
+    QString m_path;
+    QSettings::Format m_format;
+    bool m_writable;
+    bool m_saveFailed = false;
+    QString m_problem;
+    Show m_show;
+};
 
 }  // namespace zeph::ui
