@@ -4,12 +4,10 @@
 
 #include "discovery/QtText.h"
 #include "protocol/AddressRules.h"
-#include "protocol/ArtNetNode.h"
 
 namespace zeph::commands {
 
 using discovery::Alert;
-using protocol::ArtNetNode;
 
 namespace {
 
@@ -28,19 +26,18 @@ NetworkEntry NetworkEntry::of(const panels::NetworkPanel& panel) {
 
 bool NetworkEntry::validate(discovery::Alerts& alerts) const {
     bool valid = true;
-    // ValidateSubnet alone passes a text that does not parse.
-    if (!ArtNetNode::ValidateSubnet(mask) || !protocol::isUsableSubnetMask(mask)) {
+    if (!protocol::isSettableSubnetMask(mask)) {
         alerts.run(
             Alert::refusal(QStringLiteral("Subnet Mask Invalid"),
                            QStringLiteral("Typical values 255.255.255.0, 255.255.0.0 or 255.0.0.0"),
                            QStringLiteral("OK")));
         valid = false;
     }
-    if (!ArtNetNode::ValidateIP(address) || !protocol::isUsableHostAddress(address, mask)) {
+    if (!protocol::isSettableAddress(address, mask)) {
         alerts.run(notAnAddress(QStringLiteral("IP Address Invalid"), address));
         valid = false;
     }
-    if (!ArtNetNode::ValidateIP(gateway)) {
+    if (!protocol::isSettableGateway(gateway)) {
         alerts.run(notAnAddress(QStringLiteral("Gateway IP Address Invalid"), gateway));
         return false;
     }

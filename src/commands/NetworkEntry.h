@@ -19,7 +19,8 @@ struct NetworkEntry {
     // Checks mask, address and gateway in that order, each failure with its
     // own alert; true when all three pass. A mask must be contiguous with 1
     // to 30 one bits, and the address one a node can answer from in that
-    // subnet: anything else would leave the node unreachable.
+    // subnet: anything else would leave the node unreachable. The panels'
+    // fields turn red by the same rules (protocol::isSettable…).
     bool validate(discovery::Alerts& alerts) const;
 };
 

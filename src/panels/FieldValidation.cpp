@@ -10,6 +10,7 @@
 #include "panels/NetworkPanel.h"
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderOptionsPanel.h"
+#include "protocol/AddressRules.h"
 
 namespace zeph::panels {
 
@@ -24,7 +25,7 @@ QString cut(const QString& text, int maxChars) {
     return text.left(end);
 }
 
-bool isValid(const QString& text, int min, int max) {
+bool inRange(const QString& text, int min, int max) {
     if (text.isEmpty()) return false;
     long long value = 0;
     for (QChar c : text) {
@@ -48,20 +49,27 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
     for (int f = 1; f <= PixelOutputPanel::kUniverseFilters; ++f)
         m_filters[f - 1] = pixels.filterPortAddress(f);
 
-    const Rule universe{5, true, 1, 63999};
-    const Rule startChannel{3, true, 1, 510};
-    const Rule channelOffset{3, true, 0, 511};
-    const Rule dmxChannel{3, true, 1, 512};
-    const Rule reportPeriod{3, true, 5, 255};
-    const Rule ntpPollInterval{3, true, 0, 255};
-    const Rule playbackGroup{2, true, 0, 24};
-    const Rule altMappingPriority{3, true, 0, 200};
-    const Rule pixelCount{4, true, 0, 2048};
-    const Rule nullPixels{2, true, 0, 16};
-    const Rule groupSize{3, true, 1, 255};
-    const Rule zigZag{3, true, 0, 170};
-    const Rule shortName{17, false, 0, 0};
-    const Rule longName{63, false, 0, 0};
+    const Rule universe{5, Check::Range, 1, 63999};
+    const Rule startChannel{3, Check::Range, 1, 510};
+    const Rule channelOffset{3, Check::Range, 0, 511};
+    const Rule dmxChannel{3, Check::Range, 1, 512};
+    const Rule reportPeriod{3, Check::Range, 5, 255};
+    const Rule ntpPollInterval{3, Check::Range, 0, 255};
+    const Rule playbackGroup{2, Check::Range, 0, 24};
+    const Rule altMappingPriority{3, Check::Range, 0, 200};
+    const Rule pixelCount{4, Check::Range, 0, 2048};
+    const Rule nullPixels{2, Check::Range, 0, 16};
+    const Rule groupSize{3, Check::Range, 1, 255};
+    const Rule zigZag{3, Check::Range, 0, 170};
+    const Rule shortName{17, Check::Length};
+    const Rule longName{63, Check::Length};
+    const Rule address{0, Check::Address, 0, 0,
+                       "a unicast IPv4 address such as 10.77.0.11, not the first or last of its "
+                       "subnet"};
+    const Rule mask{0, Check::Mask, 0, 0,
+                    "a subnet mask of ones then zeros, 128.0.0.0 to 255.255.255.252, such as "
+                    "255.255.0.0"};
+    const Rule gateway{0, Check::Gateway, 0, 0, "an IPv4 address such as 10.77.0.1"};
 
     // The fields of the four DMX ports, the four outputs, and both copies of a panel.
     const auto ports = [&panels](QLineEdit* DmxPortPanel::*field) {
@@ -119,15 +127,28 @@ FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selec
         {outputs(&O::zigZagAlt), zigZag, "Output %1 alternate zig-zag"},
         {networks(&NetworkPanel::shortName), shortName, "Short name"},
         {networks(&NetworkPanel::longName), longName, "Long name"},
+        {networks(&NetworkPanel::ipAddress), address, "IP Address"},
+        {networks(&NetworkPanel::subnetMask), mask, "Subnet Mask"},
+        {networks(&NetworkPanel::gateway), gateway, "Gateway"},
     };
     for (const Row& row : rows) {
+        // An address field's own tooltip states its rule: it has no range to guess.
+        const QString words = QString::fromLatin1(row.rule.allowed);
+        const QString allowed =
+            row.rule.allowed ? words
+                             : QStringLiteral("%1 to %2").arg(row.rule.min).arg(row.rule.max);
         for (int i = 0; i < row.fields.size(); ++i) {
             QString caption = QString::fromLatin1(row.caption);
             if (caption.contains(QLatin1String("%1"))) caption = caption.arg(i + 1);
             QLineEdit* field = row.fields[i];
-            m_fields.insert(field,
-                            Field{row.rule, row.display, i + 1, nullptr, caption, field->toolTip()});
+            if (row.rule.allowed) field->setToolTip(words.left(1).toUpper() + words.mid(1));
+            m_fields.insert(field, Field{row.rule, row.display, i + 1, nullptr, caption, allowed,
+                                         field->toolTip()});
         }
+    }
+    for (const NetworkPanel* network : {&panels.network, &panels.networkVoxir}) {
+        for (QLineEdit* field : {network->ipAddress, network->subnetMask, network->gateway})
+            m_fields[field].network = network;
     }
 
     // Model-linked pairs of outputs 1 and 2.
@@ -151,18 +172,28 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
 
     // Length cut (names and numbers).
     QString text = field->text();
-    const QString kept = cut(text, rule.rule.maxLength);
+    const QString kept = rule.rule.maxLength > 0 ? cut(text, rule.rule.maxLength) : text;
     if (kept.size() != text.size()) {
         const int cursor = field->cursorPosition();
         field->setText(kept);
         field->setCursorPosition(std::min<int>(cursor, kept.size()));
         text = kept;
     }
-    if (!rule.rule.numeric) return;
+    if (rule.rule.check == Check::Length) return;
 
     // Colour.
-    const bool valid = isValid(text, rule.rule.min, rule.rule.max);
+    const bool valid = accepts(rule, text);
     markValid(field, rule, valid);
+
+    // The address is judged under the mask: a red or green one follows the
+    // mask's edit, and one not edited since its fill turns red once the new
+    // mask leaves it unusable.
+    if (rule.rule.check == Check::Mask) {
+        QLineEdit* address = rule.network->ipAddress;
+        const Field& addressRule = *m_fields.constFind(address);
+        const bool usable = accepts(addressRule, address->text());
+        if (!usable || background(address) != m_neutral) markValid(address, addressRule, usable);
+    }
 
     // Port-address display, red or green.
     const int portAddress = valid ? ((text.toInt() - 1) & 0x7FFF) : 0;
@@ -178,17 +209,26 @@ void FieldValidation::controlTextDidChange(QLineEdit* field) {
     if (rule.partner && m_selectedModel && m_selectedModel() == "VoXIR4 PRO") {
         setText(rule.partner, text);
         const Field& partner = *m_fields.constFind(rule.partner);
-        markValid(rule.partner, partner, isValid(text, partner.rule.min, partner.rule.max));
+        markValid(rule.partner, partner, accepts(partner, text));
     }
+}
+
+bool FieldValidation::accepts(const Field& rule, const QString& text) {
+    const std::string typed = text.toStdString();
+    switch (rule.rule.check) {
+    case Check::Length: return true;
+    case Check::Range: return inRange(text, rule.rule.min, rule.rule.max);
+    case Check::Address:
+        return protocol::isSettableAddress(typed, rule.network->subnetMask->text().toStdString());
+    case Check::Mask: return protocol::isSettableSubnetMask(typed);
+    case Check::Gateway: return protocol::isSettableGateway(typed);
+    }
+    return false;
 }
 
 void FieldValidation::markValid(QLineEdit* field, const Field& rule, bool valid) {
     setBackground(field, valid ? validColour() : invalidColour());
-    field->setToolTip(valid ? rule.toolTip
-                            : QStringLiteral("%1: %2 to %3")
-                                  .arg(rule.caption)
-                                  .arg(rule.rule.min)
-                                  .arg(rule.rule.max));
+    field->setToolTip(valid ? rule.toolTip : QStringLiteral("%1: %2").arg(rule.caption, rule.allowed));
 }
 
 QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
@@ -202,11 +242,11 @@ QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         const QLineEdit* field = it.key();
         const Rule& rule = it->rule;
-        if (!rule.numeric || background(field) != invalidColour()) continue;
+        if (rule.check == Check::Length || background(field) != invalidColour()) continue;
         const auto panel = std::find_if(panels.begin(), panels.end(),
                                         [field](const QWidget* p) { return p->isAncestorOf(field); });
         if (panel == panels.end()) continue;
-        red.push_back({panel - panels.begin(), field, {it->caption, field->text(), rule.min, rule.max}});
+        red.push_back({panel - panels.begin(), field, {it->caption, field->text(), it->allowed}});
     }
     if (red.empty()) return {};
     // Within a panel, the order Tab walks its fields: they are created in reading order.
@@ -227,7 +267,8 @@ QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
 void FieldValidation::neutralise(const QWidget* panel) {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
         QLineEdit* field = it.key();
-        if (!it->rule.numeric || (field != panel && !panel->isAncestorOf(field))) continue;
+        if (it->rule.check == Check::Length || (field != panel && !panel->isAncestorOf(field)))
+            continue;
         if (background(field) != m_neutral) setBackground(field, m_neutral);
         field->setToolTip(it->toolTip);
     }

@@ -1,11 +1,11 @@
 #pragma once
 // Live validation of the window's text fields while the user types: cuts a
-// field to its maximum length, paints numeric fields green (valid) or red,
-// gives a red field a tooltip that states its rule ("Port 1 universe: 1 to
-// 63999"), shows the port address of a universe field, and keeps the
-// model-linked fields of outputs 1 and 2 in step (the partner coloured as if
-// typed). Driven by QLineEdit::textEdited only, so text set from code is
-// never checked.
+// field to its maximum length, paints numeric fields and the network panels'
+// address, mask and gateway green (valid) or red, gives a red field a tooltip
+// that states its rule ("Port 1 universe: 1 to 63999"), shows the port
+// address of a universe field, and keeps the model-linked fields of outputs 1
+// and 2 in step (the partner coloured as if typed). Driven by
+// QLineEdit::textEdited only, so text set from code is never checked.
 
 #include <QColor>
 #include <QHash>
@@ -24,6 +24,8 @@ class QWidget;
 
 namespace zeph::panels {
 
+class NetworkPanel;
+
 class FieldValidation : public QObject {
     Q_OBJECT
 public:
@@ -40,17 +42,18 @@ public:
     void updateVoxirArtNetPortAddress(qint64 port, qint64 portAddress);  // port 1
     void updateFilterArtNetPortAddress(qint64 filter, qint64 portAddress);  // 1-16, masked
 
-    // A numeric field shown red: its caption, its text and the range it accepts.
+    // A field shown red: its caption, its text and what it accepts ("1 to
+    // 63999", or the words of an address rule).
     struct InvalidEntry {
         QString caption;
         QString text;
-        int min, max;
+        QString allowed;
         bool operator==(const InvalidEntry&) const = default;
     };
     // The fields inside these panels that are shown red, in reading order:
     // panel by panel in the order given, within a panel in its Tab order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
-    // Every numeric field that is `panel` or lies inside it back on the
+    // Every checked field that is `panel` or lies inside it back on the
     // neutral background and its own tooltip: a filled value is never shown red.
     void neutralise(const QWidget* panel);
 
@@ -59,10 +62,14 @@ public:
 
 private:
     enum class Display { None, Port, VoxirPort, Filter };
+    // Length: a name field, cut only. The address checks are the address
+    // change's own (protocol::isSettable…).
+    enum class Check { Length, Range, Address, Mask, Gateway };
     struct Rule {
-        int maxLength;
-        bool numeric;  // false: name field, cut only
-        int min, max;
+        int maxLength;  // 0: not cut
+        Check check;
+        int min = 0, max = 0;           // Range
+        const char* allowed = nullptr;  // an address check's words; Range: "min to max"
     };
     struct Field {
         Rule rule;
@@ -70,8 +77,13 @@ private:
         int index = 0;                 // port or filter number
         QLineEdit* partner = nullptr;  // model-linked field of the other output
         QString caption;
+        QString allowed;  // what the rule accepts, as a red field's tooltip and the alert say it
         QString toolTip;  // the field's own, shown while it is not red
+        const NetworkPanel* network = nullptr;  // an address field's panel, for its mask
     };
+    // Whether text passes the field's rule; an address is judged under the
+    // mask its panel shows.
+    static bool accepts(const Field& rule, const QString& text);
     // Red or green by the rule, with the tooltip that goes with it.
     void markValid(QLineEdit* field, const Field& rule, bool valid);
 

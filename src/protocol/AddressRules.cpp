@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ArtNetNode.h"
 #include "Ipv4.h"
 
 namespace zeph::protocol {
@@ -49,6 +50,17 @@ bool isUsableHostAddress(std::string_view address, std::string_view mask) {
     const auto a = parseIpv4(address);
     return a && usableHost(*a, usableMaskOf(mask));
 }
+
+bool isSettableSubnetMask(std::string_view mask) {
+    // ValidateSubnet alone passes a text that does not parse.
+    return ArtNetNode::ValidateSubnet(mask) && isUsableSubnetMask(mask);
+}
+
+bool isSettableAddress(std::string_view address, std::string_view mask) {
+    return ArtNetNode::ValidateIP(address) && isUsableHostAddress(address, mask);
+}
+
+bool isSettableGateway(std::string_view gateway) { return ArtNetNode::ValidateIP(gateway); }
 
 std::string dottedDecimal(std::string_view address) {
     const auto a = parseIpv4(address);

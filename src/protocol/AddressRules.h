@@ -21,6 +21,14 @@ bool isUsableSubnetMask(std::string_view mask);
 // also neither the network nor the broadcast address of its subnet.
 bool isUsableHostAddress(std::string_view address, std::string_view mask);
 
+// The texts an address change takes for a node's network settings:
+// ValidateSubnet and ValidateIP with the usability rules above. A mask that
+// parses and is usable; an address usable under the mask typed beside it; a
+// gateway that parses (0.0.0.0: none).
+bool isSettableSubnetMask(std::string_view mask);
+bool isSettableAddress(std::string_view address, std::string_view mask);
+bool isSettableGateway(std::string_view gateway);
+
 // The address in dotted decimal, as the node will get it ("10.1" is
 // 10.0.0.1); empty when the text does not parse.
 std::string dottedDecimal(std::string_view address);

@@ -5,6 +5,8 @@
 #include <QTableView>
 
 #include "AddressFixture.h"
+#include "panels/ControlValues.h"
+#include "panels/FieldValidation.h"
 
 namespace zeph::testing {
 namespace {
@@ -60,6 +62,13 @@ TEST_F(AddressChangeTest, ChecksComeInTheirOrderAndAFailureStopsTheChange) {
     for (const auto& c : cases) {
         alerts->clear();
         enter("", c.ip, c.mask, c.gateway);
+        // A field is shown red exactly when its check refuses it.
+        for (const auto& [field, alert] : {std::pair{"subnetMask", kMask}, {"ipAddress", kAddress},
+                                           {"gateway", kGateway}}) {
+            const QColor shown = panels::background(app->window().findChild<QLineEdit*>(field));
+            EXPECT_EQ(shown == panels::FieldValidation::invalidColour(), c.alerts.contains(alert))
+                << c.what << ": " << field;
+        }
         click("updateNetwork");  // the confirmation is answered with its default, Cancel
         EXPECT_EQ(messages(), c.alerts) << c.what;
         EXPECT_TRUE(sent().isEmpty()) << c.what;
@@ -105,6 +114,10 @@ TEST_F(AddressChangeTest, TheConfirmationShowsTheStoredAddressAndTheOneTheNodeWi
     };
     for (const auto& c : cases) {
         const QString suffix = c.pixel ? "Voxir" : "";
+        // Each model at the one address: a scan between them, the last one's
+        // mode choice dropped.
+        app->panels().changes().clearAll();
+        app->discovery().scan();
         openNode(c.node, c.record, c.pixel);
         if (c.dhcpRadio) check(c.dhcpRadio);
         // inet_aton reads the leading zeros as octal: 001 is 1, 010 is 8.

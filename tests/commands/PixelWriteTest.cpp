@@ -9,6 +9,8 @@
 #include <QTest>
 #include <optional>
 
+#include <QTabWidget>
+
 #include "AppFixture.h"
 #include "panels/ControlValues.h"
 
@@ -55,13 +57,6 @@ protected:
     bool enabled(const char* button) {
         return app->window().findChild<QPushButton*>(button)->isEnabled();
     }
-    void typeInto(const char* name, const QString& keys) {
-        auto* field = app->window().findChild<QLineEdit*>(name);
-        ASSERT_NE(field, nullptr) << name;
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, keys);
-    }
     protocol::ArtNetNode& selected() { return *app->discovery().selectedNode(); }
 };
 
@@ -100,11 +95,11 @@ TEST_F(PixelWriteTest, BothRecordsWrittenBeforeEitherAnswersAreEachConfirmed) {
     click("voxirPortAApply");
     link->inject(pixelReply(node), node.ip);
     EXPECT_EQ(app->window().statusLine()->currentMessage(),
-              "Settings written to Stage L (192.168.1.50) and confirmed");
+              "Pixel settings written to Stage L (192.168.1.50) and confirmed");
     EXPECT_TRUE(row().endsWith("(write not confirmed)"));  // port A's is still read back
     link->inject(extendedReply(node), node.ip);
     EXPECT_EQ(app->window().statusLine()->currentMessage(),
-              "Settings written to Stage L (192.168.1.50) and confirmed");
+              "Port A settings written to Stage L (192.168.1.50) and confirmed");
     EXPECT_EQ(row(), "Stage L");
     EXPECT_FALSE(app->writeConfirmation().waiting());
 }
@@ -116,8 +111,9 @@ TEST_F(PixelWriteTest, EachButtonSendsItsOwnRecordToTheController) {
         std::uint16_t portAOpCode;
     };
     start();
-    for (const Case& c : {Case{voxir(2, 5), 90, 0xF8F0}, Case{voxir(3, 0), 176, 0xF8F1},
-                          Case{voxir4Pro(4, 1), 176, 0xF8F1}}) {
+    for (const Case& c : {Case{voxir(2, 5), 90, 0xF8F0},
+                          Case{at(voxir(3, 0), "192.168.1.51"), 176, 0xF8F1},
+                          Case{at(voxir4Pro(4, 1), "192.168.1.52"), 176, 0xF8F1}}) {
         SCOPED_TRACE(c.node.firmwareHi);
         openController(c.node);
         click("voxirApply");
@@ -140,7 +136,7 @@ TEST_F(PixelWriteTest, EachButtonSendsItsOwnRecordToTheController) {
     }
 }
 
-TEST_F(PixelWriteTest, PixelApplyKeepsPortAEditsInMemoryAndSendsOnlyThePixelRecord) {
+TEST_F(PixelWriteTest, PixelApplySendsOnlyThePixelRecordAndLeavesPortAEditsUnapplied) {
     start();
     const PollReply node = voxir4Pro(4, 1);
     openController(node);
@@ -148,7 +144,13 @@ TEST_F(PixelWriteTest, PixelApplyKeepsPortAEditsInMemoryAndSendsOnlyThePixelReco
     click("voxirApply");
     ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(writes()[0].datagram.size(), 286);
-    EXPECT_EQ(be16(bytesOf(selected().settingsNewRecord()), 84), 11);  // dmxUniverse of port A
+    // The stored record stays what the node sent; the edit waits, marked, on Port A.
+    EXPECT_EQ(be16(bytesOf(selected().settingsNewRecord()), 84), be16(settingsReply(node), 84));
+    QTabWidget* tabs = app->window().voxirDeviceTabs();
+    EXPECT_TRUE(tabs->tabText(ui::MainWindow::VoxirPortATab).endsWith(panels::UnappliedChanges::tabMark()));
+    EXPECT_TRUE(app->window().statusLine()->currentMessage().endsWith(
+        "; Port A still holds changes that are not applied"))
+        << app->window().statusLine()->currentMessage().toStdString();
     click("voxirPortAApply");
     ASSERT_EQ(writes().size(), 2);
     EXPECT_EQ(be16(writes()[1].datagram, 84), 11);
@@ -193,15 +195,19 @@ TEST_F(PixelWriteTest, ARedFieldRefusesBothWritesAndNothingIsCollected) {
         typeInto("universeFilter1", "");
         typeInto("voxirChannelOffset1", "999");
         typeInto("pixelCount4", "70000");  // cut to 7000
+        typeInto("gatewayVoxir", "10.77.0.300");
         click(button);
         EXPECT_TRUE(sent().isEmpty()) << button;
         ASSERT_EQ(alerts->shown().size(), 1);
         const discovery::Alert& alert = alerts->shown()[0];
         EXPECT_EQ(alert.message, "Settings Not Written");
         EXPECT_EQ(alert.buttons, QStringList{"OK"});
-        // Port A's tab, then the pixel panel top to bottom and output by output.
-        EXPECT_EQ(alert.informativeText.split('\r').mid(1, 4),
-                  QStringList({"Port A channel offset: \"999\" (allowed: 0 to 511)",
+        // The network tab, port A's, then the pixel panel top to bottom and
+        // output by output.
+        EXPECT_EQ(alert.informativeText.split('\r').mid(1, 5),
+                  QStringList({"Gateway: \"10.77.0.300\" (allowed: an IPv4 address such as "
+                               "10.77.0.1)",
+                               "Port A channel offset: \"999\" (allowed: 0 to 511)",
                                "Universe filter 1: \"\" (allowed: 1 to 63999)",
                                "Output 2 zig-zag: \"300\" (allowed: 0 to 170)",
                                "Output 4 pixel count: \"7000\" (allowed: 0 to 2048)"}));
@@ -238,6 +244,7 @@ TEST_F(PixelWriteTest, ARedFieldLeftByTheLastControllerRefusesNoWriteOfTheNext) 
         start();  // no read-back of the last press waits
         openController(current);
         typeInto(c.field, c.text);
+        alerts->answer({"Discard"});  // the unapplied entry
         open(c.next, c.settingsRecord ? settingsReply(c.next) : QByteArray());
         link->inject(pixelReply(c.next), c.next.ip);
         link->clearSent();

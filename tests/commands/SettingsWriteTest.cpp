@@ -76,15 +76,6 @@ TEST_F(SettingsWriteTest, ApplyWritesWhatWasEdited) {
     EXPECT_EQ(sent()[0].datagram.mid(30), expected.mid(30));
 }
 
-// Replaces a field's text as the user does: selects it all and types over it.
-void typeInto(QWidget& window, const char* name, const QString& keys) {
-    auto* field = window.findChild<QLineEdit*>(name);
-    ASSERT_NE(field, nullptr) << name;
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, keys);
-}
-
 TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
     struct Case {
         std::vector<std::pair<const char*, QString>> typed;
@@ -94,6 +85,14 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
     for (const Case& c : {
              Case{{{"universe1Text", "99999"}}, {ports}},
              Case{{{"channelOffset3", ""}}, {"Port 3 channel offset: \"\" (allowed: 0 to 511)"}},
+             // The address fields state their rule in words.
+             Case{{{"universe1Text", "99999"}, {"gateway", "abc"}, {"subnetMask", "255.0.255.0"},
+                   {"ipAddress", "10.77.0.300"}},
+                  {"IP Address: \"10.77.0.300\" (allowed: a unicast IPv4 address such as "
+                   "10.77.0.11, not the first or last of its subnet)",
+                   "Subnet Mask: \"255.0.255.0\" (allowed: a subnet mask of ones then zeros, "
+                   "128.0.0.0 to 255.255.255.252, such as 255.255.0.0)",
+                   "Gateway: \"abc\" (allowed: an IPv4 address such as 10.77.0.1)", ports}},
              // Every red field is named, in reading order (tab by tab, within
              // a panel as Tab walks it); one alert for all.
              Case{{{"playbackGroupValue", "30"}, {"universe2Text", "0"}, {"channelOffset1", ""},
@@ -104,8 +103,9 @@ TEST_F(SettingsWriteTest, ApplyRefusesWhileAFieldIsShownRedAndSendsNothing) {
          }) {
         const PollReply node = zeph4Pro(3, 7);
         const QByteArray reply = extendedReply(node);
+        app->panels().changes().clearAll();  // the last case's entries discarded
         open(node, reply);
-        for (const auto& [field, text] : c.typed) typeInto(app->window(), field, text);
+        for (const auto& [field, text] : c.typed) typeInto(field, text);
         click("apply1");
         EXPECT_TRUE(sent().isEmpty());
         ASSERT_EQ(alerts->shown().size(), 1);
@@ -142,8 +142,9 @@ TEST_F(SettingsWriteTest, ARedFieldLeftByTheLastNodeRefusesNoWriteOfTheNext) {
         SCOPED_TRACE(press.button);
         start();  // no read-back of the last press waits
         open(current, extendedReply(current));
-        typeInto(app->window(), "playbackGroupValue", "30");  // red
+        typeInto("playbackGroupValue", "30");  // red
         // The next node's firmware hides the recorder, and its write does not take it.
+        alerts->answer({"Discard"});  // the unapplied entry
         open(legacy, legacyReply(legacy));
         EXPECT_NE(panels::background(app->window().findChild<QLineEdit*>("playbackGroupValue")),
                   panels::FieldValidation::invalidColour());
@@ -159,7 +160,7 @@ TEST_F(SettingsWriteTest, AReportPeriodTypedRedThenSwitchedOffRefusesNoWrite) {
         SCOPED_TRACE(press.button);
         start();
         open(node, extendedReply(node));
-        typeInto(app->window(), "unsolicitedPeriod", "4");  // red
+        typeInto("unsolicitedPeriod", "4");  // red
         click("unsolicitedReport");                          // off: the period is 0
         click(press.button);
         EXPECT_EQ(messages(), press.messages);
@@ -173,15 +174,17 @@ TEST_F(SettingsWriteTest, AReportPeriodTypedRedThenSwitchedOffRefusesNoWrite) {
 TEST_F(SettingsWriteTest, AValueTypedValidAgainOrFilledFromTheNodeIsWrittenAgain) {
     const PollReply node = zeph4Pro(3, 7);
     open(node, extendedReply(node));
-    typeInto(app->window(), "universe1Text", "99999");
-    typeInto(app->window(), "universe1Text", "12");  // green again
+    typeInto("universe1Text", "99999");
+    typeInto("universe1Text", "12");  // green again
     click("apply1");
     EXPECT_EQ(sent().size(), 2);  // the write and its read-back
     EXPECT_TRUE(alerts->shown().isEmpty());
     link->inject(extendedReply(node), node.ip);  // the read-back answers
 
-    typeInto(app->window(), "channelOffset2", "999");
-    open(node, extendedReply(node));  // the node's record fills the panels again
+    typeInto("channelOffset2", "999");
+    alerts->answer({"Discard"});
+    app->discoveryWindow().clearSelection();  // left, the red entry discarded
+    open(node, extendedReply(node));          // the node's record fills the panels again
     click("apply1");
     EXPECT_EQ(sent().size(), 2);
     EXPECT_TRUE(alerts->shown().isEmpty());

@@ -76,6 +76,90 @@ TEST_F(FieldValidationTest, ARedFieldsTooltipStatesItsRuleUntilItIsValidOrFilled
         EXPECT_EQ(w<QLineEdit>(field)->toolTip(), "") << field;
 }
 
+// The network panels' address fields, judged as the address change judges them.
+struct AddressRule {
+    const char* field;
+    const char* caption;
+    const char* rule;
+};
+const AddressRule kAddressRules[] = {
+    {"ipAddress", "IP Address",
+     "a unicast IPv4 address such as 10.77.0.11, not the first or last of its subnet"},
+    {"subnetMask", "Subnet Mask",
+     "a subnet mask of ones then zeros, 128.0.0.0 to 255.255.255.252, such as 255.255.0.0"},
+    {"gateway", "Gateway", "an IPv4 address such as 10.77.0.1"},
+};
+
+TEST_F(FieldValidationTest, AddressFieldsTurnGreenOrRedAsTheAddressChangeJudgesThem) {
+    const struct {
+        int field;  // in kAddressRules
+        const char* typed;
+        bool valid;
+    } cases[] = {
+        {0, "10.77.0.11", true},   {0, "10.77.0.300", false}, {0, "abc", false},
+        {0, "", false},            {0, "255.0.255.0", false}, {0, "127.0.0.1", false},
+        {0, "10.77.0.0", false},   {0, "10.77.0.255", false},  // the subnet's first and last
+        {0, "10.77.1", true},      // 10.77.0.1, as the node will get it
+        {1, "255.255.0.0", true},  {1, "255.0.255.0", false}, {1, "abc", false},
+        {1, "", false},            {1, "0.0.0.0", false},     {1, "255.255.255.252", true},
+        {1, "255.255.255.254", false},
+        {2, "10.77.0.1", true},    {2, "0.0.0.0", true},      {2, "10.77.0.300", false},
+        {2, "abc", false},         {2, "", false},
+    };
+    for (const QString suffix : {"", "Voxir"}) {
+        for (const auto& c : cases) {
+            const AddressRule& r = kAddressRules[c.field];
+            const QString field = r.field + suffix;
+            controls.setText("subnetMask" + suffix, "255.255.255.0");  // the address's subnet
+            type(field, c.typed);
+            const std::string what = field.toStdString() + " '" + c.typed + "'";
+            EXPECT_EQ(background(field),
+                      c.valid ? FieldValidation::validColour() : FieldValidation::invalidColour())
+                << what;
+            const QString rule(r.rule);
+            EXPECT_EQ(w<QLineEdit>(field)->toolTip(),
+                      c.valid ? rule.left(1).toUpper() + rule.mid(1) : r.caption + (": " + rule))
+                << what;
+        }
+    }
+}
+
+TEST_F(FieldValidationTest, TheMaskJudgesTheAddressAgainAndAFillColoursNeither) {
+    for (const QString suffix : {"", "Voxir"}) {
+        const QString ip = "ipAddress" + suffix, mask = "subnetMask" + suffix;
+        const QColor neutral = background(ip);
+        const QColor red = FieldValidation::invalidColour(), green = FieldValidation::validColour();
+        controls.setText(ip, "10.77.1.0");
+        type(mask, "255.255.0.0");
+        EXPECT_EQ(background(ip), neutral) << "an address not typed stays as filled while usable";
+        type(mask, "255.255.255.0");
+        EXPECT_EQ(background(ip), red) << "the new subnet's first address";
+        type(mask, "255.255.0.0");
+        EXPECT_EQ(background(ip), green);
+        type(mask, "abc");
+        EXPECT_EQ(background(ip), green) << "without a mask there is no subnet to leave";
+
+        // The node's record fills the panel: its values are neither red nor green.
+        type(ip, "10.77.0.300");
+        type("gateway" + suffix, "abc");
+        const auto n = suffix.isEmpty()
+                           ? node(zeph4(3, 2), 4, ExtendedSettings{}.bytes())
+                           : node(voxir(3, 0), 1, PixelSettings{}.bytes());
+        if (suffix.isEmpty()) {
+            panels.fillNetworkTabSettingsNew(*n);
+        } else {
+            panels.fillVoxirNetworkTab(*n);
+        }
+        for (const AddressRule& r : kAddressRules) {
+            const QString field = r.field + suffix;
+            EXPECT_EQ(background(field), neutral) << field.toStdString();
+            const QString rule(r.rule);
+            EXPECT_EQ(w<QLineEdit>(field)->toolTip(), rule.left(1).toUpper() + rule.mid(1));
+        }
+        EXPECT_EQ(text(ip), "192.168.1.50");
+    }
+}
+
 TEST_F(FieldValidationTest, ARedFieldRefusesOnlyTheWritesThatTakeItsPanel) {
     using discovery::PanelSet;
     using Record = protocol::SettingsRecordKind;
@@ -107,6 +191,10 @@ TEST_F(FieldValidationTest, ARedFieldRefusesOnlyTheWritesThatTakeItsPanel) {
         {"the extended record, port A", "voxirChannelOffset1", "999", PanelSet::Pixel, nullptr,
          {Record::SettingsNew}, true},
         {"no record", "universe2Text", "0", PanelSet::Dmx, nullptr, {}, false},
+        {"the address, current", "ipAddress", "10.77.0.300", PanelSet::Dmx, current.get(), {}, true},
+        {"the pixel copy's gateway, current", "gatewayVoxir", "abc", PanelSet::Pixel, current.get(),
+         {}, true},
+        {"the other set's mask", "subnetMaskVoxir", "", PanelSet::Dmx, current.get(), {}, false},
     };
     for (const auto& c : cases) {
         type(c.field, c.text);
