@@ -114,10 +114,10 @@ void NodeSettingsBackup::loadNodeSettings() {
     // The file's values replace whatever the panels held, and stay unapplied
     // until the user's Apply writes them.
     m_panels.changes().clearAll();
-    for (SettingsRecordKind kind : file->restoreInto(*node, *takeIdentity)) {
-        refill(*node, kind);
+    const std::vector<SettingsRecordKind> restored = file->restoreInto(*node, *takeIdentity);
+    for (SettingsRecordKind kind : restored) refill(*node, kind);
+    for (SettingsRecordKind kind : restored)
         m_panels.changes().markPanels(m_panels.writtenPanels(*node, kind));
-    }
     const bool pixel = node->IsPixelController();
     if (*takeIdentity) showNames(*file, pixel);
     const QString apply = pixel ? QStringLiteral("Apply Settings and Apply Pixel Settings")

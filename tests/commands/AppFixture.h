@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 #include "support/FakeDatagramLink.h"
@@ -73,6 +75,14 @@ protected:
     }
     void list(const PollReply& reply) { link->inject(reply.bytes(), reply.ip); }
 
+    // Replaces a field's text as the user does: selects it all and types over it.
+    void typeInto(const char* name, const QString& keys) {
+        auto* field = app->window().findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, keys);
+    }
     void click(const char* name) {
         auto* button = app->window().findChild<QAbstractButton*>(name);
         ASSERT_NE(button, nullptr) << name;

@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include "AppFixture.h"
 #include "commands/NodeSettingsFile.h"
 
@@ -81,6 +83,7 @@ Pair pixelPair() {
 class NodeSettingsBackupTest : public AppFixture {
 protected:
     void SetUp() override {
+        answerMs = 40;
         start();
         ASSERT_TRUE(folder.isValid());
     }
@@ -176,6 +179,8 @@ TEST_F(NodeSettingsBackupTest, SavedSettingsLoadedOntoAnotherNodeAreWrittenByApp
                 EXPECT_EQ(write.mid(30).toHex().toStdString(), expected.mid(30).toHex().toStdString());
             }
             EXPECT_TRUE(alerts->shown().isEmpty());
+            // The node never answers with what was written: the read-back ends by time-out.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 2000));
         }
     }
 }

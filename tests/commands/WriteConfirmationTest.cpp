@@ -1,6 +1,7 @@
 // A settings write is read back from the node and its outcome shown.
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -47,15 +48,80 @@ TEST_F(WriteConfirmationTest, ARecordThatMatchesWhatWasSentConfirmsTheWrite) {
     EXPECT_FALSE(app->writeConfirmation().waiting());
 }
 
-TEST_F(WriteConfirmationTest, ARecordThatDiffersNamesTheFieldsAndTheRowStaysUnconfirmed) {
+TEST_F(WriteConfirmationTest, ARecordThatDiffersNamesTheFieldsOnceTheWaitEndsAndTheRowStaysUnconfirmed) {
     click("apply1");
     ExtendedSettings held = settings();
     held.ports[1].universe = 7;  // port 2
     held.rpOptions ^= 0x0004;    // TFTP read
     link->inject(held.bytes(), node.ip);
+    // It may be the late answer to a request before the write: not yet decided.
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), reading them back…");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
     EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), but the node holds a different "
                         "port 2 universe, recorder options");
     EXPECT_TRUE(nameCell().endsWith("(write not confirmed)"));
+}
+
+// A node that answers late: answers to requests from before the write, twice
+// over, or from another host, never decide it; the last answer within the
+// wait does.
+TEST_F(WriteConfirmationTest, TheLastAnswerWithinTheWaitDecidesTheWrite) {
+    ExtendedSettings before = settings();
+    ExtendedSettings written = settings();
+    written.ports[0].universe = 11;  // what the write sends: universe 12 typed on port 1
+    ExtendedSettings other = settings();
+    other.ports[0].universe = 5;
+    struct Answer {
+        QByteArray record;
+        QString from;
+    };
+    const QString forger = "192.168.1.99";
+    const struct {
+        const char* what;
+        QList<Answer> answers;  // in order, within the wait
+        QString outcome;
+    } cases[] = {
+        {"the old record, then the written one",
+         {{before.bytes(), node.ip}, {written.bytes(), node.ip}},
+         "Settings written to Stage L (192.168.1.50) and confirmed"},
+        {"the written one twice", {{written.bytes(), node.ip}, {written.bytes(), node.ip}},
+         "Settings written to Stage L (192.168.1.50) and confirmed"},
+        {"the old record only, twice", {{before.bytes(), node.ip}, {before.bytes(), node.ip}},
+         "Settings sent to Stage L (192.168.1.50), but the node holds a different port 1 universe"},
+        {"another value, then the old record", {{other.bytes(), node.ip}, {before.bytes(), node.ip}},
+         "Settings sent to Stage L (192.168.1.50), but the node holds a different port 1 universe"},
+        {"the written one from another host", {{written.bytes(), forger}},
+         "Settings sent to Stage L (192.168.1.50): no answer when read back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(node, before.bytes());
+        typeInto("universe1Text", "12");
+        click("apply1");
+        for (const Answer& a : c.answers) link->inject(a.record, a.from);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
+        EXPECT_EQ(status(), c.outcome);
+        EXPECT_EQ(nameCell().endsWith("(write not confirmed)"), !c.outcome.endsWith("confirmed"));
+    }
+}
+
+// The late answer to the last write's retry comes during the next write's
+// wait: it holds the last write's values and does not decide the next.
+TEST_F(WriteConfirmationTest, AnAnswerForTheLastWriteDoesNotDecideTheNext) {
+    ExtendedSettings first = settings(), second = settings();
+    first.ports[0].universe = 11;
+    second.ports[0].universe = 12;
+    typeInto("universe1Text", "12");
+    click("apply1");
+    link->inject(first.bytes(), node.ip);  // the first request's answer
+    ASSERT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    typeInto("universe1Text", "13");
+    click("apply1");
+    link->inject(first.bytes(), node.ip);  // the first write's retry, answered late
+    EXPECT_EQ(status(), "Settings sent to Stage L (192.168.1.50), reading them back…");
+    link->inject(second.bytes(), node.ip);
+    EXPECT_EQ(status(), "Settings written to Stage L (192.168.1.50) and confirmed");
+    EXPECT_EQ(nameCell(), "Stage L");
 }
 
 TEST_F(WriteConfirmationTest, WithoutAnAnswerItAsksOnceMoreThenSaysNoAnswer) {
@@ -78,6 +144,8 @@ TEST_F(WriteConfirmationTest, TheAnswerRefillsThePanelsOnlyWhenTheyWereNotEdited
 
     click("apply1");
     link->inject(held.bytes(), node.ip);
+    EXPECT_EQ(universe->text(), "1");  // undecided: the panels keep what was written
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
     EXPECT_EQ(universe->text(), "42");  // not edited: the panels show what the node holds
 
     click("apply1");
@@ -183,6 +251,7 @@ TEST_F(WriteConfirmationTest, AOnePortWriteIsComparedWithTheRecordAsFarAsBothGo)
         ASSERT_EQ(writes().size(), 1);
         EXPECT_EQ(writes()[0].datagram.size(), 60);
         link->inject(c.answer.bytes(), onePort.ip);  // 90 bytes
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 1000));
         EXPECT_EQ(status(), c.shown);
     }
 }
@@ -190,7 +259,8 @@ TEST_F(WriteConfirmationTest, AOnePortWriteIsComparedWithTheRecordAsFarAsBothGo)
 TEST_F(WriteConfirmationTest, AWriteWithoutTheNodesRecordSendsNothingAndSaysSo) {
     const PollReply other = at(zeph4Pro(3, 7), "192.168.1.51");
     open(other);  // its settings never arrive
-    click("apply1");
+    EXPECT_FALSE(app->window().apply1()->isEnabled());
+    app->dmxNodeCommands().apply1();  // as a press would, were the button on
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(status(), "Settings not written to Stage L (192.168.1.51): its settings have not "
                         "arrived from it");

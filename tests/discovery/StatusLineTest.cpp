@@ -67,6 +67,11 @@ TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {
     const auto replyFrom = [this](int n) {
         PollReply r;
         r.ip = QString("10.%1.%2.%3").arg(n >> 16).arg((n >> 8) & 0xFF).arg(n & 0xFF);
+        r.mac = QString("02:7C:4D:%1:%2:%3")
+                    .arg(n >> 16, 2, 16, QLatin1Char('0'))
+                    .arg((n >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                    .arg(n & 0xFF, 2, 16, QLatin1Char('0'))
+                    .toUpper();
         reply(r);
     };
     for (int n = 0; n < bound + 1; ++n) replyFrom(n);

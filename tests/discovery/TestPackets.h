@@ -74,17 +74,24 @@ struct PollReply {
     }
 };
 
+// The MAC with its last byte the address's last number (which leaves the
+// model it names alone): one MAC per listed node.
+inline QString withLastMacByte(const QString& mac, const QString& ip) {
+    return mac.left(15) + QStringLiteral("%1").arg(ip.section('.', 3).toInt() & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 // Model examples (MAC prefix 02:7C:4D; OEM code decides from m3 != 0).
 inline PollReply zeph4(const QString& ip, int hi, int lo) {
     PollReply r;
     r.ip = ip;
+    r.mac = withLastMacByte(r.mac, ip);
     r.firmwareHi = hi;
     r.firmwareLo = lo;
     return r;
 }
 inline PollReply byOem(const QString& ip, std::uint16_t oem, int hi, int lo) {
     PollReply r = zeph4(ip, hi, lo);
-    r.mac = "02:7C:4D:01:00:07";
+    r.mac = withLastMacByte("02:7C:4D:01:00:07", ip);
     r.oem = oem;
     return r;
 }

@@ -50,12 +50,16 @@ protected:
         return n;
     }
 
-    // The fills of the reply dispatch, and the collect plus write of apply.
+    // The fills of the reply dispatch as a node's selection meets them, with
+    // no unapplied change held (a fill keeps those), and the collect plus
+    // write of apply.
     void fillLegacy(protocol::ArtNetNode& n) {
+        panels.changes().clearAll();
         panels.fillNetworkTab(n);
         panels.fillPortTabs(n);
     }
     void fillExtended(protocol::ArtNetNode& n) {
+        panels.changes().clearAll();
         panels.fillNetworkTabSettingsNew(n);
         panels.fillPortTabsNew(n);
     }
@@ -69,6 +73,7 @@ protected:
     }
     // The pixel reply's fills, and the pixel set's collect plus the pixel write.
     void fillPixel(protocol::ArtNetNode& n) {
+        panels.changes().clearAll();
         panels.fillVoxirNetworkTab(n);
         panels.fillVoxirTabs(n);
     }

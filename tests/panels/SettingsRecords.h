@@ -231,9 +231,11 @@ inline PollReply voxir4Pro(int hi, int lo) {
 }
 inline PollReply voxir(int hi, int lo) { return dmxNode("02:7C:4D:01:00:09", hi, lo, kOemVoxir); }
 
-// The same node at another address.
+// A node of the same model at another address: a node's MAC is its own, so
+// its last byte follows the address's last number (the model stays).
 inline PollReply at(PollReply reply, const QString& ip) {
     reply.ip = ip;
+    reply.mac = withLastMacByte(reply.mac, ip);
     return reply;
 }
 

@@ -110,8 +110,11 @@ TEST_F(AppDelegateTest, WithoutAnOpenNodeTheHintStandsInForTheTabsAndApplyIsOff)
     EXPECT_EQ(window.noSelectionHint()->text(), "Select a node in the list to see its settings");
     EXPECT_TRUE(hintShown());
 
-    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
+    const PollReply dmx = byOem("192.168.1.50", kOemZeph4Pro, 4, 0);
+    select(dmx);
     EXPECT_EQ(sets->currentWidget(), window.deviceTabs());
+    EXPECT_FALSE(apply->isEnabled());  // until the node's record is shown
+    link->inject(settingsReply(SettingsKind::New, dmx.mac), dmx.ip);
     EXPECT_TRUE(apply->isEnabled());
     app->discoveryWindow().clearSelection();
     EXPECT_TRUE(hintShown());
@@ -119,8 +122,8 @@ TEST_F(AppDelegateTest, WithoutAnOpenNodeTheHintStandsInForTheTabsAndApplyIsOff)
     select(byOem("192.168.1.52", kOemVoxir4Pro, 4, 1));
     EXPECT_EQ(sets->currentWidget(), window.voxirDeviceTabs());
     EXPECT_FALSE(apply->isEnabled());
-    select(byOem("192.168.1.50", kOemZeph4Pro, 4, 0));
-    EXPECT_TRUE(apply->isEnabled());
+    select(dmx);
+    EXPECT_TRUE(apply->isEnabled());  // its stored record is shown at once
     app->discovery().scan();  // empties the list
     EXPECT_TRUE(hintShown());
 }
