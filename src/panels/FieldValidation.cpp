@@ -244,7 +244,7 @@ QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(
         const Rule& rule = it->rule;
         if (rule.check == Check::Length || background(field) != invalidColour()) continue;
         const auto panel = std::find_if(panels.begin(), panels.end(),
-                                        [field](const QWidget* p) { return p->isAncestorOf(field); });
+                                        [field](const QWidget* p) { return p == field || p->isAncestorOf(field); });
         if (panel == panels.end()) continue;
         red.push_back({panel - panels.begin(), field, {it->caption, field->text(), it->allowed}});
     }

@@ -50,7 +50,8 @@ public:
         QString allowed;
         bool operator==(const InvalidEntry&) const = default;
     };
-    // The fields inside these panels that are shown red, in reading order:
+    // The fields inside these panels (or given themselves) that are shown
+    // red, in reading order:
     // panel by panel in the order given, within a panel in its Tab order.
     QList<InvalidEntry> invalidEntries(const QList<const QWidget*>& panels) const;
     // Every checked field that is `panel` or lies inside it back on the

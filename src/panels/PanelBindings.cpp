@@ -49,15 +49,26 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
                                        &panels.pixels, &panels.recorderVoxir};
     using discovery::PanelSet;
     using Record = protocol::SettingsRecordKind;
+    // A set's address fields also refuse each settings write of the set while
+    // one shows red, though only Update Network Address sends them: an Apply
+    // beside such a field would read as if it had taken it.
+    const auto addresses = [](const NetworkPanel& network) {
+        return QList<const QWidget*>{network.ipAddress, network.subnetMask, network.gateway};
+    };
+    const QList<const QWidget*> dmxNetwork{&panels.network};
+    const QList<const QWidget*> recorder{&panels.recorder};
+    const QList<const QWidget*> pixelNetwork{&panels.networkVoxir, &panels.portA,
+                                             &panels.recorderVoxir};
     m_collected = {
-        // The legacy network step takes the mode only, no checked field.
-        {PanelSet::Dmx, Record::Legacy, ports},
-        {PanelSet::Dmx, Record::SettingsNew,
-         QList<const QWidget*>{&panels.network} + ports + QList<const QWidget*>{&panels.recorder}},
-        {PanelSet::Pixel, Record::Legacy, {&panels.portA}},
-        {PanelSet::Pixel, Record::SettingsNew,
-         {&panels.networkVoxir, &panels.portA, &panels.recorderVoxir}},
-        {PanelSet::Pixel, Record::Voxir, {&panels.pixels}},
+        // The legacy network step takes the mode: no checked field of the panel.
+        {PanelSet::Dmx, Record::Legacy, dmxNetwork + ports, ports + addresses(panels.network)},
+        {PanelSet::Dmx, Record::SettingsNew, dmxNetwork + ports + recorder,
+         dmxNetwork + ports + recorder},
+        // No network step for this generation.
+        {PanelSet::Pixel, Record::Legacy, {&panels.portA},
+         QList<const QWidget*>{&panels.portA} + addresses(panels.networkVoxir)},
+        {PanelSet::Pixel, Record::SettingsNew, pixelNetwork, pixelNetwork},
+        {PanelSet::Pixel, Record::Voxir, {&panels.pixels}, {&panels.pixels}},
     };
 }
 
@@ -141,10 +152,8 @@ QList<const QWidget*> PanelBindings::writtenPanels(const ArtNetNode& node,
     using discovery::PanelSet;
     const PanelSet set = node.IsPixelController() ? PanelSet::Pixel : PanelSet::Dmx;
     QList<const QWidget*> panels;
-    // The legacy network step takes the mode, which no field check covers.
-    if (set == PanelSet::Dmx && record == SettingsRecordKind::Legacy) panels << &m_panels.network;
     for (const CollectedPanels& collected : m_collected) {
-        if (collected.set == set && collected.record == record) panels += collected.panels;
+        if (collected.set == set && collected.record == record) panels += collected.taken;
     }
     return panels;
 }
@@ -181,11 +190,14 @@ std::optional<discovery::Alert> PanelBindings::invalidEntriesAlert(discovery::Pa
     for (const CollectedPanels& collected : m_collected) {
         if (collected.set == set && std::find(records.begin(), records.end(), collected.record) !=
                                         records.end())
-            taken += collected.panels;
+            taken += collected.checked;
     }
-    QList<const QWidget*> panels;  // in the order of their tabs
+    QList<const QWidget*> panels;  // in the order of their tabs, a field after its panel
     for (const QWidget* panel : m_tabOrder) {
         if (taken.contains(panel)) panels << panel;
+        for (const QWidget* field : taken) {
+            if (panel->isAncestorOf(field)) panels << field;
+        }
     }
     const QList<FieldValidation::InvalidEntry> entries = m_validation->invalidEntries(panels);
     if (entries.isEmpty()) return std::nullopt;

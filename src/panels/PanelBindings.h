@@ -77,9 +77,9 @@ public:
     void updateNodeVoxirObject(protocol::ArtNetNode* node);
 
     // Refuses a write while a field is shown red in a panel of the set whose
-    // fields go into these records: the alert that names each such field with
-    // its text and the range it accepts, or none when every field the write
-    // takes can be sent as typed.
+    // fields go into these records (or the set's network panel): the alert
+    // that names each such field with its text and what it accepts, or none
+    // when every field the write takes can be sent as typed.
     using Records = std::vector<protocol::SettingsRecordKind>;
     std::optional<discovery::Alert> invalidEntriesAlert(discovery::PanelSet set,
                                                         const Records& records) const;
@@ -108,12 +108,14 @@ private:
     // A fill shows stored values, never red ones.
     void neutralise(const QList<const QWidget*>& panels);
 
-    // The panels whose fields one record of one set takes, as the collect
-    // steps take them.
+    // The panels whose values one record of one set takes, as the collect
+    // steps take them, and the panels and fields whose red entries refuse its
+    // write.
     struct CollectedPanels {
         discovery::PanelSet set;
         protocol::SettingsRecordKind record;
-        QList<const QWidget*> panels;
+        QList<const QWidget*> taken;
+        QList<const QWidget*> checked;
     };
 
     WindowPanels m_panels;

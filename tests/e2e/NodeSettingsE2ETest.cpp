@@ -70,7 +70,12 @@ TEST_F(NodeSettingsE2ETest, ASpareTakesTheSavedSettingsByteForByteButItsOwnIdent
 
         for (const auto& [button, generation] : pair.applies) {
             live->click(button);
-            EXPECT_TRUE(live->status("Settings written to ")) << live->status().toStdString();
+            // Each button's outcome names the record it wrote.
+            const QString pressed = button;
+            const QString written = pressed == "voxirApply"        ? "Pixel settings written to "
+                                    : pressed == "voxirPortAApply" ? "Port A settings written to "
+                                                                   : "Settings written to ";
+            EXPECT_TRUE(live->status(written)) << live->status().toStdString();
             EXPECT_TRUE(live->status().endsWith(" and confirmed")) << live->status().toStdString();
         }
         for (const auto& [button, generation] : pair.applies) {

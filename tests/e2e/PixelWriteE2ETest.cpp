@@ -220,6 +220,8 @@ TEST_F(PixelWriteE2ETest, TwoInterfacesRefuseSettingsBroadcastAndNothingIsSent) 
         const QJsonArray events = eventsOf(rigEvents(c.index), "write " + generation);
         EXPECT_EQ(events.last().toObject().value("to").toString(), c.ip);
         EXPECT_NE(rigRecord(c.index, generation), before);
+        // The other record's entry is left: the next scan asks, and drops it.
+        live->alerts->answer({"Discard"});
     }
 }
 
