@@ -37,6 +37,13 @@ public:
         return nodes.isEmpty() ? QJsonObject{} : nodes.first().toObject();
     }
     static QJsonArray nodes() { return query("dump").value("nodes").toArray(); }
+
+    // Sends `datagram` from `from` (an address of the rig's side) to to:6454,
+    // as another host would.
+    static bool send(const QString& from, const QString& to, const QByteArray& datagram) {
+        return ok(QStringLiteral("send %1 %2 %3")
+                      .arg(from, to, QString::fromLatin1(datagram.toHex())));
+    }
 };
 
 }  // namespace zeph::testing
