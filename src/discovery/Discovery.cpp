@@ -328,11 +328,8 @@ void Discovery::addressConflict(int row, const QString& otherMac) {
     if (!m_nodes.setConflict(row, otherMac)) return;
     showConflicts();
     if (row != selectedRow()) return;
-    const QString name = nodeName(*m_nodes.at(row));
     clearUserInterface();
-    m_view.showOutcome(QStringLiteral("Two devices answer at the address of %1 (MAC %2): its "
-                                      "panels are closed and its commands off until a scan")
-                           .arg(name, m_nodes.conflictingMacs(row)));
+    mayCommand(*m_nodes.at(row));  // says why the panels closed
 }
 
 void Discovery::showConflicts() {

@@ -92,6 +92,8 @@ public:
     // Empties the window between nodes: the settings side shows a hint, not
     // a panel set, until showPanelSet; every apply button is disabled.
     virtual void clearUserInterface() = 0;
+    // The hint says why the selected node is not opened (after clearUserInterface).
+    virtual void showNotOpened(const QString& why) = 0;
 };
 
 }  // namespace zeph::discovery

@@ -58,10 +58,17 @@ bool Discovery::inConflict(const ArtNetNode& node) const {
 
 bool Discovery::mayCommand(const ArtNetNode& node) {
     if (!inConflict(node)) return true;
-    m_view.showOutcome(QStringLiteral("Nothing sent to %1: two devices answer at its address "
-                                      "(MAC %2); scan again to resolve it")
-                           .arg(nodeName(node),
-                                m_nodes.conflictingMacs(m_nodes.indexOf(qs(node.GetIPAddress())))));
+    const QString macs = m_nodes.conflictingMacs(m_nodes.indexOf(qs(node.GetIPAddress())));
+    m_view.showOutcome(QStringLiteral("Nothing sent to %1: two devices answer at its address; "
+                                      "scan again to resolve it")
+                           .arg(nodeName(node)));
+    // A node in conflict is never open: the hint stands where its panels were.
+    if (&node == selectedNode()) {
+        m_view.showNotOpened(QStringLiteral("Two devices answer at %1: MAC %2.\nNo setting is shown "
+                                            "and no command goes to the address until a scan finds "
+                                            "one device there.")
+                                 .arg(qs(node.GetIPAddress()), macs));
+    }
     return false;
 }
 

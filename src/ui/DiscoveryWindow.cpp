@@ -236,6 +236,8 @@ void DiscoveryWindow::showFollowOnSelectors(bool followOn) {
 
 // ---- Clearing --------------------------------------------------------------------
 
+void DiscoveryWindow::showNotOpened(const QString& why) { setText(m_window.noSelectionHint(), why); }
+
 void DiscoveryWindow::clearUserInterface() {
     // 1.-3. The DMX set's network panel and the node report.
     panels::NetworkPanel& network = m_window.network(PanelCopy::Dmx);
@@ -279,6 +281,7 @@ void DiscoveryWindow::clearUserInterface() {
     enablePixelApply(false, false);
 
     // The hint instead of empty tabs until a node's panel set is shown.
+    setText(m_window.noSelectionHint(), MainWindow::noSelectionText());
     m_window.panelSets()->setCurrentWidget(m_window.noSelectionHint());
     m_window.apply1()->setEnabled(false);
 }

@@ -62,6 +62,7 @@ public:
     void showFollowOnSelectors(bool followOn) override;
 
     void clearUserInterface() override;
+    void showNotOpened(const QString& why) override;
 
 private:
     void showNodeCount(const discovery::NodeList& nodes);

@@ -135,6 +135,8 @@ panels::RecorderControlsPanel& MainWindow::recorderControls(PanelCopy copy) cons
     return *m_recorderControls[copy == PanelCopy::Voxir ? 1 : 0];
 }
 
+QString MainWindow::noSelectionText() { return tr("Select a node in the list to see its settings"); }
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_closeGuard && !m_closeGuard()) {
         event->ignore();
@@ -320,8 +322,8 @@ void MainWindow::buildPanelSets() {
     voxirHide->watch(voxirRecorderPage, {voxirRecorder, voxirControls});
 
     // Shown while no node is open; nothing is there to apply.
-    auto* hint = m_noSelectionHint = makeLabel(m_panelSets, QStringLiteral("noSelectionHint"),
-                                               tr("Select a node in the list to see its settings"));
+    auto* hint = m_noSelectionHint =
+        makeLabel(m_panelSets, QStringLiteral("noSelectionHint"), noSelectionText());
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     QPalette hintColours = hint->palette();

@@ -59,6 +59,8 @@ public:
 
     static constexpr int kDmxPorts = 4;
 
+    // The hint's own text.
+    static QString noSelectionText();
     // deviceTabs, voxirDeviceTabs, or the hint shown while no node is open.
     QStackedWidget* panelSets() const { return m_panelSets; }
     QLabel* noSelectionHint() const { return m_noSelectionHint; }

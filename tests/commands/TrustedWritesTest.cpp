@@ -238,6 +238,8 @@ TEST_F(TrustedWritesTest, ARowKeepsItsIdentityAgainstRepliesFromElsewhere) {
         }
         // Closed, its commands off until a scan; both MACs told.
         EXPECT_EQ(app->window().panelSets()->currentWidget(), app->window().noSelectionHint());
+        EXPECT_TRUE(app->window().noSelectionHint()->text().startsWith(
+            "Two devices answer at 192.168.1.51: MAC " + a.mac + " and " + b.mac));
         EXPECT_TRUE(cell(a, 1).endsWith("(address conflict)"));
         EXPECT_TRUE(nodes.data(nodes.index(row, 1), Qt::ToolTipRole).toString().contains(b.mac));
         EXPECT_TRUE(app->window().statusConditions()->text().contains(a.mac + " and " + b.mac))

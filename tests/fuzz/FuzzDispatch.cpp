@@ -70,6 +70,7 @@ public:
     void showShowDescription(PanelSet, const QString&) override {}
     void showFollowOnSelectors(bool) override {}
     void clearUserInterface() override {}
+    void showNotOpened(const QString&) override {}
 };
 
 class FakeLink : public DatagramLink {
