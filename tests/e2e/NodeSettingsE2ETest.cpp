@@ -76,7 +76,8 @@ TEST_F(NodeSettingsE2ETest, ASpareTakesTheSavedSettingsByteForByteButItsOwnIdent
                                     : pressed == "voxirPortAApply" ? "Port A settings written to "
                                                                    : "Settings written to ";
             EXPECT_TRUE(live->status(written)) << live->status().toStdString();
-            EXPECT_TRUE(live->status().endsWith(" and confirmed")) << live->status().toStdString();
+            // The first of two writes tells of the loaded values the second will take.
+            EXPECT_TRUE(live->status().contains(" and confirmed")) << live->status().toStdString();
         }
         for (const auto& [button, generation] : pair.applies) {
             SCOPED_TRACE(generation.toStdString());
