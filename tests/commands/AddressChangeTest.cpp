@@ -24,9 +24,9 @@ protected:
 
     // The DMX or pixel copy's three fields.
     void enter(const QString& suffix, const QString& ip, const QString& mask, const QString& gateway) {
-        type(qPrintable("ipAddress" + suffix), ip);
-        type(qPrintable("subnetMask" + suffix), mask);
-        type(qPrintable("gateway" + suffix), gateway);
+        typeInto(qPrintable("ipAddress" + suffix), ip);
+        typeInto(qPrintable("subnetMask" + suffix), mask);
+        typeInto(qPrintable("gateway" + suffix), gateway);
     }
     int selectedRow() { return app->discovery().selectedRow(); }
 };
@@ -135,7 +135,7 @@ TEST_F(AddressChangeTest, CancelLeavesRecordsListSelectionAndPanelsAsTheyWere) {
     const auto record = stored.settingsNewRecord();
     enter("", "192.168.1.60", "255.255.255.0", "192.168.1.1");
     check("networkModeDHCP");
-    type("channelOffset1", "9");  // a pending port edit
+    typeInto("channelOffset1", "9");  // a pending port edit
     click("updateNetwork");
     EXPECT_EQ(messages(), QStringList{kConfirmDmx});
     EXPECT_TRUE(sent().isEmpty());
@@ -186,7 +186,7 @@ TEST_F(AddressChangeTest, APendingEditShownRedRefusesTheChangeBeforeTheConfirmat
         openNode(c.node, c.dmxRecord, c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
         enter(suffix, "192.168.1.70", "255.255.255.0", "192.168.1.1");
-        type(c.field, c.text);
+        typeInto(c.field, c.text);
         click(qPrintable("updateNetwork" + suffix));  // Cancel, if asked
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(messages(), QStringList{c.pixel ? kConfirmPixel : kConfirmDmx});
@@ -274,7 +274,7 @@ TEST_F(AddressChangeTest, EachGenerationGetsItsPacketAndTheNodeLeavesTheList) {
                                             network("10.0.0.1", "255.0.0.0", "10.0.0.254"), c.modeAt,
                                             c.mode, guard());
         if (c.edit) {
-            type(c.edit->field, c.edit->text);
+            typeInto(c.edit->field, c.edit->text);
             putBe16(expected, c.edit->at, c.edit->value);
         }
         alerts->answer({"OK"});
@@ -387,10 +387,10 @@ TEST_F(AddressChangeTest, RenameSendsTheNamesOfThePanelSetByArtAddress) {
         SCOPED_TRACE(c.what);
         openNode(c.node, extendedReply(c.node), c.pixel);
         const QString suffix = c.pixel ? "Voxir" : "";
-        type("shortName", "DMX copy");
-        type("longName", "DMX copy long");
-        type(qPrintable("shortName" + suffix), "Truss Left");
-        type(qPrintable("longName" + suffix), "Left truss, upstage");
+        typeInto("shortName", "DMX copy");
+        typeInto("longName", "DMX copy long");
+        typeInto(qPrintable("shortName" + suffix), "Truss Left");
+        typeInto(qPrintable("longName" + suffix), "Left truss, upstage");
         click(qPrintable("updateName" + suffix));
 
         QByteArray expected(107, '\0');
@@ -412,7 +412,7 @@ TEST_F(AddressChangeTest, ANameLeftAsShownGoesBackWithTheBytesTheNodeHolds) {
     PollReply node = zeph4Pro(3, 7);
     node.shortName = "FOH \xE2\x80\xAE" "1";  // shown with U+FFFD for the override
     open(node, extendedReply(node));
-    type("longName", "A new long name");
+    typeInto("longName", "A new long name");
     click("updateName");
     ASSERT_EQ(sent().size(), 1);
     EXPECT_EQ(sent()[0].datagram.mid(14, 9), QByteArray("FOH \xE2\x80\xAE" "1", 9));  // and its zero

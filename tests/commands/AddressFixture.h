@@ -1,7 +1,7 @@
 #pragma once
 // The application (AppFixture) with what the address, rename, recovery and
-// firmware commands are tested with: typing into fields, the settings
-// replies with their network part, and the alerts' messages in order.
+// firmware commands are tested with: the settings replies with their network
+// part, and the alerts' messages in order.
 
 #include <QLineEdit>
 #include <QTest>
@@ -13,14 +13,6 @@ namespace zeph::testing {
 
 class AddressFixture : public AppFixture {
 protected:
-    // Replaces the field's text as a user does.
-    void type(const char* name, const QString& text) {
-        auto* field = app->window().findChild<QLineEdit*>(name);
-        ASSERT_NE(field, nullptr) << name;
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
     void check(const char* radio) { Outlets(&app->window()).setChecked(radio, true); }
     bool isListed(const QString& ip) { return app->discovery().nodes().indexOf(ip) >= 0; }
 

@@ -99,7 +99,7 @@ TEST_F(TrustedWritesTest, ANodeWhoseRecordNeverArrivedHasNothingToApply) {
 TEST_F(TrustedWritesTest, AChangedFieldMarksItsTabUntilItIsWrittenOrDiscarded) {
     open(a, extendedReply(a, aRecord));
     const QString ports = tabTitle(dmxTabs(), ui::MainWindow::DevicePortsTab);
-    type("channelOffset2", "9");
+    typeInto("channelOffset2", "9");
     EXPECT_EQ(tabTitle(dmxTabs(), ui::MainWindow::DevicePortsTab), marked(ports));
     EXPECT_TRUE(app->window().findChild<QLineEdit*>("channelOffset2")->font().bold());
     EXPECT_FALSE(tabTitle(dmxTabs(), ui::MainWindow::DeviceNetworkTab).endsWith(panels::UnappliedChanges::tabMark()));
@@ -128,7 +128,7 @@ TEST_F(TrustedWritesTest, LeavingWithUnappliedChangesAsksCancelDiscardOrApply) {
             app->window().show();
             list(b);
             open(a, extendedReply(a, aRecord));
-            type("channelOffset2", "9");
+            typeInto("channelOffset2", "9");
             link->clearSent();
             alerts->answer({answer});
             way.leave();
@@ -176,7 +176,7 @@ TEST_F(TrustedWritesTest, AnApplyNamesItsRecordAndTheChangesItLeft) {
     ExtendedSettings record;
     record.ip = canopy.ip;
     openPixel(canopy, extendedReply(canopy, record));
-    type("pixelCount1", "100");
+    typeInto("pixelCount1", "100");
     click("voxirPortAApply");
     EXPECT_EQ(status(), "Port A settings sent to Canopy (192.168.1.55), reading them back…; Pixel "
                         "Outputs still holds changes that are not applied")
