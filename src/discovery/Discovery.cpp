@@ -24,10 +24,6 @@ QString counted(std::size_t n, const QString& one, const QString& many) {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
 }
 
-}  // namespace
-
-namespace {
-
 // The settings replies, in the order they are offered.
 struct SettingsReply {
     bool (ArtNetNode::*input)(protocol::Bytes);
