@@ -26,7 +26,7 @@ void Discovery::tableViewSelectionDidChange() {
     if (!leaveOpenNode()) {
         // Stays with the open node: its row is selected again, nothing reopened.
         m_reselecting = true;
-        m_view.selectRow(m_nodes.indexOf(m_open->ip));
+        m_view.selectRow(m_nodes.indexOf(qs(open->GetIPAddress())));
         m_reselecting = false;
         return;
     }
