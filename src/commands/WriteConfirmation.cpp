@@ -70,7 +70,7 @@ void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
     const QString destination = m_discovery.settingsDestination(node);
     Pending& pending = m_pending[key] = Pending{
         ip, discovery::nodeName(node), recordName(node, kind), {destination}, {ip}, written,
-        requestFor(node, kind)};
+        requestFor(node, kind), std::nullopt};
     m_discovery.nodes().setUnconfirmed(ip, true);
     const std::optional<QString> taken = addressTaken(node, kind);
     if (taken) pending.sources << *taken;

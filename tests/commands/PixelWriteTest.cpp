@@ -301,7 +301,9 @@ TEST_F(PixelWriteTest, SettingsBroadcastModeIsRefusedAndSwitchedOffThenTheWriteI
             EXPECT_EQ(writes()[0].host, node.ip);
             // The refused write left the entry in its panel; the pixel write sends it.
             EXPECT_EQ(app->window().findChild<QLineEdit*>("pixelCount3")->text(), "99");
-            if (QString(button) == "voxirApply") EXPECT_EQ(be16(writes()[0].datagram, 110 + 4), 99);
+            if (QString(button) == "voxirApply") {
+                EXPECT_EQ(be16(writes()[0].datagram, 110 + 4), 99);
+            }
         }
     }
 }

@@ -122,7 +122,7 @@ TEST_F(TrustedWritesTest, LeavingWithUnappliedChangesAsksCancelDiscardOrApply) {
         {"quitting", [this] { app->window().close(); }},
     };
     for (const auto& way : ways) {
-        for (const QString& answer : {"Cancel", "Discard", "Apply"}) {
+        for (const QString answer : {"Cancel", "Discard", "Apply"}) {
             SCOPED_TRACE(::testing::Message() << way.what << ", " << answer.toStdString());
             start();
             app->window().show();
