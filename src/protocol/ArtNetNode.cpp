@@ -38,6 +38,18 @@ bool copyIn(std::array<std::uint8_t, N>& record, Bytes datagram,
     return true;
 }
 
+// Copies a datagram of at least `minLength` bytes over the record, up to the
+// record's end, and zeroes what it does not reach. False, with the record
+// untouched, for a shorter one.
+template <std::size_t N>
+bool copyInAtLeast(std::array<std::uint8_t, N>& record, Bytes datagram, std::size_t minLength) {
+    if (datagram.size() < minLength) return false;
+    const std::size_t n = std::min(datagram.size(), N);
+    std::copy_n(datagram.begin(), n, record.begin());
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(n), record.end(), std::uint8_t{0});
+    return true;
+}
+
 // The record's OpCode, 0 unless the record starts with the packet ID.
 std::uint16_t recordOpCode(Bytes record) {
     return hasPacketId(record) ? loadLe16(record, frame::kOpCode) : 0;
@@ -54,7 +66,7 @@ std::string textField(Bytes record, bool valid, std::size_t at, std::size_t size
 // ---- Input operations ---------------------------------------------------------
 
 bool ArtNetNode::inputArtPollReply(Bytes datagram) {
-    m_nodeValid = copyIn(m_node, datagram, {kPollReplySize, kPollReplySizeLong}) &&
+    m_nodeValid = copyInAtLeast(m_node, datagram, kPollReplyMinSize) &&
                   OpCode() == opCodeValue(Code::PollReply);
     return m_nodeValid;
 }

@@ -34,9 +34,10 @@ public:
     bool inputKorvaneSettingsNewReply(Bytes datagram);
     bool inputKorvaneVoxirSettingsReply(Bytes datagram);
     bool inputArtTrigger(Bytes datagram);
-    // The longest datagram an input operation accepts.
+    // The longest datagram an input operation reads in full (a longer poll
+    // reply is accepted too, read up to the fields kept).
     static constexpr std::size_t kLongestInput =
-        std::max({kPollReplySizeLong, kLegacySettingsSize, kSettingsNewSize, kVoxirSettingsSize,
+        std::max({kPollReplySize, kLegacySettingsSize, kSettingsNewSize, kVoxirSettingsSize,
                   kArtTriggerSize});
 
     // ---- OpCodes (0 unless the record starts with the packet ID). -----------

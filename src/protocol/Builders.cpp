@@ -224,7 +224,8 @@ Datagram ArtNetNode::CreateVoxirSettingsBootLoaderPacket() const {
 
 // ---- Art-Net packets --------------------------------------------------------------------
 
-// Changes the two names and nothing else: every switch says "no change".
+// Changes the two names and nothing else: every switch and the sACN priority
+// say "no change".
 Datagram ArtNetNode::CreateArtAddressPacket(std::string_view shortName,
                                             std::string_view longName) const {
     Datagram packet = framed(kArtAddressSize, Code::Address);
@@ -236,6 +237,7 @@ Datagram ArtNetNode::CreateArtAddressPacket(std::string_view shortName,
     std::fill_n(bytes.begin() + address::kSwIn, kSwitchCount, address::kNoChange);
     std::fill_n(bytes.begin() + address::kSwOut, kSwitchCount, address::kNoChange);
     bytes[address::kSubSwitch] = address::kNoChange;
+    bytes[address::kAcnPriority] = address::kAcnPriorityNoChange;
     return packet;
 }
 

@@ -48,8 +48,13 @@ inline constexpr std::size_t kProtVerLo = 11;
 }  // namespace frame
 
 inline constexpr std::size_t kArtPollSize = 14;
+// The poll reply as this program keeps it: every field through Art-Net 4's
+// filler, 239 bytes (the maker's nodes send 239 or 240). Art-Net asks
+// receivers to take 207 bytes and more: the fields a shorter reply does not
+// reach read as zero, a longer one is read up to the fields kept.
 inline constexpr std::size_t kPollReplySize = 239;
-inline constexpr std::size_t kPollReplySizeLong = 240;
+inline constexpr std::size_t kPollReplySizeLong = 240;  // the maker's, one byte more
+inline constexpr std::size_t kPollReplyMinSize = 207;
 inline constexpr std::size_t kLegacySettingsSize = 90;
 inline constexpr std::size_t kLegacySettingsOnePortSize = 60;
 inline constexpr std::size_t kSettingsNewSize = 176;
@@ -210,8 +215,10 @@ inline constexpr std::size_t kLongName = 32;   // 64
 inline constexpr std::size_t kSwIn = 96;       // 4
 inline constexpr std::size_t kSwOut = 100;     // 4
 inline constexpr std::size_t kSubSwitch = 104;
+inline constexpr std::size_t kAcnPriority = 105;  // Art-Net 4: sACN priority 0-200
 inline constexpr std::size_t kCommand = 106;
 inline constexpr std::uint8_t kNoChange = 0x7F;
+inline constexpr std::uint8_t kAcnPriorityNoChange = 0xFF;
 }  // namespace address
 
 }  // namespace zeph::protocol

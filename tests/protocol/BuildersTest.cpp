@@ -339,7 +339,7 @@ TEST_F(Builders, ArtAddressChangesTheTwoNamesOnly) {
                                       {96, {0x7F, 0x7F, 0x7F, 0x7F}},   // SwIn: no change
                                       {100, {0x7F, 0x7F, 0x7F, 0x7F}},  // SwOut: no change
                                       {104, {0x7F}},                    // SubSwitch: no change
-                                      {105, {0x00}},                    // spare
+                                      {105, {0xFF}},                    // AcnPriority: no change
                                       {106, {0x00}},                    // Command: none
                                   });
     EXPECT_EQ(ArtNetNode().CreateArtAddressPacket("Stage L", "Stage left truss"), expected);

@@ -18,6 +18,7 @@ struct Operation {
     const char* name;
     std::uint16_t opCode;
     std::vector<std::size_t> lengths;
+    bool andLonger;  // every length from the first on
     bool (ArtNetNode::*input)(Bytes);
     bool (ArtNetNode::*valid)() const;
     Bytes (*record)(const ArtNetNode&);
@@ -25,23 +26,24 @@ struct Operation {
 
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> ops{
-        {"poll reply", 0x2100, {239, 240}, &ArtNetNode::inputArtPollReply, &ArtNetNode::nodeValid,
+        {"poll reply", 0x2100, {207, 239, 240, 300}, true, &ArtNetNode::inputArtPollReply, &ArtNetNode::nodeValid,
          [](const ArtNetNode& n) { return Bytes(n.nodeRecord()); }},
-        {"extended settings", 0xF9F1, {176}, &ArtNetNode::inputKorvaneSettingsNewReply,
+        {"extended settings", 0xF9F1, {176}, false, &ArtNetNode::inputKorvaneSettingsNewReply,
          &ArtNetNode::settingsNewValid, [](const ArtNetNode& n) { return Bytes(n.settingsNewRecord()); }},
-        {"legacy settings", 0xF9F0, {90, 60}, &ArtNetNode::inputKorvaneSettingsReply,
+        {"legacy settings", 0xF9F0, {90, 60}, false, &ArtNetNode::inputKorvaneSettingsReply,
          &ArtNetNode::settingsValid, [](const ArtNetNode& n) { return Bytes(n.settingsRecord()); }},
-        {"pixel settings", 0xFBF0, {286}, &ArtNetNode::inputKorvaneVoxirSettingsReply,
+        {"pixel settings", 0xFBF0, {286}, false, &ArtNetNode::inputKorvaneVoxirSettingsReply,
          &ArtNetNode::voxirSettingsValid,
          [](const ArtNetNode& n) { return Bytes(n.voxirSettingsRecord()); }},
-        {"trigger", 0x9900, {530}, &ArtNetNode::inputArtTrigger, &ArtNetNode::artTriggerValid,
+        {"trigger", 0x9900, {530}, false, &ArtNetNode::inputArtTrigger, &ArtNetNode::artTriggerValid,
          [](const ArtNetNode& n) { return Bytes(n.artTriggerRecord()); }},
     };
     return ops;
 }
 
 bool accepts(const Operation& op, std::size_t length) {
-    return std::find(op.lengths.begin(), op.lengths.end(), length) != op.lengths.end();
+    return (op.andLonger && length >= op.lengths.front()) ||
+           std::find(op.lengths.begin(), op.lengths.end(), length) != op.lengths.end();
 }
 
 // Non-zero filler after the header, so copies are visible in the record.

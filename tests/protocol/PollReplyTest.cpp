@@ -122,12 +122,58 @@ TEST(PollReply, EveryIdentityAccessorIsNeutralWithoutAValidReply) {
         EXPECT_EQ(identity(node), kNeutral) << c.what;
     }
 
-    // A reply of a wrong length after a good one clears the flag as well.
+    // A reply shorter than Art-Net's least after a good one clears the flag as well.
     ArtNetNode node = nodeWith();
     Datagram shortReply = pollReply();
-    shortReply.pop_back();
+    shortReply.resize(kPollReplyMinSize - 1);
     EXPECT_FALSE(node.inputArtPollReply(shortReply));
-    EXPECT_EQ(identity(node), kNeutral) << "238 bytes";
+    EXPECT_EQ(identity(node), kNeutral) << "206 bytes";
+}
+
+// Other makers' replies: Art-Net's 207 bytes (through the MAC) and more. The
+// fields a reply reaches read as sent, those it does not as zero, and a reply
+// longer than the record is read up to the record's end.
+TEST(PollReply, RepliesOf207BytesAndMoreAreReadUpToTheirEnd) {
+    // A 239-byte reply with every byte from the bind address on non-zero.
+    const PollReplyFields fields{.numPortsLo = 2, .bindIndex = 3};
+    Datagram full = pollReply(fields);
+    for (std::size_t i = pollreply::kBindIp; i < kPollReplySize; ++i)
+        if (i != pollreply::kBindIndex) full[i] = static_cast<std::uint8_t>(0xA0 + i % 16);
+    const struct {
+        std::size_t length;
+        int bindIndex;  // what GetBindIndex() reads
+    } cases[] = {{207, 0}, {211, 0}, {212, 3}, {213, 3}, {238, 3}, {239, 3}, {240, 3}, {241, 3},
+                 {300, 3}};
+    for (const auto& c : cases) {
+        Datagram reply = full;
+        reply.resize(c.length, 0xEE);  // cut, or longer with bytes past the record
+        ArtNetNode node = nodeWith({.shortName = "Before"});  // a full reply first
+        ASSERT_TRUE(node.inputArtPollReply(reply)) << c.length;
+        EXPECT_EQ(node.GetMACAddress(), "02:7C:4D:00:35:00") << c.length;
+        EXPECT_EQ(node.GetShortName(), "Stage L") << c.length;
+        EXPECT_EQ(node.GetNumPorts(), 2) << c.length;
+        EXPECT_EQ(node.GetBindIndex(), c.bindIndex) << c.length;
+        EXPECT_EQ(node.GetDeviceType(), "zEPH4") << c.length;
+        const auto& record = node.nodeRecord();
+        const std::size_t reached = std::min(c.length, kPollReplySize);
+        EXPECT_TRUE(std::equal(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(reached),
+                               reply.begin()))
+            << c.length;
+        EXPECT_TRUE(std::all_of(record.begin() + static_cast<std::ptrdiff_t>(reached), record.end(),
+                                [](std::uint8_t b) { return b == 0; }))
+            << c.length << ": the fields it does not reach read as zero";
+    }
+}
+
+// Nodes of early Art-Net revisions send zeros where the MAC goes: no MAC, no model.
+TEST(PollReply, AnAllZeroMacIsNoModel) {
+    Datagram reply = pollReply({.mac = {}, .oemHi = 0x2C, .oemLo = 0x68});
+    reply.resize(kPollReplyMinSize);
+    ArtNetNode node;
+    ASSERT_TRUE(node.inputArtPollReply(reply));
+    EXPECT_EQ(node.GetMACAddress(), "00:00:00:00:00:00");
+    EXPECT_EQ(node.GetDeviceType(), "Unknown");
+    EXPECT_FALSE(node.IsPixelController());
 }
 
 TEST(PollReply, FullTextFieldsLoseTheirLastCharacter) {
