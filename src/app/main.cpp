@@ -13,6 +13,7 @@
 #include "ui/AppDelegate.h"
 #include "ui/AppSettings.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageBoxAlerts.h"
 
 namespace {
 
@@ -107,7 +108,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zeph-config: %s\n", qPrintable(problem));
         delegate.showSettingsFileProblem(problem);
     });
+    // Set before the start, whose alert (port in use) may run its own loop:
+    // the timer fires inside it as well, and the picture shows the alert.
+    bool quitting = false;
+    if (snapshot.quitAfterSeconds > 0) {
+        QTimer::singleShot(static_cast<int>(snapshot.quitAfterSeconds * 1000), &app, [&] {
+            if (!snapshot.file.isEmpty() &&
+                !zeph::ui::MessageBoxAlerts::grabWithAlert(window).save(snapshot.file))
+                std::fprintf(stderr, "zeph-config: cannot save %s\n", qPrintable(snapshot.file));
+            std::printf("zeph-config: %d nodes listed\n", delegate.discovery().nodes().size());
+            if (const QTabWidget* tabs = shownTabs(window)) {
+                std::printf("zeph-config: %s tab shown\n",
+                            qPrintable(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'))));
+            }
+            std::fflush(stdout);
+            quitting = true;
+            // exit(), not quit(): quit() does nothing before exec() has begun,
+            // and exit() ends an alert's loop too.
+            QCoreApplication::exit(0);
+        });
+    }
     delegate.start();
+    if (quitting) return 0;  // quit while the start-up alert was open
 
     const int selectAtMs = zeph::discovery::Discovery::kScanWindowMs + 300;
     if (!snapshot.select.isEmpty()) {
@@ -127,19 +149,6 @@ int main(int argc, char** argv) {
             } else {
                 std::fprintf(stderr, "zeph-config: no node is open, or it shows no tab %d\n", snapshot.tab);
             }
-        });
-    }
-    if (snapshot.quitAfterSeconds > 0) {
-        QTimer::singleShot(static_cast<int>(snapshot.quitAfterSeconds * 1000), &app, [&] {
-            if (!snapshot.file.isEmpty() && !window.grab().save(snapshot.file))
-                std::fprintf(stderr, "zeph-config: cannot save %s\n", qPrintable(snapshot.file));
-            std::printf("zeph-config: %d nodes listed\n", delegate.discovery().nodes().size());
-            if (const QTabWidget* tabs = shownTabs(window)) {
-                std::printf("zeph-config: %s tab shown\n",
-                            qPrintable(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'))));
-            }
-            std::fflush(stdout);
-            QApplication::quit();
         });
     }
     return QApplication::exec();

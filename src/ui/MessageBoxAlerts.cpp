@@ -1,7 +1,9 @@
 #include "MessageBoxAlerts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -41,6 +43,7 @@ std::unique_ptr<QMessageBox> MessageBoxAlerts::build(const discovery::Alert& ale
                                                      QWidget* parent) {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowTitle(kDialogueTitle);
     box->setIcon(alert.style == discovery::AlertStyle::Warning ? QMessageBox::Warning
                                                                : QMessageBox::Information);
     box->setTextFormat(Qt::PlainText);
@@ -69,6 +72,19 @@ int MessageBoxAlerts::run(const discovery::Alert& alert) {
     const std::unique_ptr<QMessageBox> box = build(alert, m_parent);
     box->exec();
     return answerOf(*box);
+}
+
+QPixmap MessageBoxAlerts::grabWithAlert(QWidget& window) {
+    QPixmap picture = window.grab();
+    QWidget* alert = QApplication::activeModalWidget();
+    if (!alert || alert == &window || !alert->isVisible()) return picture;
+    const QPixmap box = alert->grab();
+    const QPoint offset = alert->geometry().topLeft() - window.geometry().topLeft();
+    const QPoint at(std::clamp(offset.x(), 0, std::max(0, picture.width() - box.width())),
+                    std::clamp(offset.y(), 0, std::max(0, picture.height() - box.height())));
+    QPainter painter(&picture);
+    painter.drawPixmap(at, box);
+    return picture;
 }
 
 int MessageBoxAlerts::answerOf(const QMessageBox& box) {

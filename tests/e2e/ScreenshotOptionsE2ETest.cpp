@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include "RigControl.h"
 
@@ -70,6 +71,27 @@ TEST(ScreenshotOptionsE2ETest, OpensTheSelectedNodeOnTheTabAskedFor) {
         }
         EXPECT_FALSE(QImage(shot).isNull());
     }
+}
+
+// The start-up alert (port held without sharing) runs a loop of its own:
+// the options act inside it, and the picture shows the alert.
+TEST(ScreenshotOptionsE2ETest, QuitsAndPhotographsWhileTheStartupAlertIsOpen) {
+    if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 6454, QAbstractSocket::DontShareAddress));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shot = dir.filePath(QStringLiteral("alert.png"));
+    const ProgramRun run = runProgram({"--screenshot", shot, "--quit-after", "2"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("0 nodes listed")) << run.out.toStdString();
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull());
+    // Across the middle of the empty (white) table the alert's face lies over it.
+    int covered = 0;
+    for (int x = 20; x < picture.width() - 20; ++x)
+        covered += picture.pixelColor(x, picture.height() / 2) != QColor(Qt::white);
+    EXPECT_GT(covered, picture.width() / 4) << "no alert drawn over the table";
 }
 
 TEST(ScreenshotOptionsE2ETest, ATabThatIsNoIndexIsRefusedAtOnce) {
