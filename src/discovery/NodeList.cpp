@@ -16,18 +16,30 @@ QString NodeList::macKey(const protocol::ArtNetNode& node) {
 
 const QStringList& NodeList::columnIdentifiers() {
     static const QStringList ids{QStringLiteral("ipAddress"),  QStringLiteral("deviceName"),
-                                 QStringLiteral("model"),      QStringLiteral("firmwareVersion"),
-                                 QStringLiteral("macAddress"), QStringLiteral("universes"),
-                                 QStringLiteral("lastSeen")};
+                                 QStringLiteral("status"),     QStringLiteral("model"),
+                                 QStringLiteral("firmwareVersion"), QStringLiteral("macAddress"),
+                                 QStringLiteral("universes"),  QStringLiteral("lastSeen")};
     return ids;
 }
 
 const QStringList& NodeList::columnTitles() {
     static const QStringList titles{QStringLiteral("IP Address"), QStringLiteral("Device Name"),
-                                    QStringLiteral("Model"),      QStringLiteral("Firmware"),
-                                    QStringLiteral("MAC"),        QStringLiteral("Universes"),
-                                    QStringLiteral("Last Seen")};
+                                    QStringLiteral("Status"),     QStringLiteral("Model"),
+                                    QStringLiteral("Firmware"),   QStringLiteral("MAC"),
+                                    QStringLiteral("Universes"),  QStringLiteral("Last Seen")};
     return titles;
+}
+
+QString NodeList::statusText(Status status) {
+    switch (status) {
+    case Status::Conflict: return QStringLiteral("conflict");
+    case Status::BootLoader: return QStringLiteral("boot loader");
+    case Status::Offline: return QStringLiteral("offline");
+    case Status::Unconfirmed: return QStringLiteral("write not confirmed");
+    case Status::OutsideSubnet: return QStringLiteral("outside the subnet");
+    case Status::Online: break;
+    }
+    return QStringLiteral("online");
 }
 
 NodeList::NodeList(QObject* parent)
@@ -65,8 +77,15 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
         return {};
     const int row = index.row();
     if (role == kOfflineRole) return isOffline(row);
+    if (role == kStatusRole) return static_cast<int>(status(row));
     protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
     const QString identifier = columnIdentifiers().value(index.column());
+    if (identifier == QLatin1String("status")) {
+        if (role == kSortRole) return static_cast<int>(status(row));
+        if (role == Qt::DisplayRole) return statusText(status(row));
+        if (role == Qt::ToolTipRole) return plainToolTip(statusToolTip(row));
+        return {};
+    }
     if (role == kSortRole) {
         if (identifier == QLatin1String("ipAddress"))
             return static_cast<qulonglong>(protocol::parseIpv4(node.GetIPAddress()).value_or(0));
@@ -112,7 +131,7 @@ bool NodeList::append(std::unique_ptr<protocol::ArtNetNode> node) {
     m_rows.insert(ip, size());
     if (const QString mac = macKey(*node); !mac.isEmpty() && !m_macRows.contains(mac))
         m_macRows.insert(mac, size());
-    m_nodes.push_back({std::move(node), m_clock(), m_poll, false, {}});
+    m_nodes.push_back({std::move(node), m_clock(), m_poll, false, false, {}});
     if (m_batchDepth == 0) publish();
     return true;
 }
@@ -141,7 +160,7 @@ void NodeList::publish() {
             while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1) ++j;
             if (changed[j] < shownRows()) {
                 emit dataChanged(index(changed[i], 0), index(changed[j], columnCount() - 1),
-                                 {Qt::DisplayRole, kSortRole, kOfflineRole});
+                                 {Qt::DisplayRole, kSortRole, kOfflineRole, kStatusRole});
             }
             i = j + 1;
         }
@@ -172,6 +191,7 @@ void NodeList::replied(int row) {
     entry.seenMs = m_clock();
     entry.answeredPoll = m_poll;
     entry.offline = false;
+    entry.bootLoader = false;
     rowUpdated(row);
 }
 
@@ -183,11 +203,68 @@ void NodeList::pollSent() {
     if (shownRows() == 0) return;
     const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("lastSeen")));
     emit dataChanged(index(0, 0), index(shownRows() - 1, column),
-                     {Qt::DisplayRole, kOfflineRole, kSortRole});
+                     {Qt::DisplayRole, kOfflineRole, kSortRole, kStatusRole});
 }
 
 bool NodeList::isOffline(int row) const {
     return row >= 0 && row < size() && m_nodes[static_cast<std::size_t>(row)].offline;
+}
+
+int NodeList::offlineCount() const {
+    return static_cast<int>(
+        std::count_if(m_nodes.begin(), m_nodes.end(), [](const Row& entry) { return entry.offline; }));
+}
+
+void NodeList::setBootLoader(const QString& ipAddress) {
+    const int row = indexOf(ipAddress);
+    if (row < 0) return;
+    m_nodes[static_cast<std::size_t>(row)].bootLoader = true;
+    rowUpdated(row);
+}
+
+bool NodeList::isInBootLoader(int row) const {
+    return row >= 0 && row < size() && m_nodes[static_cast<std::size_t>(row)].bootLoader;
+}
+
+NodeList::Status NodeList::status(int row) const {
+    if (isConflicted(row)) return Status::Conflict;
+    if (isInBootLoader(row)) return Status::BootLoader;
+    if (isOffline(row)) return Status::Offline;
+    const protocol::ArtNetNode* node = at(row);
+    if (!node) return Status::Online;
+    if (isUnconfirmed(qs(node->GetIPAddress()))) return Status::Unconfirmed;
+    if (m_inSubnet && !m_inSubnet(*node)) return Status::OutsideSubnet;
+    return Status::Online;
+}
+
+void NodeList::setSubnetTest(SubnetTest test) {
+    m_inSubnet = std::move(test);
+    if (shownRows() == 0) return;
+    const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("status")));
+    emit dataChanged(index(0, column), index(shownRows() - 1, column),
+                     {Qt::DisplayRole, kSortRole, kStatusRole});
+}
+
+QString NodeList::statusToolTip(int row) const {
+    const protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
+    const QString seen = QStringLiteral("Last seen %1.").arg(ageText(row));
+    switch (status(row)) {
+    case Status::Conflict:
+        return QStringLiteral("Two devices answer at %1: MAC %2. Scan again to resolve it.")
+            .arg(qs(node.GetIPAddress()), conflictingMacs(row));
+    case Status::BootLoader:
+        return QStringLiteral("Waiting in its boot loader for a firmware upload (see Help); it "
+                              "answers polls again after the upload or a power cycle. ") + seen;
+    case Status::Offline:
+        return QStringLiteral("No answer to the last %1 polls. ").arg(kSilentPolls) + seen;
+    case Status::Unconfirmed:
+        return QStringLiteral("The node's record did not confirm the last settings write.");
+    case Status::OutsideSubnet:
+        return QStringLiteral("Outside the subnet of the selected interface: commands to it are "
+                              "refused (see Special | Fix My Device).");
+    case Status::Online: break;
+    }
+    return QStringLiteral("Answers polls. ") + seen;
 }
 
 bool NodeList::setConflict(int row, const QString& otherMac) {
@@ -219,7 +296,10 @@ qint64 NodeList::ageMs(int row) const {
 }
 
 QString NodeList::lastSeenText(int row) const {
-    if (isOffline(row)) return QStringLiteral("offline");
+    return isOffline(row) ? QStringLiteral("offline") : ageText(row);
+}
+
+QString NodeList::ageText(int row) const {
     const qint64 seconds = ageMs(row) / 1000;
     if (seconds < 60) return QStringLiteral("%1 s ago").arg(seconds);
     if (seconds < 3600) return QStringLiteral("%1 min ago").arg(seconds / 60);

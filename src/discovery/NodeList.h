@@ -3,7 +3,8 @@
 // unique by IP address text and by MAC address; and the device table's model
 // over it (row i is entry i). Each row also keeps when its node last replied
 // to a poll, whether it has gone silent (offline) while polling continues,
-// and whether a second device answers at its address (a conflict).
+// whether a second device answers at its address (a conflict) and whether it
+// was told to wait in its boot loader; the Status column sums these up.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -31,10 +32,21 @@ public:
     // data() of this role: the value a column sorts by (numbers where the
     // text would sort wrongly: addresses, universes, age).
     static constexpr int kSortRole = Qt::UserRole + 2;
+    // data() of this role: the row's Status, as an int.
+    static constexpr int kStatusRole = Qt::UserRole + 3;
     // A node that let this many polls in a row go unanswered is offline.
     static constexpr int kSilentPolls = 3;
     // Milliseconds of a monotonic clock.
     using Clock = std::function<qint64()>;
+
+    // What the Status column says of a row: the first that holds, in this order.
+    enum class Status { Conflict, BootLoader, Offline, Unconfirmed, OutsideSubnet, Online };
+    static QString statusText(Status status);
+    Status status(int row) const;
+    // True when the node lies in the subnet of the interface in use; while
+    // unset, every node does.
+    using SubnetTest = std::function<bool(const protocol::ArtNetNode&)>;
+    void setSubnetTest(SubnetTest test);
 
     // The list holds at most this many nodes.
     static constexpr int kMaxNodes = 10000;
@@ -88,6 +100,11 @@ public:
     // unanswered turn offline, and every Last Seen cell is refreshed.
     void pollSent();
     bool isOffline(int row) const;
+    int offlineCount() const;
+    // The node at that address was told to wait in its boot loader, where it
+    // answers no poll: so it is shown until it replies to one again.
+    void setBootLoader(const QString& ipAddress);
+    bool isInBootLoader(int row) const;
     // Another device (by MAC) answered at the row's address: the row keeps its
     // node and is in conflict until the list is cleared. The other MAC is kept
     // for the tooltip; false when the row was in conflict already.
@@ -110,6 +127,8 @@ private:
     int shownRows() const { return m_shownRows; }
     void reindex();
     QString lastSeenText(int row) const;
+    QString ageText(int row) const;
+    QString statusToolTip(int row) const;
     qint64 ageMs(int row) const;
 
     struct Row {
@@ -117,10 +136,12 @@ private:
         qint64 seenMs = 0;     // of m_clock, at the last reply
         int answeredPoll = 0;  // m_poll at the last reply
         bool offline = false;
+        bool bootLoader = false;
         QString conflictMac;  // another device's MAC at this address; empty: none
     };
     std::vector<Row> m_nodes;
     Clock m_clock;
+    SubnetTest m_inSubnet;
     int m_poll = 0;  // polls sent since the list was cleared
     int m_shownRows = 0;
     int m_batchDepth = 0;

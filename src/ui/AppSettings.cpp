@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
 
+#include "discovery/NodeList.h"
 #include "protocol/WriteGuard.h"
 #include "ui/MainWindow.h"
 
@@ -17,6 +19,46 @@ const QString kGeometryKey = kWindowLayoutGroup + QStringLiteral("/geometry");
 const QString kSplitterKey = kWindowLayoutGroup + QStringLiteral("/nodeColumn");
 const QString kNodeTableKey = kWindowLayoutGroup + QStringLiteral("/nodeTable");
 const QString kNodeColumnsKey = kWindowLayoutGroup + QStringLiteral("/nodeTableColumns");
+const QString kNodeColumnIdsKey = kWindowLayoutGroup + QStringLiteral("/nodeTableColumnIds");
+
+// The table's columns in the layouts saved before their identifiers were.
+const QStringList kUnnamedColumns{
+    QStringLiteral("ipAddress"), QStringLiteral("deviceName"), QStringLiteral("model"),
+    QStringLiteral("firmwareVersion"), QStringLiteral("macAddress"), QStringLiteral("universes"),
+    QStringLiteral("lastSeen")};
+
+// The identifiers of the header's columns; none when a column has none.
+QStringList columnIds(const QHeaderView& header) {
+    QStringList ids;
+    if (!header.model()) return ids;
+    for (int column = 0; column < header.count(); ++column) {
+        const QString id = header.model()
+                               ->headerData(column, Qt::Horizontal,
+                                            discovery::NodeList::kColumnIdentifierRole)
+                               .toString();
+        if (id.isEmpty()) return {};
+        ids << id;
+    }
+    return ids;
+}
+
+// A stored header of other columns: each column found by its identifier
+// takes its width, hidden state and sort; new columns keep theirs.
+void restoreByIdentifier(QHeaderView& header, const QStringList& ids, const QStringList& storedIds,
+                         const QByteArray& state) {
+    QStandardItemModel storedColumns(0, static_cast<int>(storedIds.size()));
+    QHeaderView stored(Qt::Horizontal);
+    stored.setModel(&storedColumns);
+    if (!stored.restoreState(state)) return;
+    for (int from = 0; from < storedIds.size(); ++from) {
+        const int to = static_cast<int>(ids.indexOf(storedIds[from]));
+        if (to < 0) continue;
+        header.resizeSection(to, stored.sectionSize(from));
+        header.setSectionHidden(to, stored.isSectionHidden(from));
+    }
+    const int sorted = static_cast<int>(ids.indexOf(storedIds.value(stored.sortIndicatorSection())));
+    if (sorted >= 0) header.setSortIndicator(sorted, stored.sortIndicatorOrder());
+}
 
 const QString kProblemSeparator = QStringLiteral(". ");
 
@@ -79,20 +121,31 @@ QString unreadableLinesProblem(const SettingsFileCheck& check) {
 
 void saveWindowLayout(QSettings& settings, const MainWindow& window) {
     settings.setValue(kGeometryKey, window.saveGeometry());
-    settings.setValue(kSplitterKey, window.columnSplitter()->saveState());
+    settings.setValue(kSplitterKey, window.openSplitState());
     const QHeaderView* header = window.deviceTable()->horizontalHeader();
     settings.setValue(kNodeTableKey, header->saveState());
     settings.setValue(kNodeColumnsKey, header->count());
+    settings.setValue(kNodeColumnIdsKey, columnIds(*header));
 }
 
 void restoreWindowLayout(const QSettings& settings, MainWindow& window) {
     // Each restore checks what it is given and ignores what it cannot use.
     window.restoreGeometry(settings.value(kGeometryKey).toByteArray());
-    window.columnSplitter()->restoreState(settings.value(kSplitterKey).toByteArray());
-    // The table's columns only as long as they are the same columns.
+    window.restoreOpenSplitState(settings.value(kSplitterKey).toByteArray());
+    // The table's columns as they were when they are the same columns, else
+    // by identifier.
     QHeaderView* header = window.deviceTable()->horizontalHeader();
-    if (settings.value(kNodeColumnsKey).toInt() == header->count())
-        header->restoreState(settings.value(kNodeTableKey).toByteArray());
+    const QByteArray state = settings.value(kNodeTableKey).toByteArray();
+    const int count = settings.value(kNodeColumnsKey).toInt();
+    const QStringList ids = columnIds(*header);
+    QStringList storedIds = settings.value(kNodeColumnIdsKey).toStringList();
+    if (storedIds.isEmpty() && count == kUnnamedColumns.size() && ids.contains(kUnnamedColumns.front()))
+        storedIds = kUnnamedColumns;
+    if (storedIds.isEmpty() ? count == header->count() : storedIds == ids) {
+        header->restoreState(state);
+    } else if (storedIds.size() == count) {
+        restoreByIdentifier(*header, ids, storedIds, state);
+    }
 }
 
 bool keepPollingSetting(const QSettings& settings) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -62,18 +63,36 @@ void DiscoveryWindow::connectTo(discovery::Discovery& discovery) {
             &QSortFilterProxyModel::setFilterFixedString);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, &discovery,
             [&discovery] { discovery.tableViewSelectionDidChange(); });
-    const auto count = [this, &nodes] { showNodeCount(nodes); };
-    connect(&nodes, &QAbstractItemModel::rowsInserted, this, count);
-    connect(&nodes, &QAbstractItemModel::rowsRemoved, this, count);
-    connect(&nodes, &QAbstractItemModel::modelReset, this, count);
-    count();
+    m_proxy.holdOrderOver(table);
+    // Esc closes the open node (asking about unapplied changes, as any leaving does).
+    connect(m_window.closeNodeItem(), &QAction::triggered, this, &DiscoveryWindow::clearSelection,
+            Qt::UniqueConnection);
+    // The filter shows and hides rows of the proxy; a poll turns nodes offline.
+    connect(&nodes, &QAbstractItemModel::dataChanged, this, &DiscoveryWindow::showNodeCount,
+            Qt::UniqueConnection);
+    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, &DiscoveryWindow::showNodeCount,
+            Qt::UniqueConnection);
+    connect(&m_proxy, &QAbstractItemModel::rowsRemoved, this, &DiscoveryWindow::showNodeCount,
+            Qt::UniqueConnection);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DiscoveryWindow::showNodeCount,
+            Qt::UniqueConnection);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, &DiscoveryWindow::showNodeCount,
+            Qt::UniqueConnection);
+    showNodeCount();
 }
 
-void DiscoveryWindow::showNodeCount(const discovery::NodeList& nodes) {
-    const int n = nodes.size();
-    setText(m_window.nodeCount(), n == 0   ? QStringLiteral("No nodes")
-                                  : n == 1 ? QStringLiteral("1 node")
-                                           : QStringLiteral("%1 nodes").arg(n));
+void DiscoveryWindow::showNodeCount() {
+    if (!m_nodes) return;
+    const discovery::NodeList& nodes = *m_nodes;
+    const int n = nodes.rowCount();
+    const int shown = m_proxy.rowCount();
+    QString text = n == 0       ? QStringLiteral("No nodes")
+                   : shown != n ? QStringLiteral("%1 of %2 shown").arg(shown).arg(n)
+                   : n == 1     ? QStringLiteral("1 node")
+                                : QStringLiteral("%1 nodes").arg(n);
+    if (const int offline = nodes.offlineCount(); offline > 0 && n > 0)
+        text += QStringLiteral(" · %1 offline").arg(offline);
+    setText(m_window.nodeCount(), text);
 }
 
 // ---- Status line -----------------------------------------------------------------
@@ -236,7 +255,10 @@ void DiscoveryWindow::showFollowOnSelectors(bool followOn) {
 
 // ---- Clearing --------------------------------------------------------------------
 
-void DiscoveryWindow::showNotOpened(const QString& why) { setText(m_window.noSelectionHint(), why); }
+void DiscoveryWindow::showNotOpened(const QString& why) {
+    setText(m_window.noSelectionHint(), why);
+    m_window.showPanelSide();
+}
 
 void DiscoveryWindow::clearUserInterface() {
     // 1.-3. The DMX set's network panel and the node report.
@@ -283,6 +305,7 @@ void DiscoveryWindow::clearUserInterface() {
     // The hint instead of empty tabs until a node's panel set is shown.
     setText(m_window.noSelectionHint(), MainWindow::noSelectionText());
     m_window.panelSets()->setCurrentWidget(m_window.noSelectionHint());
+    m_window.showPanelSide();
     m_window.apply1()->setEnabled(false);
 }
 

@@ -65,7 +65,8 @@ public:
     void showNotOpened(const QString& why) override;
 
 private:
-    void showNodeCount(const discovery::NodeList& nodes);
+    // "6 nodes · 1 offline"; "3 of 6 shown" while the filter hides some.
+    void showNodeCount();
     void stepProgress();
 
     MainWindow& m_window;

@@ -119,6 +119,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     splitter->setSizes({nodeColumn, kPanelSetsWidth});
     resize(nodeColumn + kPanelSetsWidth,
            std::max(kWindowHeight, available.height() - kFrameHeight));
+    showPanelSide();
 }
 
 panels::NetworkPanel& MainWindow::network(PanelCopy copy) const {
@@ -133,6 +134,32 @@ panels::RecorderOptionsPanel& MainWindow::recorderOptions(PanelCopy copy) const 
 
 panels::RecorderControlsPanel& MainWindow::recorderControls(PanelCopy copy) const {
     return *m_recorderControls[copy == PanelCopy::Voxir ? 1 : 0];
+}
+
+void MainWindow::showPanelSide() {
+    const bool shown = m_panelSets->currentWidget() != m_noSelectionHint ||
+                       m_noSelectionHint->text() != noSelectionText();
+    if (shown == !m_panelSets->isHidden()) return;
+    if (!shown) m_openSplit = m_columnSplitter->saveState();
+    m_panelSets->setVisible(shown);
+    if (shown) m_columnSplitter->restoreState(m_openSplit);
+}
+
+QByteArray MainWindow::openSplitState() const {
+    return m_panelSets->isHidden() ? m_openSplit : m_columnSplitter->saveState();
+}
+
+bool MainWindow::restoreOpenSplitState(const QByteArray& state) {
+    const bool hidden = m_panelSets->isHidden();
+    const QByteArray before = m_columnSplitter->saveState();
+    if (!m_columnSplitter->restoreState(state)) return false;
+    if (hidden) {
+        // Kept for the next showing; the splitter stays as it was meanwhile.
+        m_openSplit = state;
+        m_columnSplitter->restoreState(before);
+        m_panelSets->hide();
+    }
+    return true;
 }
 
 QString MainWindow::noSelectionText() { return tr("Select a node in the list to see its settings"); }
@@ -171,6 +198,9 @@ QWidget* MainWindow::buildNodeColumn() {
     refresh->setShortcuts(QKeySequence::Refresh);
     addAction(refresh);
     connect(refresh, &QAction::triggered, scan, [scan] { scan->animateClick(); });
+    auto* closeNode = m_closeNode = new QAction(tr("Close Node"), this);
+    closeNode->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(closeNode);
 
     auto* progress = m_scanProgress = new QProgressBar(column);
     progress->setObjectName(QStringLiteral("scanProgress"));
@@ -229,15 +259,20 @@ QWidget* MainWindow::buildNodeColumn() {
     // pane is narrower.
     const QFontMetrics metrics = table->fontMetrics();
     const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("DOWNSTAGE RIGHT 2"),
+                             QStringLiteral("write not confirmed"),
                              QStringLiteral("zEPH4 PRO ISODIN"), QStringLiteral("v00.00"),
                              QStringLiteral("00:00:00:00:00:00"),
                              QStringLiteral("00000, 00000"),    QStringLiteral("59 min ago")};
     const QStringList& titles = discovery::NodeList::columnTitles();
     const int headingRoom = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                             table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    // The status column's text follows its icon.
+    const int statusColumn = static_cast<int>(discovery::NodeList::columnIdentifiers().indexOf(QStringLiteral("status")));
+    const int iconRoom = table->style()->pixelMetric(QStyle::PM_SmallIconSize) + 6;
     m_nodeColumnWidths.clear();
     for (qsizetype column = 0; column < widest.size(); ++column)
-        m_nodeColumnWidths << std::max(metrics.horizontalAdvance(widest[column]) + 16,
+        m_nodeColumnWidths << std::max(metrics.horizontalAdvance(widest[column]) + 16 +
+                                           (column == statusColumn ? iconRoom : 0),
                                        metrics.horizontalAdvance(titles.value(column)) + headingRoom);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* tableLabel = new QLabel(tr("No&des:"), column);
@@ -335,6 +370,7 @@ void MainWindow::buildPanelSets() {
     m_panelSets->addWidget(m_voxirDeviceTabs);
     m_panelSets->addWidget(hint);
     m_panelSets->setCurrentWidget(hint);
+    connect(m_panelSets, &QStackedWidget::currentChanged, this, &MainWindow::showPanelSide);
     new WheelGuard(m_panelSets);
 }
 

@@ -66,6 +66,9 @@ public:
     QLabel* noSelectionHint() const { return m_noSelectionHint; }
     QTabWidget* deviceTabs() const { return m_deviceTabs; }
     QTabWidget* voxirDeviceTabs() const { return m_voxirDeviceTabs; }
+    // The panel sets beside the table while a node is open or the hint says
+    // why one is not; otherwise the table takes the width.
+    void showPanelSide();
 
     // The panels of both panel sets.
     panels::NetworkPanel& network(panels::PanelCopy copy) const;
@@ -86,6 +89,10 @@ public:
     QTableView* deviceTable() const { return m_deviceTable; }
     // Between the node column and the panel sets.
     QSplitter* columnSplitter() const { return m_columnSplitter; }
+    // The splitter's state as it is, or was last, with the panel sets shown;
+    // restoring one while they are hidden applies it when they are shown.
+    QByteArray openSplitState() const;
+    bool restoreOpenSplitState(const QByteArray& state);
     // The table's column widths in pixels, in column order, for its model.
     const QList<int>& nodeColumnWidths() const { return m_nodeColumnWidths; }
     QLineEdit* nodeReport() const { return m_nodeReport; }
@@ -111,6 +118,8 @@ public:
     QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
     QAction* keyboardShortcutsItem() const { return m_keyboardShortcuts; }
     QAction* aboutItem() const { return m_about; }
+    // Esc: closes the open node (clears the table's selection).
+    QAction* closeNodeItem() const { return m_closeNode; }
 
     // Plain text of Help | Firmware Update Procedure.
     static QString firmwareUpdateHelpText();
@@ -147,6 +156,7 @@ private:
     QLineEdit* m_nodeFilter = nullptr;
     QTableView* m_deviceTable = nullptr;
     QSplitter* m_columnSplitter = nullptr;
+    QByteArray m_openSplit;  // while the panel sets are hidden
     QList<int> m_nodeColumnWidths;
     QLineEdit* m_nodeReport = nullptr;
     QPushButton* m_nodeReportRefresh = nullptr;
@@ -164,6 +174,7 @@ private:
     QAction* m_firmwareUpdateHelp = nullptr;
     QAction* m_keyboardShortcuts = nullptr;
     QAction* m_about = nullptr;
+    QAction* m_closeNode = nullptr;
     std::function<bool()> m_closeGuard;
 };
 

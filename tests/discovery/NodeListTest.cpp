@@ -48,6 +48,7 @@ TEST(NodeList, ColumnsAreToldApartByIdentifier) {
     const QStringList expected[] = {
         {"IP Address", "ipAddress", "192.168.1.50"},
         {"Device Name", "deviceName", "Stage L"},
+        {"Status", "status", "online"},
         {"Model", "model", "zEPH4"},
         {"Firmware", "firmwareVersion", "v3.7"},
         {"MAC", "macAddress", "02:7C:4D:00:30:01"},
@@ -247,4 +248,59 @@ TEST(NodeList, ABatchWithNothingNewDoesNotHoldBackTheNext) {
     list.append(node("10.0.0.1", "first"));
     list.endBatch();
     EXPECT_EQ(list.rowCount(), 1);
+}
+
+// The Status column: the word of the first state that holds (a conflict over
+// the boot loader over offline over an unconfirmed write over the subnet),
+// with what it means in the tooltip; the boot loader lasts through silent
+// polls until the node replies again.
+TEST(NodeList, TheStatusColumnNamesTheRowsMostPressingState) {
+    NodeList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    qint64 now = 0;
+    list.setClock([&now] { return now; });
+    list.setSubnetTest([](const ArtNetNode& n) { return n.GetIPAddress() != "10.0.0.6"; });
+    for (const char* ip : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6"})
+        list.append(node(ip, "N"));
+    const int column = static_cast<int>(NodeList::columnIdentifiers().indexOf("status"));
+    list.setBootLoader("10.0.0.2");
+    list.setUnconfirmed("10.0.0.4", true);
+    list.setConflict(list.indexOf("10.0.0.5"), "02:7C:4D:00:30:99");
+    now = 125'000;
+    for (int poll = 0; poll <= NodeList::kSilentPolls; ++poll) {
+        list.pollSent();
+        for (const char* ip : {"10.0.0.1", "10.0.0.4", "10.0.0.5", "10.0.0.6"}) list.replied(list.indexOf(ip));
+    }
+    const struct {
+        const char* ip;
+        NodeList::Status status;
+        const char* word;
+        const char* tip;  // a part of the tooltip
+    } cases[] = {
+        {"10.0.0.1", NodeList::Status::Online, "online", "Answers polls. Last seen 0 s ago."},
+        {"10.0.0.2", NodeList::Status::BootLoader, "boot loader", "boot loader for a firmware upload"},
+        {"10.0.0.3", NodeList::Status::Offline, "offline", "Last seen 2 min ago."},
+        {"10.0.0.4", NodeList::Status::Unconfirmed, "write not confirmed", "did not confirm"},
+        {"10.0.0.5", NodeList::Status::Conflict, "conflict", "MAC 02:7C:4D:00:30:01 and 02:7C:4D:00:30:99"},
+        {"10.0.0.6", NodeList::Status::OutsideSubnet, "outside the subnet", "Outside the subnet"},
+    };
+    for (const auto& c : cases) {
+        const int row = list.indexOf(c.ip);
+        const QModelIndex cell = list.index(row, column);
+        EXPECT_EQ(list.status(row), c.status) << c.ip;
+        EXPECT_EQ(cell.data().toString(), c.word) << c.ip;
+        EXPECT_EQ(cell.data(NodeList::kStatusRole).toInt(), static_cast<int>(c.status)) << c.ip;
+        QTextDocument tip;
+        tip.setHtml(cell.data(Qt::ToolTipRole).toString());
+        EXPECT_TRUE(tip.toPlainText().contains(c.tip)) << c.ip << ": " << tip.toPlainText().toStdString();
+    }
+    // Sorted by status, the most pressing first.
+    EXPECT_LT(list.index(list.indexOf("10.0.0.5"), column).data(NodeList::kSortRole).toInt(),
+              list.index(list.indexOf("10.0.0.1"), column).data(NodeList::kSortRole).toInt());
+    EXPECT_EQ(list.offlineCount(), 2);  // the node in its boot loader answers no poll either
+
+    // Back from the boot loader with its first reply.
+    list.replied(list.indexOf("10.0.0.2"));
+    EXPECT_EQ(list.status(list.indexOf("10.0.0.2")), NodeList::Status::Online);
+    EXPECT_EQ(list.offlineCount(), 1);
 }

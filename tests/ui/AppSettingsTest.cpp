@@ -4,13 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSettings>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <random>
 
+#include "discovery/NodeList.h"
 #include "protocol/WriteGuard.h"
 #include "ui/AppSettings.h"
 #include "ui/MainWindow.h"
@@ -88,6 +91,12 @@ struct LaidOutWindow {
         window.deviceTable()->setModel(&model);
     }
     QHeaderView* header() { return window.deviceTable()->horizontalHeader(); }
+    // The panel sets beside the table (a node open) or not.
+    void openNode(bool open) {
+        QWidget* shown = window.noSelectionHint();
+        if (open) shown = window.deviceTabs();
+        window.panelSets()->setCurrentWidget(shown);
+    }
     QStandardItemModel model;
     zeph::ui::MainWindow window;
 };
@@ -97,8 +106,10 @@ TEST_F(GuardSettingTest, TheWindowsLayoutComesBackAsTheUserLeftIt) {
     {
         LaidOutWindow left;
         left.window.resize(1200, 640);
+        left.openNode(true);
         left.window.columnSplitter()->setSizes({520, 680});
         splitterSizes = left.window.columnSplitter()->sizes();
+        left.openNode(false);  // the table took the width when the program was left
         left.header()->resizeSection(2, 133);
         left.header()->moveSection(4, 0);
         left.header()->setSortIndicator(3, Qt::DescendingOrder);
@@ -107,11 +118,54 @@ TEST_F(GuardSettingTest, TheWindowsLayoutComesBackAsTheUserLeftIt) {
     LaidOutWindow next;
     zeph::ui::restoreWindowLayout(settings, next.window);
     EXPECT_EQ(next.window.size(), QSize(1200, 640));
+    next.openNode(true);
     EXPECT_EQ(next.window.columnSplitter()->sizes(), splitterSizes);
     EXPECT_EQ(next.header()->sectionSize(2), 133);
     EXPECT_EQ(next.header()->logicalIndex(0), 4);
     EXPECT_EQ(next.header()->sortIndicatorSection(), 3);
     EXPECT_EQ(next.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// A layout saved before the Status column: the stored columns are found by
+// identifier, the new column keeps its width and shows.
+TEST_F(GuardSettingTest, AnOlderTablesLayoutGoesToTheSameColumnsByIdentifier) {
+    using zeph::discovery::NodeList;
+    const QStringList older{"ipAddress", "deviceName", "model", "firmwareVersion",
+                            "macAddress", "universes", "lastSeen"};
+    {
+        QStandardItemModel model(0, static_cast<int>(older.size()));
+        QHeaderView header(Qt::Horizontal);
+        header.setModel(&model);
+        for (int column = 0; column < older.size(); ++column) header.resizeSection(column, 50 + column);
+        header.setSortIndicator(static_cast<int>(older.indexOf("lastSeen")), Qt::DescendingOrder);
+        settings.setValue(zeph::ui::kWindowLayoutGroup + "/nodeTable", header.saveState());
+        settings.setValue(zeph::ui::kWindowLayoutGroup + "/nodeTableColumns", older.size());
+    }
+    NodeList nodes;
+    zeph::ui::MainWindow window;
+    window.deviceTable()->setModel(&nodes);
+    QHeaderView* header = window.deviceTable()->horizontalHeader();
+    const int status = static_cast<int>(NodeList::columnIdentifiers().indexOf("status"));
+    const int built = header->sectionSize(status);
+    zeph::ui::restoreWindowLayout(settings, window);
+    for (int column = 0; column < older.size(); ++column) {
+        EXPECT_EQ(header->sectionSize(static_cast<int>(NodeList::columnIdentifiers().indexOf(older[column]))),
+                  50 + column)
+            << older[column].toStdString();
+    }
+    EXPECT_EQ(header->sectionSize(status), built);
+    EXPECT_FALSE(header->isSectionHidden(status));
+    EXPECT_EQ(header->sortIndicatorSection(), NodeList::columnIdentifiers().indexOf("lastSeen"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // Saved again, the layout is of today's columns and comes back as it is.
+    header->resizeSection(status, 77);
+    zeph::ui::saveWindowLayout(settings, window);
+    zeph::ui::MainWindow next;
+    next.deviceTable()->setModel(&nodes);
+    zeph::ui::restoreWindowLayout(settings, next);
+    EXPECT_EQ(next.deviceTable()->horizontalHeader()->sectionSize(status), 77);
+    EXPECT_EQ(next.deviceTable()->horizontalHeader()->sectionSize(0), 50);
 }
 
 TEST_F(GuardSettingTest, ALayoutItCannotUseLeavesTheWindowAsBuilt) {

@@ -205,6 +205,7 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
     QSignalSpy shortcuts(action("keyboardShortcuts"), &QAction::triggered);
     QSignalSpy saved(action("saveNodeSettings"), &QAction::triggered);
     QSignalSpy loaded(action("loadNodeSettings"), &QAction::triggered);
+    QSignalSpy closed(window.closeNodeItem(), &QAction::triggered);
     QSignalSpy scanned(window.scanButton(), &QPushButton::clicked);
     auto* table = window.findChild<QWidget*>(QStringLiteral("deviceTable"));
     const struct {
@@ -220,6 +221,7 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
          [&] { return saved.count() == 1; }},
         {"Ctrl+O: File | Load Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_O),
          [&] { return loaded.count() == 1; }},
+        {"Esc: Close Node", QKeyCombination(Qt::Key_Escape), [&] { return closed.count() == 1; }},
         // Last: it closes the window.
         {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q), [&] { return quit.count() == 1; }},
     };
@@ -238,6 +240,7 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
 
 TEST_F(MainWindowTest, ALongNodeReportIsShownCutWithTheWholeTextInItsTooltip) {
     window.show();
+    showTab(window.deviceTabs(), MainWindow::DeviceNetworkTab);  // a node open: the column is narrow
     QLineEdit* report = window.nodeReport();
     auto* display = report->findChild<zeph::ui::ElidedDisplay*>();
     ASSERT_NE(display, nullptr);
