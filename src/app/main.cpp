@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "ui/AppDelegate.h"
+#include "ui/AppIcon.h"
 #include "ui/AppSettings.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxAlerts.h"
@@ -38,10 +39,30 @@ QTabWidget* shownTabs(const zeph::ui::MainWindow& window) {
     return nullptr;
 }
 
-Snapshot parseOptions(const QApplication& app) {
+// The program's name, version and the name its dialogues carry.
+void setIdentity() {
+    QCoreApplication::setOrganizationName(QStringLiteral("zEPH"));
+    QCoreApplication::setApplicationName(QStringLiteral("zeph-config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEPH_VERSION));
+}
+
+// --help and --version print without a display: they are answered before
+// the QApplication, which needs one, is made.
+bool printsOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String arg(argv[i]);
+        if (arg == QLatin1String("--")) break;
+        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version"})
+            if (arg == QLatin1String(option)) return true;
+    }
+    return false;
+}
+
+Snapshot parseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("zEPH Configuration"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a PNG of the window to <file>."),
                                         QStringLiteral("file"));
@@ -78,10 +99,17 @@ Snapshot parseOptions(const QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (printsOnly(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        setIdentity();
+        parseOptions(core);  // prints and exits
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("zEPH"));
-    QApplication::setApplicationName(QStringLiteral("zeph-config"));
+    setIdentity();
+    QApplication::setApplicationDisplayName(QStringLiteral("zEPH Configuration"));
     QApplication::setDesktopFileName(QStringLiteral(ZEPH_APP_ID));
+    QApplication::setWindowIcon(zeph::ui::applicationIcon(QStringLiteral(ZEPH_APP_ID)));
 
     // Checked, and moved aside if it cannot be used, before it is read.
     const zeph::ui::SettingsFileCheck settingsCheck = zeph::ui::checkSettingsFile(QSettings());

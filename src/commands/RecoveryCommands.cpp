@@ -89,7 +89,7 @@ void RecoveryCommands::fix(Mode mode) {
 
 std::optional<QString> RecoveryCommands::failedPrecondition(Mode mode) const {
     if (m_discovery.nodes().size() > 1 && !m_broadcast.allNodesBroadcastSettingsCapable())
-        return textsOf(mode == Mode::Dhcp).notAllCapable;
+        return textsOf(mode == Mode::Dhcp).notAllCapable + blockingNodes();
     // Without an interface there is no subnet to move the node into.
     if (m_discovery.interfaces().size() != 1)
         return QStringLiteral(
@@ -100,6 +100,25 @@ std::optional<QString> RecoveryCommands::failedPrecondition(Mode mode) const {
         return QStringLiteral("Two devices answer at the address of this device\rScan again "
                               "and try once the conflict is resolved");
     return std::nullopt;
+}
+
+QString RecoveryCommands::blockingNodes() const {
+    const discovery::NodeList& nodes = m_discovery.nodes();
+    QStringList named;
+    int more = 0;
+    for (int row = 0; row < nodes.size(); ++row) {
+        const ArtNetNode& node = *nodes.at(row);
+        if (SettingsBroadcast::broadcastSettingsCapable(node)) continue;
+        if (named.size() == kBlockingNodesNamed) {
+            ++more;
+            continue;
+        }
+        named << QStringLiteral("%1 %2 %3")
+                     .arg(discovery::nodeName(node), discovery::shownText(node.GetDeviceType()),
+                          qs(node.GetFirmwareVersion()));
+    }
+    if (more > 0) named << QStringLiteral("…and %1 more").arg(more);
+    return QStringLiteral("\r\rNot updated:\r") + named.join(QLatin1Char('\r'));
 }
 
 RecoveryCommands::Packet RecoveryCommands::packetFor(const ArtNetNode& node, Mode mode) {
@@ -166,7 +185,6 @@ void RecoveryCommands::updateFirmwareAction() {
                                 : node->CreateSettingsBootLoaderPacket(),
                           destination))
         return;
-    m_discovery.nodes().setBootLoader(qs(node->GetIPAddress()));
     m_discovery.showOutcome(
         QStringLiteral("%1 told to wait in its boot loader for a firmware upload (see Help)")
             .arg(discovery::nodeName(*node)));

@@ -41,6 +41,11 @@ private:
     // The first precondition that fails, as the informative text of the
     // failure alert; nothing when all hold.
     std::optional<QString> failedPrecondition(Mode mode) const;
+    // The listed nodes that cannot take a broadcast network update, one a
+    // line ("name (address) model firmware"), the first kBlockingNodesNamed
+    // of them and "…and N more".
+    QString blockingNodes() const;
+    static constexpr int kBlockingNodesNamed = 8;
     static Packet packetFor(const protocol::ArtNetNode& node, Mode mode);
     // MakeDefaultIP, stepped past every listed node's address, the computer's
     // own and those given since the list was last emptied (a fixed node is

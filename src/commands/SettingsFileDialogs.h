@@ -1,7 +1,8 @@
 #pragma once
 // The dialogues of the node settings backup: where to save, what to load,
 // and the load dialogue that says what the file holds and asks whether the
-// node's network identity comes from the file too. The real ones are Qt's
+// node's network identity comes from the file too; and where the node list
+// is exported. The real ones are Qt's
 // file dialogues on the window (ui::WindowFileDialogs); tests script them.
 
 #include <QString>
@@ -27,6 +28,9 @@ public:
     // box unticked. Nothing when the user cancelled, else whether the box
     // was ticked.
     virtual std::optional<bool> confirmLoad(const QString& text) = 0;
+    // The CSV file File | Export Node List… writes; empty text when the
+    // user cancelled.
+    virtual QString exportFileName(const QString& suggestedName) = 0;
 };
 
 }  // namespace zeph::commands

@@ -74,12 +74,6 @@ Discovery::Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFac
     m_scanTimer.setInterval(kScanWindowMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::finishedScan);
     connect(&m_gate, &DatagramGate::droppedChanged, this, &Discovery::showDropped);
-    // Without an interface no subnet is known to be left.
-    m_nodes.setSubnetTest([this](const ArtNetNode& node) {
-        const QString own = ownAddress();
-        return own.isEmpty() ||
-               node.CheckSubnetRange(own.toStdString(), selectedSubnet().toStdString());
-    });
 }
 
 Discovery::~Discovery() = default;
@@ -90,27 +84,45 @@ void Discovery::awakeFromNib() { m_view.showPanelSet(PanelSet::Dmx); }
 
 void Discovery::applicationDidFinishLaunching() {
     m_interfaces.clear();
+    m_interfacesShown = false;
     m_nodes.clear();
     m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, false);
     clearUserInterface();
     readInterfaces();
-    QStringList items;
-    for (qsizetype i = 0; i < m_interfaces.size(); ++i) {
-        items << QStringLiteral("%1 / %2 (%3)")
-                     .arg(m_interfaces.interfaceAddressList[i], m_interfaces.interfaceSubnetList[i],
-                          m_interfaces.interfaceNameList[i]);
-    }
-    m_view.showInterfaces(items);
-    m_view.showCondition(Condition::NoInterface,
-                         m_interfaces.size() > 0
-                             ? QString()
-                             : QStringLiteral("No network interface with a link: connect the "
-                                              "lighting network, then restart the program"));
     EnableDisableControls(1);
     interfaceIPSelector();
 }
 
-void Discovery::readInterfaces() { m_interfaces = usableInterfaces(m_lister.entries()); }
+void Discovery::readInterfaces() {
+    InterfaceLists now = usableInterfaces(m_lister.entries());
+    if (m_interfacesShown && now == m_interfaces) return;
+    // The chosen interface stays chosen where it is still listed.
+    const int chosen = selectedInterface();
+    const std::optional<std::pair<QString, QString>> kept =
+        chosen < 0 ? std::nullopt
+                   : std::optional(std::pair(m_interfaces.interfaceNameList[chosen],
+                                             m_interfaces.interfaceAddressList[chosen]));
+    m_interfaces = std::move(now);
+    m_interfacesShown = true;
+    QStringList items;
+    int index = m_interfaces.size() > 0 ? 0 : -1;
+    for (qsizetype i = 0; i < m_interfaces.size(); ++i) {
+        items << QStringLiteral("%1 / %2 (%3)")
+                     .arg(m_interfaces.interfaceAddressList[i], m_interfaces.interfaceSubnetList[i],
+                          m_interfaces.interfaceNameList[i]);
+        if (kept && kept->first == m_interfaces.interfaceNameList[i] &&
+            kept->second == m_interfaces.interfaceAddressList[i])
+            index = static_cast<int>(i);
+    }
+    m_view.showInterfaces(items);
+    m_view.chooseInterface(index);
+    m_usedInterface = index;
+    m_view.showCondition(Condition::NoInterface,
+                         m_interfaces.size() > 0
+                             ? QString()
+                             : QStringLiteral("No network interface with a link: connect the "
+                                              "lighting network, then Scan again"));
+}
 
 void Discovery::interfaceIPSelector() {
     if (!leaveOpenNode()) {
@@ -148,6 +160,7 @@ void Discovery::openEndpoint() {
                 const ArtNetNode* node = m_nodes.at(m_nodes.indexOf(host));
                 m_view.showOutcome(QStringLiteral("Could not send to %1: %2")
                                        .arg(node ? nodeName(*node) : host, reason));
+                m_staleOutcome = StaleOutcome::SendFailed;
             });
     const QString error = m_link->bindError();
     m_view.showCondition(
@@ -172,6 +185,8 @@ bool Discovery::portBound() const { return m_link && m_link->bindError().isEmpty
 
 bool Discovery::scan() {
     if (!leaveOpenNode()) return false;
+    // An interface may have come up or gone down since the last scan.
+    readInterfaces();
     // Each scan tries the port again while another program holds it.
     if (m_link && !portBound() && !m_endpointFresh) openEndpoint();
     m_endpointFresh = false;
@@ -202,9 +217,11 @@ void Discovery::finishedScan() {
     m_view.scanFinished();
     m_keepPolling.scanEnded();
     const int n = m_nodes.size();
-    m_view.showOutcome(n == 0   ? QStringLiteral("Scan: no node answered")
-                       : n == 1 ? QStringLiteral("Scan: 1 node answered")
-                                : QStringLiteral("Scan: %1 nodes answered").arg(n));
+    showOutcome(n == 0   ? QStringLiteral("Scan: no node answered")
+                : n == 1 ? QStringLiteral("Scan: 1 node answered")
+                         : QStringLiteral("Scan: %1 nodes answered").arg(n));
+    // Until a node answers later (Keep Polling, a node's own reply).
+    if (n == 0) m_staleOutcome = StaleOutcome::NoNodeAnswered;
 }
 
 // ---- Reply dispatch --------------------------------------------------------------
@@ -318,6 +335,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
                 ++m_nodesDropped;
                 showDropped();
             }
+            outcomeEnded(StaleOutcome::NoNodeAnswered);
             return;
         }
     }
@@ -435,7 +453,19 @@ bool Discovery::send(const Datagram& datagram, const QString& host) {
     if (!m_link || datagram.empty() || host.isEmpty()) return false;
     m_sendFailed = false;
     m_link->send(toByteArray(datagram), host, protocol::kArtNetPort);
+    if (!m_sendFailed) outcomeEnded(StaleOutcome::SendFailed);
     return !m_sendFailed;
+}
+
+void Discovery::showOutcome(const QString& text) {
+    m_staleOutcome = StaleOutcome::None;
+    m_view.showOutcome(text);
+}
+
+void Discovery::outcomeEnded(StaleOutcome outcome) {
+    if (m_staleOutcome != outcome) return;
+    m_staleOutcome = StaleOutcome::None;
+    m_view.showOutcome({});
 }
 
 bool Discovery::pixelSetShown() const { return m_view.shownPanelSet() == PanelSet::Pixel; }

@@ -135,7 +135,7 @@ public:
     // The endpoint holds UDP 6454.
     bool portBound() const;
     // The status line, for the subsystems that build on this one.
-    void showOutcome(const QString& text) { m_view.showOutcome(text); }
+    void showOutcome(const QString& text);
     void showCondition(Condition condition, const QString& text) {
         m_view.showCondition(condition, text);
     }
@@ -143,7 +143,13 @@ public:
     const QTimer& scanTimer() const { return m_scanTimer; }
 
 private:
+    // The system's usable interfaces into the pop-up, when they differ from
+    // those it lists: the chosen one stays chosen while it is listed.
     void readInterfaces();
+    // The outcome on the status line while it stays true.
+    enum class StaleOutcome { None, NoNodeAnswered, SendFailed };
+    // Clears the status line's outcome when it is that one.
+    void outcomeEnded(StaleOutcome outcome);
     // What was dropped at a bound since the last scan, on the status line.
     void showDropped();
     // A receive buffer smaller than asked, on the status line.
@@ -198,6 +204,7 @@ private:
     int m_usedInterface = -1;    // the pop-up's item the endpoint was opened for
 
     InterfaceLists m_interfaces;
+    bool m_interfacesShown = false;  // the pop-up lists m_interfaces
     NodeList m_nodes;
     std::unique_ptr<DatagramLink> m_link;
     DatagramGate m_gate;
@@ -217,6 +224,7 @@ private:
     std::size_t m_nodesDropped = 0;  // new nodes beyond NodeList::kMaxNodes, since the scan
     bool m_endpointFresh = false;  // opened since the last scan
     bool m_sendFailed = false;  // by the last send
+    StaleOutcome m_staleOutcome = StaleOutcome::None;  // the outcome shown, if one that can end
 };
 
 // QByteArray <-> protocol datagram.

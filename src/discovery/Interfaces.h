@@ -40,6 +40,8 @@ class FixedInterfaceLister : public InterfaceLister {
 public:
     explicit FixedInterfaceLister(QList<InterfaceEntry> entries) : m_entries(std::move(entries)) {}
     QList<InterfaceEntry> entries() const override { return m_entries; }
+    // An interface came up or went down.
+    void setEntries(QList<InterfaceEntry> entries) { m_entries = std::move(entries); }
 
 private:
     QList<InterfaceEntry> m_entries;
@@ -53,6 +55,7 @@ struct InterfaceLists {
     QStringList interfaceBroadcastList;
 
     qsizetype size() const { return interfaceAddressList.size(); }
+    bool operator==(const InterfaceLists&) const = default;
     void clear();
     void append(const QString& name, const QString& address, const QString& subnet,
                 const QString& broadcast);

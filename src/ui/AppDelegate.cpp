@@ -96,6 +96,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     // File | Save and Load Node Settings.
     m_backup = std::make_unique<commands::NodeSettingsBackup>(
         *m_discovery, fills, *m_panels, *m_confirmation, *m_platform.fileDialogs);
+    // The table's context menu, copy and export.
+    m_tableActions = std::make_unique<NodeTableActions>(*m_window, m_view, *m_platform.fileDialogs);
     connectCommands();
 }
 
@@ -158,6 +160,7 @@ void AppDelegate::showHelp(const QString& text) {
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
     m_window->setCloseGuard({});
+    m_tableActions.reset();
     m_backup.reset();
     m_leaveNode.reset();
     m_recovery.reset();

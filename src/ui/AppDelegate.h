@@ -22,6 +22,7 @@
 #include "panels/PanelBindings.h"
 #include "recorder/RecorderRemote.h"
 #include "ui/DiscoveryWindow.h"
+#include "ui/NodeTableActions.h"
 
 namespace zeph::ui {
 
@@ -70,6 +71,7 @@ public:
     commands::RecoveryCommands& recovery() { return *m_recovery; }
     commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
     commands::NodeSettingsBackup& nodeSettingsBackup() { return *m_backup; }
+    NodeTableActions& tableActions() { return *m_tableActions; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
     std::unique_ptr<commands::NodeSettingsBackup> m_backup;
     std::unique_ptr<commands::LeaveNode> m_leaveNode;
+    std::unique_ptr<NodeTableActions> m_tableActions;
     int m_settingsBroadcastTag = 0;
     bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };

@@ -116,6 +116,7 @@ void DiscoveryWindow::showCondition(discovery::Condition condition, const QStrin
 
 void DiscoveryWindow::showInterfaces(const QStringList& items) {
     QComboBox* popUp = m_window.ipSelect();
+    popUp->clear();
     popUp->addItems(items);
     popUp->setCurrentIndex(0);
 }

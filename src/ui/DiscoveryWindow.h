@@ -43,6 +43,8 @@ public:
     bool selectNode(int nodeListRow);
     void selectRow(int nodeListRow) override;
     NodeTableProxy& tableProxy() { return m_proxy; }
+    // The node list the table shows (after connectTo).
+    discovery::NodeList* nodes() const { return m_nodes; }
     void scanStarted(int windowMs) override;
     void scanFinished() override;
     void showNodeReport(const QString& report) override;

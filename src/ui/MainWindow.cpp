@@ -194,8 +194,10 @@ QWidget* MainWindow::buildNodeColumn() {
 
     auto* scan = m_scan = makeButton(column, QStringLiteral("scan"), tr("&Scan"));
     scan->setToolTip(tr("Poll the network for nodes (F5)"));
-    auto* refresh = new QAction(tr("Scan"), this);
-    refresh->setShortcuts(QKeySequence::Refresh);
+    // In the View menu too. F5 on every desktop (QKeySequence::Refresh is Ctrl+R on some).
+    auto* refresh = m_scanItem = new QAction(tr("&Scan"), this);
+    refresh->setObjectName(QStringLiteral("scanItem"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(refresh);
     connect(refresh, &QAction::triggered, scan, [scan] { scan->animateClick(); });
     auto* closeNode = m_closeNode = new QAction(tr("Close Node"), this);
@@ -379,7 +381,9 @@ void MainWindow::buildStatusLine() {
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     m_statusConditions = panels::makeLabel(m_statusLine, QStringLiteral("statusConditions"), QString());
     m_statusConditions->hide();
-    m_statusLine->addPermanentWidget(m_statusConditions);
+    // Wrapped, never cut: a narrow window makes the status line taller.
+    m_statusConditions->setWordWrap(true);
+    m_statusLine->addPermanentWidget(m_statusConditions, 1);
 }
 
 void MainWindow::buildMenus() {
@@ -391,11 +395,22 @@ void MainWindow::buildMenus() {
     load->setObjectName(QStringLiteral("loadNodeSettings"));
     load->setShortcut(QKeySequence::Open);
     file->addSeparator();
+    QAction* exportList = m_exportNodeList = file->addAction(tr("&Export Node List…"));
+    exportList->setObjectName(QStringLiteral("exportNodeList"));
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"));
     quit->setObjectName(QStringLiteral("quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // the platforms' Quit key is not set everywhere
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    view->addAction(m_scanItem);
+    QAction* report = m_refreshItem = view->addAction(tr("&Refresh Node Report"));
+    report->setObjectName(QStringLiteral("refreshItem"));
+    report->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    report->setToolTip(tr("Ask the open node for its report again"));
+    connect(report, &QAction::triggered, m_nodeReportRefresh, &QPushButton::click);
 
     QMenu* special = menuBar()->addMenu(tr("S&pecial"));
     QAction* broadcast = m_settingsBroadcast = special->addAction(tr("Settings &Broadcast"));

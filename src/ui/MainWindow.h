@@ -118,6 +118,11 @@ public:
     QAction* firmwareUpdateHelpItem() const { return m_firmwareUpdateHelp; }
     QAction* keyboardShortcutsItem() const { return m_keyboardShortcuts; }
     QAction* aboutItem() const { return m_about; }
+    // View | Scan (F5) and Refresh Node Report (the report's refresh button);
+    // File | Export Node List….
+    QAction* scanItem() const { return m_scanItem; }
+    QAction* refreshItem() const { return m_refreshItem; }
+    QAction* exportNodeListItem() const { return m_exportNodeList; }
     // Esc: closes the open node (clears the table's selection).
     QAction* closeNodeItem() const { return m_closeNode; }
 
@@ -174,6 +179,9 @@ private:
     QAction* m_firmwareUpdateHelp = nullptr;
     QAction* m_keyboardShortcuts = nullptr;
     QAction* m_about = nullptr;
+    QAction* m_scanItem = nullptr;
+    QAction* m_refreshItem = nullptr;
+    QAction* m_exportNodeList = nullptr;
     QAction* m_closeNode = nullptr;
     std::function<bool()> m_closeGuard;
 };

@@ -12,15 +12,14 @@ namespace zeph::ui {
 WindowFileDialogs::WindowFileDialogs(QWidget* parent)
     : m_parent(parent), m_directory(QDir::homePath()) {}
 
-QString WindowFileDialogs::run(bool save, const QString& suggestedName) {
-    QFileDialog dialog(m_parent,
-                       save ? QObject::tr("Save Node Settings") : QObject::tr("Load Node Settings"),
-                       m_directory);
+QString WindowFileDialogs::run(const QString& title, const QString& filter, const QString& suffix,
+                               const QString& suggestedName) {
+    QFileDialog dialog(m_parent, title, m_directory);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setNameFilters({QObject::tr("Node settings (*.json)"), QObject::tr("All files (*)")});
-    if (save) {
+    dialog.setNameFilters({filter, QObject::tr("All files (*)")});
+    if (!suffix.isEmpty()) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("json"));
+        dialog.setDefaultSuffix(suffix);
         dialog.selectFile(suggestedName);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -32,12 +31,24 @@ QString WindowFileDialogs::run(bool save, const QString& suggestedName) {
     return path;
 }
 
+namespace {
+
+QString nodeSettingsFilter() { return QObject::tr("Node settings (*.json)"); }
+
+}  // namespace
+
 QString WindowFileDialogs::saveFileName(const QString& suggestedName) {
-    return run(true, suggestedName);
+    return run(QObject::tr("Save Node Settings"), nodeSettingsFilter(), QStringLiteral("json"),
+               suggestedName);
 }
 
 QString WindowFileDialogs::openFileName() {
-    return run(false, {});
+    return run(QObject::tr("Load Node Settings"), nodeSettingsFilter(), {}, {});
+}
+
+QString WindowFileDialogs::exportFileName(const QString& suggestedName) {
+    return run(QObject::tr("Export Node List"), QObject::tr("CSV files (*.csv)"),
+               QStringLiteral("csv"), suggestedName);
 }
 
 std::unique_ptr<QMessageBox> WindowFileDialogs::buildLoadBox(const QString& text, QWidget* parent) {

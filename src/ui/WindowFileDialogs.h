@@ -18,13 +18,16 @@ public:
     QString saveFileName(const QString& suggestedName) override;
     QString openFileName() override;
     std::optional<bool> confirmLoad(const QString& text) override;
+    QString exportFileName(const QString& suggestedName) override;
 
     // The load dialogue, ready to run: buttons "Cancel" (the default) and
     // "Load", the check box unticked.
     static std::unique_ptr<QMessageBox> buildLoadBox(const QString& text, QWidget* parent);
 
 private:
-    QString run(bool save, const QString& suggestedName);
+    // A save dialogue with a suggested name, or an open dialogue (empty suffix).
+    QString run(const QString& title, const QString& filter, const QString& suffix,
+                const QString& suggestedName);
 
     QWidget* m_parent;
     QString m_directory;  // the last one used, for the next dialogue

@@ -40,6 +40,8 @@ TEST_F(RecoveryTest, FixMyDeviceRefusesInTheOrderOfItsPreconditions) {
     const PollReply capable = at(zeph4Pro(3, 7), "10.0.5.50");
     const PollReply notCapable = at(zeph4(2, 11), "10.0.5.60");
     const PollReply foreign = at(dmxNode("00:11:22:33:44:55", 9, 0), "10.0.5.70");
+    // The refusal names the node that blocks it.
+    const QString kNotCapableNamed = "\r\rNot updated:\rStage L (10.0.5.60) zEPH4 v2.11";
     const struct {
         const char* what;
         QList<discovery::InterfaceEntry> interfaces;
@@ -49,9 +51,9 @@ TEST_F(RecoveryTest, FixMyDeviceRefusesInTheOrderOfItsPreconditions) {
         QString message, text;
     } cases[] = {
         {"a node that cannot take broadcast beside another", {eth0, eth1}, {capable, notCapable},
-         std::nullopt, false, kFailed, kOneDevice},
+         std::nullopt, false, kFailed, kOneDevice + kNotCapableNamed},
         {"the same, DHCP", {eth0, eth1}, {capable, notCapable}, std::nullopt, true, kFailedDhcp,
-         kOneDeviceDhcp},
+         kOneDeviceDhcp + kNotCapableNamed},
         {"two interfaces, one node of any firmware", {eth0, eth1}, {}, notCapable, false, kFailed,
          kOneInterface},
         {"two interfaces, DHCP", {eth0, eth1}, {}, notCapable, true, kFailedDhcp, kOneInterface},
@@ -81,6 +83,25 @@ TEST_F(RecoveryTest, FixMyDeviceRefusesInTheOrderOfItsPreconditions) {
     open(foreign);
     fix(true);
     EXPECT_EQ(messages(), QStringList{kConfirmDhcp});
+}
+
+TEST_F(RecoveryTest, FixMyDeviceNamesAtMostEightBlockingNodes) {
+    start({interfaceEntry("eth0", "10.0.0.20")});
+    list(at(zeph4Pro(3, 7), "10.0.5.50"));
+    for (int i = 1; i <= 11; ++i) {
+        PollReply old = at(zeph4(2, 11), QStringLiteral("10.0.6.%1").arg(i));
+        old.shortName = QStringLiteral("Old %1").arg(i).toUtf8();
+        list(old);
+    }
+    open(at(zeph4Pro(3, 7), "10.0.5.50"));
+    alerts->clear();
+    fix(false);
+    ASSERT_EQ(alerts->shown().size(), 1);
+    const QStringList lines = alerts->shown()[0].informativeText.split('\r');
+    ASSERT_EQ(lines.size(), 2 + 2 + 8 + 1);
+    EXPECT_EQ(lines[4], "Old 1 (10.0.6.1) zEPH4 v2.11");
+    EXPECT_EQ(lines[11], "Old 8 (10.0.6.8) zEPH4 v2.11");
+    EXPECT_EQ(lines[12], "…and 3 more");
 }
 
 TEST_F(RecoveryTest, FixMyDeviceBroadcastsTheDefaultAddressInTheComputersSubnet) {

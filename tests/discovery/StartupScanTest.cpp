@@ -89,6 +89,49 @@ TEST_F(StartupScan, WithoutInterfacesStillScansAndNoSenderIsTheComputerItself) {
     EXPECT_EQ(discovery->nodes().size(), 1);
 }
 
+TEST_F(StartupScan, EachScanReadsTheInterfacesAgainAndKeepsTheChosenOne) {
+    const auto eth1 = ethernet("eth1", "10.0.0.5", "255.255.0.0", "10.0.255.255");
+    const auto eth2 = ethernet("eth2", "172.16.0.9", "255.255.0.0", "172.16.255.255");
+    start({});
+    auto* ipSelect = window.findChild<QComboBox*>("ipSelect");
+    auto* conditions = window.findChild<QLabel*>("statusConditions");
+    EXPECT_TRUE(conditions->text().contains("No network interface"));
+
+    const struct {
+        const char* what;
+        QList<zeph::discovery::InterfaceEntry> entries;
+        int choose;  // the user's choice before the scan, -1: none
+        QString chosen, polled;
+    } steps[] = {
+        {"an interface came up", {kEth0}, -1, "192.168.1.20 / 255.255.255.0 (eth0)", "255.255.255.255"},
+        {"a second one came up before it", {eth1, kEth0}, -1, "192.168.1.20 / 255.255.255.0 (eth0)",
+         "192.168.1.255"},
+        {"the other one chosen, a third came up", {eth2, eth1, kEth0}, 0,
+         "10.0.0.5 / 255.255.0.0 (eth1)", "10.0.255.255"},
+        {"the chosen one went down", {eth2, kEth0}, -1, "172.16.0.9 / 255.255.0.0 (eth2)",
+         "172.16.255.255"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.choose >= 0) {
+            ipSelect->setCurrentIndex(step.choose);
+            emit ipSelect->activated(step.choose);
+        }
+        lister->setEntries(step.entries);
+        link().clearSent();
+        ASSERT_TRUE(discovery->scan());
+        EXPECT_EQ(ipSelect->count(), step.entries.size());
+        EXPECT_EQ(ipSelect->currentText(), step.chosen);
+        ASSERT_EQ(sent().size(), 1);
+        EXPECT_EQ(sent()[0].host, step.polled);
+        EXPECT_FALSE(conditions->text().contains("No network interface"));
+    }
+    lister->setEntries({});
+    discovery->scan();
+    EXPECT_EQ(ipSelect->count(), 0);
+    EXPECT_TRUE(conditions->text().contains("No network interface"));
+}
+
 TEST_F(StartupScan, TheScanWindowDisablesScanAndTableForThreeSecondsWithOneTimer) {
     start();
     auto* scan = window.findChild<QPushButton*>("scan");

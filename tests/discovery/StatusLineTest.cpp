@@ -1,6 +1,7 @@
 // The status line: lasting conditions of the port and the interfaces, and
 // failed sends.
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -59,6 +60,49 @@ TEST_F(StatusLine, AFailedSendShowsTheHostAndTheSystemsReason) {
     discovery->PollSelectedNode();
     EXPECT_EQ(window.statusLine()->currentMessage(),
               "Could not send to Stage L (192.168.1.50): Network unreachable");
+}
+
+TEST_F(StatusLine, AnOutcomeClearsWhenItIsNoLongerTrue) {
+    start();
+    discovery->finishedScan();
+    EXPECT_EQ(window.statusLine()->currentMessage(), "Scan: no node answered");
+    reply(zeph4("192.168.1.50", 3, 7));  // a node answers later
+    EXPECT_EQ(window.statusLine()->currentMessage(), "");
+
+    link().failSends("Network unreachable");
+    discovery->PollSelectedNode();
+    listAndSelect(zeph4("192.168.1.50", 3, 7));
+    discovery->PollSelectedNode();
+    EXPECT_TRUE(window.statusLine()->currentMessage().startsWith("Could not send"));
+    link().failSends({});
+    discovery->PollSelectedNode();  // a later send goes out
+    EXPECT_EQ(window.statusLine()->currentMessage(), "");
+
+    // An outcome shown since stays.
+    discovery->scan();
+    discovery->finishedScan();
+    EXPECT_EQ(window.statusLine()->currentMessage(), "Scan: no node answered");
+    discovery->showOutcome("Settings written");
+    reply(zeph4("192.168.1.51", 3, 7));
+    EXPECT_EQ(window.statusLine()->currentMessage(), "Settings written");
+}
+
+TEST_F(StatusLine, LastingConditionsWrapRatherThanBeingCutInANarrowWindow) {
+    start({});
+    discovery->showCondition(zeph::discovery::Condition::ReceiveBuffer,
+                             "The system grants a receive buffer of 208 KiB of the 4096 KiB asked "
+                             "for: replies may be lost in bursts (see README, Troubleshooting)");
+    discovery->showCondition(zeph::discovery::Condition::SettingsBroadcast,
+                             "Settings Broadcast is on: settings go to every node by broadcast");
+    window.statusLine()->showMessage("Scan: no node answered");
+    window.resize(1000, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    QLabel* label = window.statusConditions();
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_LE(label->geometry().right(), window.statusLine()->width());
+    EXPECT_TRUE(window.statusLine()->geometry().bottom() <= window.height());
 }
 
 TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {

@@ -26,9 +26,15 @@ public:
         opened();
         return loadAnswer;
     }
+    QString exportFileName(const QString& suggestedName) override {
+        exportSuggestions << suggestedName;
+        opened();
+        return exportPath;
+    }
 
     QString savePath;  // empty: the save dialogue is cancelled
     QString openPath;  // empty: the open dialogue is cancelled
+    QString exportPath;  // empty: the export dialogue is cancelled
     std::optional<bool> loadAnswer = false;  // "Load" with the identity kept; nothing: "Cancel"
     // Runs while a dialogue is open (to let datagrams arrive meanwhile).
     std::function<void()> whileOpen;
@@ -36,6 +42,7 @@ public:
     QStringList suggestions;  // of the save dialogues
     int openAsked = 0;
     QStringList questions;  // of the load dialogues
+    QStringList exportSuggestions;  // of the export dialogues
 
 private:
     void opened() {

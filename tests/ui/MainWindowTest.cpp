@@ -207,13 +207,16 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
     QSignalSpy loaded(action("loadNodeSettings"), &QAction::triggered);
     QSignalSpy closed(window.closeNodeItem(), &QAction::triggered);
     QSignalSpy scanned(window.scanButton(), &QPushButton::clicked);
+    QSignalSpy refreshed(window.nodeReportRefresh(), &QPushButton::clicked);
     auto* table = window.findChild<QWidget*>(QStringLiteral("deviceTable"));
     const struct {
         const char* line;
         QKeyCombination key;
         std::function<bool()> reached;
     } keys[] = {
-        {"F5: Scan", QKeyCombination(Qt::Key_F5), [&] { return scanned.count() > 0 || scanned.wait(1000); }},
+        {"F5: View | Scan", QKeyCombination(Qt::Key_F5), [&] { return scanned.count() > 0 || scanned.wait(1000); }},
+        {"Ctrl+R: View | Refresh Node Report", QKeyCombination(Qt::ControlModifier, Qt::Key_R),
+         [&] { return refreshed.count() == 1; }},
         {"Ctrl+F: Filter nodes", QKeyCombination(Qt::ControlModifier, Qt::Key_F),
          [this] { return QApplication::focusWidget() == window.nodeFilter(); }},
         {"F1: Help | Keyboard Shortcuts", QKeyCombination(Qt::Key_F1), [&] { return shortcuts.count() == 1; }},

@@ -19,6 +19,7 @@ TEST(MessageBoxAlerts, ShowsPlainTextWithLineBreaksAndTheButtonsInOrder) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->windowTitle(), "zEPH Configuration");
     auto* info = box->findChild<QLabel*>("qt_msgbox_informativelabel");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->textFormat(), Qt::PlainText);  // text from the network is never markup

@@ -16,6 +16,7 @@ TEST(WindowFileDialogs, TheLoadDialogueOffersTheIdentityBoxUntickedAndCancelFirs
     const auto box = WindowFileDialogs::buildLoadBox(
         "Load the settings of <b>FOH</b> (zEPH4 PRO v4.2)\rinto Spare (10.77.0.21)?", nullptr);
     EXPECT_EQ(box->text(), "Load Node Settings");
+    EXPECT_EQ(box->windowTitle(), "zEPH Configuration");
     auto* info = box->findChild<QLabel*>("qt_msgbox_informativelabel");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->textFormat(), Qt::PlainText);  // names from a file are never markup

@@ -1,0 +1,141 @@
+#include "ui/NodeTableActions.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+
+#include "commands/SettingsFileDialogs.h"
+#include "discovery/NodeList.h"
+#include "discovery/QtText.h"
+#include "ui/DiscoveryWindow.h"
+#include "ui/MainWindow.h"
+
+namespace zeph::ui {
+
+using discovery::qs;
+
+NodeTableActions::NodeTableActions(MainWindow& window, DiscoveryWindow& view,
+                                   commands::SettingsFileDialogs& dialogs, QObject* parent)
+    : QObject(parent), m_window(window), m_view(view), m_dialogs(dialogs) {
+    QTableView* table = m_window.deviceTable();
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+        const QModelIndex index = table->indexAt(at);
+        if (!index.isValid()) return;
+        contextMenu(index.row())->exec(table->viewport()->mapToGlobal(at));
+    });
+    auto* copy = new QAction(tr("&Copy"), table);
+    copy->setObjectName(QStringLiteral("copyRows"));
+    copy->setShortcuts(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    table->addAction(copy);
+    connect(copy, &QAction::triggered, this, &NodeTableActions::copySelectedRows);
+    connect(m_window.exportNodeListItem(), &QAction::triggered, this,
+            &NodeTableActions::exportNodeList);
+    table->installEventFilter(this);
+}
+
+std::unique_ptr<QMenu> NodeTableActions::contextMenu(int viewRow) {
+    auto menu = std::make_unique<QMenu>(m_window.deviceTable());
+    const QModelIndex shown = m_view.tableProxy().index(viewRow, 0);
+    const protocol::ArtNetNode* node =
+        m_view.nodes() ? m_view.nodes()->at(m_view.tableProxy().mapToSource(shown).row()) : nullptr;
+    if (!node) return menu;
+    const QString ip = qs(node->GetIPAddress());
+    const QString mac = qs(node->GetMACAddress());
+    connect(menu->addAction(tr("&Open")), &QAction::triggered, this, [this, ip] { open(ip); });
+    connect(menu->addAction(tr("&Refresh")), &QAction::triggered, this, [this, ip] {
+        if (open(ip)) m_window.nodeReportRefresh()->click();
+    });
+    menu->addSeparator();
+    const auto copying = [](const QString& text) {
+        return [text] { QGuiApplication::clipboard()->setText(text); };
+    };
+    connect(menu->addAction(tr("Copy &IP Address")), &QAction::triggered, this, copying(ip));
+    connect(menu->addAction(tr("Copy &MAC")), &QAction::triggered, this, copying(mac));
+    menu->addSeparator();
+    connect(menu->addAction(tr("&Save Node Settings…")), &QAction::triggered, this, [this, ip] {
+        if (open(ip)) m_window.saveNodeSettingsItem()->trigger();
+    });
+    return menu;
+}
+
+bool NodeTableActions::open(const QString& ip) {
+    const discovery::NodeList* nodes = m_view.nodes();
+    const int row = nodes ? nodes->indexOf(ip) : -1;
+    if (row < 0) return false;
+    if (m_view.selectedRow() != row) m_view.selectNode(row);
+    return m_view.selectedRow() == row;
+}
+
+commands::TableText NodeTableActions::cells(const QList<int>& viewRows, bool headings) const {
+    const QHeaderView* header = m_window.deviceTable()->horizontalHeader();
+    const QAbstractItemModel& model = m_view.tableProxy();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) columns << logical;
+    }
+    commands::TableText rows;
+    if (headings) {
+        QStringList titles;
+        for (int column : columns) titles << model.headerData(column, Qt::Horizontal).toString();
+        rows << titles;
+    }
+    for (int row : viewRows) {
+        QStringList texts;
+        for (int column : columns) texts << model.index(row, column).data().toString();
+        rows << texts;
+    }
+    return rows;
+}
+
+void NodeTableActions::copySelectedRows() {
+    const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
+    if (!selection) return;
+    QList<int> rows;
+    for (const QModelIndex& index : selection->selectedRows()) rows << index.row();
+    if (rows.isEmpty()) return;
+    std::sort(rows.begin(), rows.end());
+    QGuiApplication::clipboard()->setText(commands::tabSeparatedText(cells(rows, false)));
+}
+
+void NodeTableActions::exportNodeList() {
+    const QString path = m_dialogs.exportFileName(suggestedExportName());
+    if (path.isEmpty()) return;
+    QList<int> rows;
+    for (int row = 0; row < m_view.tableProxy().rowCount(); ++row) rows << row;
+    QSaveFile file(path);
+    const QByteArray text = commands::csvText(cells(rows, true)).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        m_view.showOutcome(tr("Could not export the node list to %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    m_view.showOutcome(rows.size() == 1 ? tr("1 node exported to %1").arg(path)
+                                        : tr("%1 nodes exported to %2").arg(rows.size()).arg(path));
+}
+
+bool NodeTableActions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QTableView* table = m_window.deviceTable();
+    const bool upOrDown = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+    if (!upOrDown || key->modifiers() != Qt::NoModifier || !table->selectionModel() ||
+        table->selectionModel()->hasSelection() || m_view.tableProxy().rowCount() == 0)
+        return QObject::eventFilter(watched, event);
+    // The first arrow key selects the row the focus shows, not the next one.
+    const QModelIndex current = table->currentIndex();
+    table->selectRow(current.isValid() ? current.row() : 0);
+    return true;
+}
+
+}  // namespace zeph::ui
