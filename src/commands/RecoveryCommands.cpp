@@ -185,6 +185,7 @@ void RecoveryCommands::updateFirmwareAction() {
                                 : node->CreateSettingsBootLoaderPacket(),
                           destination))
         return;
+    m_discovery.nodes().setBootLoader(qs(node->GetIPAddress()));
     m_discovery.showOutcome(
         QStringLiteral("%1 told to wait in its boot loader for a firmware upload (see Help)")
             .arg(discovery::nodeName(*node)));

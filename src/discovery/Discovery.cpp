@@ -74,6 +74,12 @@ Discovery::Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFac
     m_scanTimer.setInterval(kScanWindowMs);
     connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::finishedScan);
     connect(&m_gate, &DatagramGate::droppedChanged, this, &Discovery::showDropped);
+    // Without an interface no subnet is known to be left.
+    m_nodes.setSubnetTest([this](const ArtNetNode& node) {
+        const QString own = ownAddress();
+        return own.isEmpty() ||
+               node.CheckSubnetRange(own.toStdString(), selectedSubnet().toStdString());
+    });
 }
 
 Discovery::~Discovery() = default;
