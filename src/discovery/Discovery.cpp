@@ -208,6 +208,8 @@ bool Discovery::scan() {
     m_linkOversized.atScan = m_linkOversized.total;
     m_gate.resetDropped();
     showDropped();
+    m_takenReplies.clear();
+    showPortSharing();
 
     // The start-up poll stands for the first scan's when it went to the same place.
     const bool polledAtStartup = std::exchange(m_startupPoll.sent, false) &&
@@ -235,6 +237,7 @@ void Discovery::finishedScan() {
 void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost) {
     const QString own = ownAddress();
     if (!own.isEmpty() && sourceHost == own) return;
+    m_takenReplies.heard(sourceHost);
 
     const Datagram bytes = toDatagram(data);
     auto candidate = std::make_unique<ArtNetNode>();
@@ -410,7 +413,18 @@ void Discovery::showDropped() {
 
 void Discovery::pollAgain() {
     m_nodes.pollSent();
+    m_takenReplies.pollSent();
+    showPortSharing();
     send(ArtNetNode().CreateArtPoll(), broadcastDestination());
+}
+
+void Discovery::showPortSharing() {
+    // Only a bound endpoint shares the port; one that is not is on the status line already.
+    const QList<PortSharing::Holder> holders =
+        portBound() ? m_portSharing.otherHolders(protocol::kArtNetPort) : QList<PortSharing::Holder>{};
+    m_view.showCondition(Condition::PortShared,
+                         PortSharing::statusText(holders, protocol::kArtNetPort,
+                                                 m_takenReplies.describe()));
 }
 
 void Discovery::PollSelectedNode() {

@@ -17,6 +17,7 @@
 #include "KeepPolling.h"
 #include "NodeList.h"
 #include "PanelFills.h"
+#include "PortSharing.h"
 #include "StartupPoll.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/FieldNames.h"
@@ -155,6 +156,8 @@ private:
     // A receive buffer smaller than asked, on the status line.
     void showReceiveBuffer();
     void pollAgain();
+    // Other programs on UDP 6454 and the replies they take, on the status line.
+    void showPortSharing();
     // A fresh endpoint; a port it cannot bind is reported (the alert once).
     void openEndpoint();
     void inputPollReply(std::unique_ptr<protocol::ArtNetNode> candidate,
@@ -206,6 +209,8 @@ private:
     InterfaceLists m_interfaces;
     bool m_interfacesShown = false;  // the pop-up lists m_interfaces
     NodeList m_nodes;
+    PortSharing m_portSharing;  // read at each scan and poll
+    TakenReplies m_takenReplies{m_nodes};
     std::unique_ptr<DatagramLink> m_link;
     DatagramGate m_gate;
     HoldingAlerts m_holdingAlerts;

@@ -37,6 +37,7 @@ enum class Condition {
     AddressConflict,    // two devices answer at one listed address
     Dropped,            // datagrams or nodes dropped at a bound since the scan
     ReceiveBuffer,      // the kernel granted a smaller receive buffer than asked
+    PortShared,         // another program also listens on UDP 6454 or takes replies
 };
 
 class DiscoveryView {

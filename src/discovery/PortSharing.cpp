@@ -1,0 +1,231 @@
+#include "PortSharing.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "NodeList.h"
+#include "QtText.h"
+
+namespace zeph::discovery {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables' columns: "sl local_address rem_address st tx_queue:rx_queue
+// tr:tm->when retrnsmt uid timeout inode …"; a local address is 8 (IPv4) or
+// 32 (IPv6) hex digits, a colon and the port as 4 hex digits.
+constexpr int kLocalColumn = 1;
+constexpr int kUidColumn = 7;
+constexpr int kInodeColumn = 9;
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();  // procfs sizes read as 0: readAll reads to the end
+}
+
+bool allDigits(QStringView text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+bool isHex(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+// "socket:[123]" → 123; 0 for any other link.
+std::uint64_t socketInode(const std::string& link) {
+    const std::string prefix = "socket:[";
+    if (link.size() <= prefix.size() + 1 || link.compare(0, prefix.size(), prefix) != 0 ||
+        link.back() != ']')
+        return 0;
+    const QString digits =
+        QString::fromStdString(link.substr(prefix.size(), link.size() - prefix.size() - 1));
+    return allDigits(digits) ? digits.toULongLong() : 0;
+}
+
+fs::path pathOf(const QString& path) { return fs::path(path.toStdString()); }
+
+// "a", "a and b", "a, b and c", "a, b, c and 2 more".
+QString listed(const QStringList& names, int more) {
+    if (more > 0) return QStringLiteral("%1 and %2 more").arg(names.join(QStringLiteral(", "))).arg(more);
+    if (names.size() < 2) return names.value(0);
+    return QStringLiteral("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")),
+                                           names.last());
+}
+
+QString holderName(const PortSharing::Holder& holder) {
+    if (holder.pid <= 0)
+        return QStringLiteral("another program (socket owned by user %1)").arg(holder.uid);
+    return QStringLiteral("%1 (PID %2)")
+        .arg(holder.program.isEmpty() ? QStringLiteral("a program") : holder.program)
+        .arg(holder.pid);
+}
+
+}  // namespace
+
+PortSharing::PortSharing(QString procRoot) : m_root(std::move(procRoot)) {}
+
+QString PortSharing::systemRoot() {
+#ifdef __linux__
+    return QStringLiteral("/proc");
+#else
+    return {};
+#endif
+}
+
+std::vector<PortSharing::TableSocket> PortSharing::boundTo(QStringView table, std::uint16_t port) {
+    std::vector<TableSocket> sockets;
+    for (QStringView line : table.split(u'\n')) {
+        const QList<QStringView> columns = line.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (columns.size() <= kInodeColumn || !columns[0].endsWith(u':') ||
+            !allDigits(columns[0].chopped(1)))
+            continue;  // the heading, or not a socket's line
+        const QStringView local = columns[kLocalColumn];
+        const qsizetype colon = local.indexOf(u':');
+        const QStringView address = local.left(colon);
+        const QStringView localPort = local.mid(colon + 1);
+        if (colon < 0 || (address.size() != 8 && address.size() != 32) || !isHex(address) ||
+            localPort.size() != 4 || !isHex(localPort) || !allDigits(columns[kUidColumn]) ||
+            !allDigits(columns[kInodeColumn]))
+            continue;
+        if (localPort.toUShort(nullptr, 16) != port) continue;
+        bool uidOk = false;
+        bool inodeOk = false;
+        TableSocket socket{columns[kInodeColumn].toULongLong(&inodeOk),
+                           columns[kUidColumn].toUInt(&uidOk)};
+        if (uidOk && inodeOk) sockets.push_back(socket);
+    }
+    return sockets;
+}
+
+std::vector<PortSharing::TableSocket> PortSharing::tableSockets(std::uint16_t port) const {
+    std::vector<TableSocket> sockets;
+    for (const char* table : {"/net/udp", "/net/udp6"}) {
+        const std::vector<TableSocket> bound = boundTo(QString::fromLatin1(readBytes(m_root + QLatin1String(table))), port);
+        sockets.insert(sockets.end(), bound.begin(), bound.end());
+    }
+    return sockets;
+}
+
+QSet<std::uint64_t> PortSharing::socketInodes(const QString& processDir) const {
+    QSet<std::uint64_t> inodes;
+    std::error_code error;
+    for (fs::directory_iterator fd(pathOf(processDir + QStringLiteral("/fd")), error), end;
+         !error && fd != end; fd.increment(error)) {
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(fd->path(), linkError);
+        if (const std::uint64_t inode = linkError ? 0 : socketInode(target.string())) inodes.insert(inode);
+    }
+    return inodes;
+}
+
+QList<PortSharing::Holder> PortSharing::otherHolders(std::uint16_t port) {
+    if (m_root.isEmpty()) return {};
+    std::vector<TableSocket> sockets = tableSockets(port);
+    if (sockets.empty()) return {};
+    const QSet<std::uint64_t> own = socketInodes(m_root + QStringLiteral("/self"));
+    const auto isOwn = [&own](const TableSocket& s) { return own.contains(s.inode); };
+    if (std::none_of(sockets.begin(), sockets.end(), isOwn)) return {};
+    sockets.erase(std::remove_if(sockets.begin(), sockets.end(), isOwn), sockets.end());
+    std::sort(sockets.begin(), sockets.end(),
+              [](const TableSocket& a, const TableSocket& b) { return a.inode < b.inode; });
+    if (sockets != m_looked) {
+        m_holders = lookUp(sockets);
+        m_looked = std::move(sockets);
+    }
+    return m_holders;
+}
+
+QList<PortSharing::Holder> PortSharing::lookUp(const std::vector<TableSocket>& sockets) const {
+    QSet<std::uint64_t> wanted;
+    for (const TableSocket& s : sockets) wanted.insert(s.inode);
+    QList<Holder> holders;
+    QSet<std::uint64_t> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(pathOf(m_root), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const QString pid = QString::fromStdString(entry->path().filename().string());
+        if (!allDigits(pid)) continue;
+        const QSet<std::uint64_t> held = socketInodes(m_root + u'/' + pid) & wanted;
+        if (held.isEmpty()) continue;
+        found |= held;
+        const QString comm =
+            QString::fromUtf8(readBytes(m_root + u'/' + pid + QStringLiteral("/comm"))).trimmed();
+        const std::uint32_t uid =
+            std::find_if(sockets.begin(), sockets.end(),
+                         [&held](const TableSocket& s) { return held.contains(s.inode); })
+                ->uid;
+        holders.append({pid.toLongLong(), shownText(comm), uid});
+    }
+    std::sort(holders.begin(), holders.end(),
+              [](const Holder& a, const Holder& b) { return a.pid < b.pid; });
+    // Sockets of processes this user may not look into: by their owners.
+    for (const TableSocket& s : sockets) {
+        const Holder unknown{0, {}, s.uid};
+        if (!found.contains(s.inode) && !holders.contains(unknown)) holders.append(unknown);
+    }
+    return holders;
+}
+
+QString PortSharing::statusText(const QList<Holder>& holders, std::uint16_t port,
+                                const QString& takenReplies) {
+    QStringList names;
+    for (const Holder& holder : holders.mid(0, kMaxNamed)) names << holderName(holder);
+    const bool one = holders.size() == 1;
+    const QString sharing =
+        holders.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 also %2 on UDP %3")
+                  .arg(listed(names, static_cast<int>(holders.size() - names.size())),
+                       one ? QStringLiteral("listens") : QStringLiteral("listen"))
+                  .arg(port);
+    if (takenReplies.isEmpty()) {
+        return sharing.isEmpty() ? QString()
+                                 : QStringLiteral("%1: node replies may go to %2")
+                                       .arg(sharing, one ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    const QString taken = QStringLiteral("Replies are being taken by another program: ") + takenReplies;
+    return sharing.isEmpty() ? taken : QStringLiteral("%1; %2").arg(taken, sharing);
+}
+
+// ---- TakenReplies ----------------------------------------------------------------
+
+void TakenReplies::heard(const QString& sourceHost) {
+    if (m_nodes.indexOf(sourceHost) >= 0) m_heard.insert(sourceHost);
+}
+
+void TakenReplies::pollSent() {
+    QSet<QString> taken;
+    for (int row = 0; row < m_nodes.size(); ++row) {
+        if (!m_nodes.isOffline(row)) continue;
+        const QString ip = qs(m_nodes.at(row)->GetIPAddress());
+        if (m_heard.contains(ip) || m_taken.contains(ip)) taken.insert(ip);
+    }
+    m_taken = std::move(taken);
+    m_heard.clear();
+}
+
+void TakenReplies::clear() {
+    m_heard.clear();
+    m_taken.clear();
+}
+
+QString TakenReplies::describe() const {
+    if (m_taken.isEmpty()) return {};
+    if (m_taken.size() > 1) {
+        return QStringLiteral("%1 nodes stopped answering while their broadcasts still arrive")
+            .arg(m_taken.size());
+    }
+    const QString ip = *m_taken.begin();
+    const protocol::ArtNetNode* node = m_nodes.at(m_nodes.indexOf(ip));
+    return QStringLiteral("%1 stopped answering while its broadcasts still arrive")
+        .arg(node ? nodeName(*node) : ip);
+}
+
+}  // namespace zeph::discovery
