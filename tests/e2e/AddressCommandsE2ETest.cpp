@@ -183,6 +183,30 @@ TEST_F(AddressCommandsE2ETest, TheFirmwareCommandPutsTheNodeIntoItsBootLoader) {
     EXPECT_FALSE(rigNode(kLegacy).value("firmwareMode").toBool());
 }
 
+// The node table's Status column shows the boot loader through the polls the
+// node leaves unanswered, and the node online again once it answers.
+TEST_F(AddressCommandsE2ETest, ANodeInItsBootLoaderShowsSoUntilItAnswersAgain) {
+    const QString ip = "10.77.0.11";
+    discovery::NodeList& nodes = live->app->discovery().nodes();
+    ASSERT_TRUE(live->app->window().keepPollingItem()->isChecked());
+    const auto status = [&] {
+        const int column = static_cast<int>(discovery::NodeList::columnIdentifiers().indexOf("status"));
+        return nodes.index(nodes.indexOf(ip), column).data().toString();
+    };
+    ASSERT_TRUE(openFully(ip, false));
+    EXPECT_EQ(status(), "online");
+    live->alerts->answer({"OK"});
+    live->click("updateFirmwareButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rigNode(kCurrent).value("firmwareMode").toBool(); }, 3000));
+    EXPECT_EQ(status(), "boot loader");
+    // Silent for three polls 3 s apart: offline, and still shown in its boot loader.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodes.isOffline(nodes.indexOf(ip)); }, 16000));
+    EXPECT_EQ(status(), "boot loader");
+
+    ASSERT_TRUE(RigControl::ok("reset " + kCurrent));  // out of firmware-update mode
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "online"; }, 8000)) << status().toStdString();
+}
+
 TEST_F(AddressCommandsE2ETest, EveryRefusalSendsNothing) {
     const QString current = "10.77.0.11";
     ASSERT_TRUE(openFully(current, false));
