@@ -320,9 +320,9 @@ void Discovery::pixelRecordArrived(ArtNetNode& node, protocol::SettingsRecordKin
 }
 
 void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Datagram& bytes) {
-    // Only a node's root device is listed.
-    const int bindIndex = candidate->GetBindIndex();
-    if (bindIndex != 0 && bindIndex != 1) return;
+    // Only a node's root device (bind index 0 or 1) is listed; its bound
+    // devices answer from its address with the next groups of ports.
+    const bool bound = candidate->GetBindIndex() >= NodeList::kFirstBoundIndex;
 
     const QString ip = qs(candidate->GetIPAddress());
     const QString mac = qs(candidate->GetMACAddress());
@@ -335,6 +335,12 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
             addressConflict(row, mac);
             return;
         }
+        if (bound) {
+            m_nodes.setBoundPorts(row, candidate->GetBindIndex(), candidate->GetPortAddresses());
+            return;
+        }
+    } else if (bound) {
+        return;  // the root's reply lists the node (and moves its row)
     } else {
         // A listed MAC at a new address: that node moved (an address change,
         // Fix My Device, DHCP), its row follows it.

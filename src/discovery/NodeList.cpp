@@ -64,12 +64,52 @@ QString NodeList::cellText(protocol::ArtNetNode& node, const QString& identifier
     if (identifier == QLatin1String("model")) return qs(node.GetDeviceType());
     if (identifier == QLatin1String("firmwareVersion")) return qs(node.GetFirmwareVersion());
     if (identifier == QLatin1String("macAddress")) return qs(node.GetMACAddress());
-    if (identifier == QLatin1String("universes")) {
-        QStringList universes;
-        for (int address : node.GetPortAddresses()) universes << QString::number(address);
-        return universes.join(QStringLiteral(", "));
-    }
+    if (identifier == QLatin1String("universes")) return universeNumbers(node.GetPortAddresses());
     return {};
+}
+
+QString NodeList::universeNumbers(const std::vector<int>& portAddresses) {
+    QStringList universes;
+    for (int address : portAddresses) universes << QString::number(address + 1);
+    return universes.join(QStringLiteral(", "));
+}
+
+std::vector<int> NodeList::portAddresses(int row) const {
+    const Row& entry = m_nodes[static_cast<std::size_t>(row)];
+    std::vector<int> addresses = entry.node->GetPortAddresses();
+    for (const auto& [bindIndex, ports] : entry.boundPorts)
+        addresses.insert(addresses.end(), ports.begin(), ports.end());
+    return addresses;
+}
+
+QString NodeList::universesToolTip(int row) const {
+    const Row& entry = m_nodes[static_cast<std::size_t>(row)];
+    QStringList lines;
+    const auto addLines = [&lines](const std::vector<int>& ports) {
+        for (int address : ports) {
+            const auto a = static_cast<unsigned>(address);
+            lines << QString::asprintf("Universe %d: Net %02X, Sub-Net %X, Uni %X", address + 1,
+                                       a >> 8, (a >> 4) & 0xFu, a & 0xFu);
+        }
+    };
+    const bool bound = !entry.boundPorts.empty();
+    if (bound) lines << QStringLiteral("Bind index %1").arg(entry.node->GetBindIndex());
+    addLines(entry.node->GetPortAddresses());
+    for (const auto& [bindIndex, ports] : entry.boundPorts) {
+        lines << QStringLiteral("Bind index %1").arg(bindIndex);
+        addLines(ports);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void NodeList::setBoundPorts(int row, int bindIndex, std::vector<int> portAddresses) {
+    if (row < 0 || row >= size() || bindIndex < kFirstBoundIndex || bindIndex > kLastBindIndex)
+        return;
+    auto& bound = m_nodes[static_cast<std::size_t>(row)].boundPorts;
+    const auto at = bound.find(bindIndex);
+    if (at != bound.end() && at->second == portAddresses) return;
+    bound[bindIndex] = std::move(portAddresses);
+    rowUpdated(row);
 }
 
 QVariant NodeList::data(const QModelIndex& index, int role) const {
@@ -90,7 +130,7 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
         if (identifier == QLatin1String("ipAddress"))
             return static_cast<qulonglong>(protocol::parseIpv4(node.GetIPAddress()).value_or(0));
         if (identifier == QLatin1String("universes")) {
-            const std::vector<int> addresses = node.GetPortAddresses();
+            const std::vector<int> addresses = portAddresses(row);
             return addresses.empty() ? -1 : addresses.front();
         }
         if (identifier == QLatin1String("lastSeen"))
@@ -98,12 +138,16 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
         return cellText(node, identifier).toCaseFolded();
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    const bool universes = identifier == QLatin1String("universes");
     QString text = identifier == QLatin1String("lastSeen") ? lastSeenText(row)
-                                                          : cellText(node, identifier);
+                   : universes ? universeNumbers(portAddresses(row))
+                               : cellText(node, identifier);
     if (identifier == QLatin1String("deviceName") && isUnconfirmed(qs(node.GetIPAddress())))
         text += unconfirmedMarker();
     if (identifier == QLatin1String("deviceName") && isConflicted(row)) text += conflictMarker();
     if (role == Qt::DisplayRole) return text;
+    // The Net/Sub-Net/Uni form of each universe, as the DMX Ports panel shows it.
+    if (universes) text = universesToolTip(row);
     if (isConflicted(row)) {
         text += QStringLiteral("\nTwo devices answer at %1: MAC %2. Scan again to resolve it.")
                     .arg(qs(node.GetIPAddress()), conflictingMacs(row));
@@ -190,6 +234,7 @@ void NodeList::replied(int row) {
     Row& entry = m_nodes[static_cast<std::size_t>(row)];
     entry.seenMs = m_clock();
     entry.answeredPoll = m_poll;
+    if (entry.offline) --m_offlineCount;
     entry.offline = false;
     entry.bootLoader = false;
     rowUpdated(row);
@@ -197,8 +242,11 @@ void NodeList::replied(int row) {
 
 void NodeList::pollSent() {
     publish();
-    for (Row& entry : m_nodes)
-        if (m_poll - entry.answeredPoll >= kSilentPolls) entry.offline = true;
+    for (Row& entry : m_nodes) {
+        if (entry.offline || m_poll - entry.answeredPoll < kSilentPolls) continue;
+        entry.offline = true;
+        ++m_offlineCount;
+    }
     ++m_poll;
     if (shownRows() == 0) return;
     const int column = static_cast<int>(columnIdentifiers().indexOf(QStringLiteral("lastSeen")));
@@ -208,11 +256,6 @@ void NodeList::pollSent() {
 
 bool NodeList::isOffline(int row) const {
     return row >= 0 && row < size() && m_nodes[static_cast<std::size_t>(row)].offline;
-}
-
-int NodeList::offlineCount() const {
-    return static_cast<int>(
-        std::count_if(m_nodes.begin(), m_nodes.end(), [](const Row& entry) { return entry.offline; }));
 }
 
 void NodeList::setBootLoader(const QString& ipAddress) {
@@ -310,6 +353,7 @@ void NodeList::removeAt(int row) {
     if (row < 0 || row >= size()) return;
     publish();
     beginRemoveRows({}, row, row);
+    if (isOffline(row)) --m_offlineCount;
     m_nodes.erase(m_nodes.begin() + row);
     --m_shownRows;
     reindex();
@@ -323,6 +367,7 @@ void NodeList::clear() {
     m_macRows.clear();
     m_unconfirmed.clear();
     m_poll = 0;
+    m_offlineCount = 0;
     m_shownRows = 0;
     m_changed.clear();
     m_publishPace.cancel();

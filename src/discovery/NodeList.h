@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -60,8 +61,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // The text of the cell in the column with that identifier (empty for any other).
+    // The text of the cell in the column with that identifier (empty for any
+    // other); universes of the node's own reply only.
     static QString cellText(protocol::ArtNetNode& node, const QString& identifier);
+    // "5, 6, 7, 8": port addresses as the DMX Ports panel numbers universes, one-based.
+    static QString universeNumbers(const std::vector<int>& portAddresses);
     // What the device-name cell adds while a write is unconfirmed.
     static QString unconfirmedMarker() { return QStringLiteral("  (write not confirmed)"); }
     // What it adds while two devices answer at the row's address.
@@ -100,7 +104,13 @@ public:
     // unanswered turn offline, and every Last Seen cell is refreshed.
     void pollSent();
     bool isOffline(int row) const;
-    int offlineCount() const;
+    // The ports of a device bound to the row's node (Art-Net bind index 2 to
+    // 255, one reply per group of ports): the Universes cell lists them after
+    // the node's own, by bind index. Replaces what that bind index gave before.
+    static constexpr int kFirstBoundIndex = 2;
+    static constexpr int kLastBindIndex = 255;
+    void setBoundPorts(int row, int bindIndex, std::vector<int> portAddresses);
+    int offlineCount() const { return m_offlineCount; }
     // The node at that address was told to wait in its boot loader, where it
     // answers no poll: so it is shown until it replies to one again.
     void setBootLoader(const QString& ipAddress);
@@ -127,6 +137,8 @@ private:
     int shownRows() const { return m_shownRows; }
     void reindex();
     QString lastSeenText(int row) const;
+    std::vector<int> portAddresses(int row) const;  // the node's own, then bound ones
+    QString universesToolTip(int row) const;
     QString ageText(int row) const;
     QString statusToolTip(int row) const;
     qint64 ageMs(int row) const;
@@ -138,11 +150,13 @@ private:
         bool offline = false;
         bool bootLoader = false;
         QString conflictMac;  // another device's MAC at this address; empty: none
+        std::map<int, std::vector<int>> boundPorts{};  // by bind index, at most 254
     };
     std::vector<Row> m_nodes;
     Clock m_clock;
     SubnetTest m_inSubnet;
     int m_poll = 0;  // polls sent since the list was cleared
+    int m_offlineCount = 0;  // rows offline, kept as they change (counted at every update)
     int m_shownRows = 0;
     int m_batchDepth = 0;
     Pace m_publishPace;

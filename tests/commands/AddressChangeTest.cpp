@@ -400,6 +400,7 @@ TEST_F(AddressChangeTest, RenameSendsTheNamesOfThePanelSetByArtAddress) {
         putText(expected, 14, 18, "Truss Left");       // short name
         putText(expected, 32, 64, "Left truss, upstage");  // long name
         expected.replace(96, 9, QByteArray(9, '\x7F'));  // SwIn, SwOut, SubSwitch: no change
+        expected[105] = '\xFF';                         // AcnPriority: no change
         ASSERT_EQ(sent().size(), 1);
         EXPECT_EQ(sent()[0].host, c.node.ip);
         EXPECT_EQ(sent()[0].datagram.toHex(), expected.toHex());

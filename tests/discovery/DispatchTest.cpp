@@ -7,6 +7,8 @@
 #include "panels/NetworkPanel.h"
 
 using namespace zeph::testing;
+using zeph::discovery::NodeList;
+using zeph::protocol::ArtNetNode;
 
 class Dispatch : public DiscoveryFixture {
 protected:
@@ -80,15 +82,82 @@ TEST_F(Dispatch, OnlyBindIndexZeroAndOneAreListed) {
         reply(r);
         EXPECT_EQ(discovery->nodes().size(), c.listed ? 1 : 0) << "bind index " << c.bindIndex;
     }
-    // Bind index 2 of a listed address changes nothing either.
+}
+
+// Art-Net accepts poll replies of 207 bytes and more: other makers' nodes of
+// every revision are listed, the fields a short reply lacks read as zero.
+TEST_F(Dispatch, PollRepliesOf207BytesAndMoreAreListed) {
+    const struct {
+        int length;
+        bool listed;
+    } cases[] = {{206, false}, {207, true}, {213, true}, {238, true}, {239, true},
+                 {240, true},  {241, true}, {300, true}};
+    for (const auto& c : cases) {
+        discovery->scan();
+        PollReply r = byOem("192.168.1.61", kOemZeph4Pro, 4, 2);
+        r.bindIndex = 1;
+        r.length = c.length;
+        reply(r);
+        ASSERT_EQ(discovery->nodes().size(), c.listed ? 1 : 0) << c.length << " bytes";
+        if (!c.listed) continue;
+        const ArtNetNode& node = *discovery->nodes().at(0);
+        EXPECT_EQ(node.GetShortName(), "Stage L") << c.length;
+        EXPECT_EQ(node.GetDeviceType(), "zEPH4 PRO") << c.length;
+        EXPECT_EQ(node.GetMACAddress(), r.mac.toStdString()) << c.length;
+        EXPECT_EQ(node.GetBindIndex(), c.length > 211 ? 1 : 0) << c.length;
+    }
+    // Nodes that send no MAC (zeros) are no one node: each address its own row.
     discovery->scan();
-    reply(zeph4("192.168.1.60", 3, 7));
-    PollReply bound = zeph4("192.168.1.60", 3, 9);
-    bound.bindIndex = 2;
-    bound.shortName = "bound device";
-    reply(bound);
-    EXPECT_EQ(discovery->nodes().size(), 1);
-    EXPECT_EQ(discovery->nodes().at(0)->GetFirmwareVersionLo(), 7);
+    for (const char* ip : {"192.168.1.62", "192.168.1.63"}) {
+        PollReply foreign;
+        foreign.ip = ip;
+        foreign.mac = "00:00:00:00:00:00";
+        foreign.length = 207;
+        reply(foreign);
+    }
+    ASSERT_EQ(listedIps(), QStringList({"192.168.1.62", "192.168.1.63"}));
+    EXPECT_EQ(discovery->nodes().at(0)->GetDeviceType(), "Unknown");
+}
+
+// A node with more than four ports answers once per group of four, with bind
+// index 1, 2, 3...: one row, every port in its Universes.
+TEST_F(Dispatch, BoundDevicesAddTheirPortsToTheirNodesRow) {
+    QAbstractItemModelTester tester(&discovery->nodes(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto group = [](int bindIndex) {
+        PollReply r = byOem("192.168.1.60", kOemKappaBus2Pro, 4, 1);
+        r.bindIndex = bindIndex;
+        r.firstUniverse = 4 * (bindIndex - 1);
+        r.shortName = "group " + QByteArray::number(bindIndex);
+        return r;
+    };
+    reply(group(2));  // before its root: no row of its own
+    EXPECT_EQ(discovery->nodes().size(), 0);
+    for (int bindIndex : {1, 2, 3, 3}) reply(group(bindIndex));
+    ASSERT_EQ(discovery->nodes().size(), 1);
+    auto& nodes = discovery->nodes();
+    const QModelIndex universes =
+        nodes.index(0, static_cast<int>(NodeList::columnIdentifiers().indexOf("universes")));
+    EXPECT_EQ(universes.data().toString(), "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12");
+    EXPECT_EQ(universes.data(NodeList::kSortRole).toInt(), 0);
+    const QString tip = universes.data(Qt::ToolTipRole).toString();
+    for (const char* line : {"Bind index 1", "Universe 1: Net 00, Sub-Net 0, Uni 0", "Bind index 3",
+                             "Universe 12: Net 00, Sub-Net 0, Uni B"})
+        EXPECT_TRUE(tip.contains(line)) << line << " in " << tip.toStdString();
+    EXPECT_EQ(nodes.at(0)->GetShortName(), "group 1") << "the root's reply is the row's";
+
+    // A group changed: its ports replace what it gave before.
+    PollReply moved = group(2);
+    moved.firstUniverse = 0x120;
+    reply(moved);
+    EXPECT_EQ(universes.data().toString(), "1, 2, 3, 4, 289, 290, 291, 292, 9, 10, 11, 12");
+
+    // Another device at the address is a conflict, whatever its bind index.
+    PollReply other = group(2);
+    other.mac = "02:7C:4D:01:00:99";
+    reply(other);
+    EXPECT_TRUE(nodes.isConflicted(0));
+    EXPECT_EQ(nodes.size(), 1);
 }
 
 TEST_F(Dispatch, SettingsRepliesAreStoredInTheSelectedNodeOnlyWhenTheirMacMatches) {

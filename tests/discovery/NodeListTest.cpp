@@ -66,6 +66,8 @@ TEST(NodeList, ColumnsAreToldApartByIdentifier) {
     EXPECT_EQ(NodeList::cellText(*list.at(0), "firmware"), "");
 }
 
+// Universes are numbered as the DMX Ports panel numbers them (port address
+// + 1); the tooltip gives the Net/Sub-Net/Uni form the panel shows beside.
 TEST(NodeList, UniversesListThePortAddressesOfTheReply) {
     zeph::testing::PollReply r;
     QByteArray bytes = r.bytes();
@@ -81,8 +83,12 @@ TEST(NodeList, UniversesListThePortAddressesOfTheReply) {
     NodeList list;
     list.append(std::move(n));
     const int column = NodeList::columnIdentifiers().indexOf("universes");
-    EXPECT_EQ(list.data(list.index(0, column)).toString(), "291, 293");
+    EXPECT_EQ(list.data(list.index(0, column)).toString(), "292, 294");
     EXPECT_EQ(list.data(list.index(0, column), NodeList::kSortRole).toInt(), 291);
+    QTextDocument tip;
+    tip.setHtml(list.data(list.index(0, column), Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(),
+              "Universe 292: Net 01, Sub-Net 2, Uni 3\nUniverse 294: Net 01, Sub-Net 2, Uni 5");
 }
 
 TEST(NodeList, ANodeSilentForThreePollsIsOfflineUntilItRepliesAgain) {

@@ -53,6 +53,8 @@ struct PollReply {
     QByteArray nodeReport = "#0001 [0000] OK";
     int bindIndex = 0;
     int ports = 4;
+    int firstUniverse = -1;  // from 0: the ports are outputs of this port address upward
+    int length = 239;        // cut, or longer with zeros
 
     QByteArray bytes() const {
         QByteArray b(239, '\0');
@@ -68,8 +70,17 @@ struct PollReply {
         putText(b, 44, 64, longName);                   // longName
         putText(b, 108, 64, nodeReport);                // nodeReport
         b[173] = static_cast<char>(ports);              // numPortsLo
+        if (firstUniverse >= 0) {
+            b[18] = static_cast<char>(firstUniverse >> 8);           // netSwitch
+            b[19] = static_cast<char>((firstUniverse >> 4) & 0x0F);  // subSwitch
+            for (int p = 0; p < ports && p < 4; ++p) {
+                b[174 + p] = '\x80';                                 // portTypes: output
+                b[190 + p] = static_cast<char>((firstUniverse + p) & 0x0F);  // swOut
+            }
+        }
         putMac(b, 201, mac);                            // mac
         b[211] = static_cast<char>(bindIndex);          // bindIndex
+        b.resize(length, '\0');
         return b;
     }
 };

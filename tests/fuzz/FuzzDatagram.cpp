@@ -491,10 +491,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // One node with all five records valid, filled from the input.
     Node node;
-    const bool longReply = size > 0 && (data[0] & 1);
+    // Poll replies of 207 bytes up to 300: Art-Net's least, the maker's 239
+    // and 240, and later revisions' longer ones.
+    constexpr std::size_t kLongestPollReply = 300;
+    const std::size_t replyLength =
+        size > 1 ? kPollReplyMinSize + data[1] % (kLongestPollReply - kPollReplyMinSize + 1)
+                 : kPollReplySize;
     const bool onePort = size > 0 && (data[0] & 2);
-    check(node.inputArtPollReply(framedCopy(data, size, longReply ? kPollReplySizeLong : kPollReplySize,
-                                            OpCode::PollReply)),
+    check(node.inputArtPollReply(framedCopy(data, size, replyLength, OpCode::PollReply)),
           "framed poll reply accepted");
     check(node.inputKorvaneSettingsReply(framedCopy(
               data, size, onePort ? kLegacySettingsOnePortSize : kLegacySettingsSize,

@@ -130,6 +130,14 @@ QString host(std::uint8_t which) {
     return which % 5 == 0 ? kOwnAddress : QStringLiteral("192.168.1.%1").arg(50 + which % 5);
 }
 
+// Art-Net's shortest poll reply, the maker's, and longer ones of later revisions.
+constexpr int kPollReplyLengths[] = {207, 211, 213, 238, 239, 240, 241, 300};
+
+bool isPollReply(const QByteArray& d) {
+    return d.size() >= static_cast<int>(record::kPollReplyMinSize) && d.startsWith(QByteArray("Art-Net\0", 8)) &&
+           d[8] == 0x00 && d[9] == 0x21;
+}
+
 QByteArray pollReply(FuzzedDataProvider& in) {
     QByteArray b = header(0x2100, kPollReplySize);
     const auto last = in.ConsumeIntegral<std::uint8_t>();
@@ -142,9 +150,13 @@ QByteArray pollReply(FuzzedDataProvider& in) {
     b[20] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());  // OEM code
     b[21] = static_cast<char>(in.ConsumeIntegral<std::uint8_t>());
     b.replace(kPollReplyMac, kMacSize, mac(in.ConsumeIntegral<std::uint8_t>()));
-    b[211] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 2));  // bind index
+    b[211] = static_cast<char>(in.ConsumeIntegralInRange<int>(0, 4));  // bind index
     const std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<int>(0, 40));
     b.replace(26, static_cast<int>(std::min<size_t>(text.size(), 17)), QByteArray::fromStdString(text).left(17));
+    const std::string ports = in.ConsumeBytesAsString(20);  // numPorts to swOut
+    b.replace(172, static_cast<int>(ports.size()), QByteArray::fromStdString(ports));
+    b.resize(kPollReplyLengths[in.ConsumeIntegralInRange<int>(0, std::size(kPollReplyLengths) - 1)],
+             '\0');
     return b;
 }
 
@@ -179,7 +191,14 @@ QByteArray macBytes(const ArtNetNode& n) {
 void checkList(const Rig& rig) {
     const NodeList& nodes = rig.discovery->nodes();
     check(nodes.size() <= NodeList::kMaxNodes, "node list within its bound");
+    const int universes = static_cast<int>(NodeList::columnIdentifiers().indexOf(QStringLiteral("universes")));
     QSet<QString> seen;
+    for (int row = 0; row < nodes.rowCount(); ++row) {
+        // Four ports for the node and for each bound device, bind index 2 to 255.
+        const QString cell = nodes.data(nodes.index(row, universes)).toString();
+        check(cell.isEmpty() || cell.count(QLatin1Char(',')) < 4 * NodeList::kLastBindIndex,
+              "a row's universes within their bound");
+    }
     for (int row = 0; row < nodes.size(); ++row) {
         const QString ip = qs(nodes.at(row)->GetIPAddress());
         check(!seen.contains(ip), "no address listed twice");
@@ -234,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         if (!offered.isEmpty()) {
-            const QString from = offered.size() == 239 ? QStringLiteral("192.168.1.%1").arg(
+            const QString from = isPollReply(offered) ? QStringLiteral("192.168.1.%1").arg(
                                                              static_cast<std::uint8_t>(offered[13]))
                                                        : host(in.ConsumeIntegral<std::uint8_t>());
             const bool own = !in.ConsumeBool();
@@ -252,11 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const QList<QByteArray> replies = event == 4 ? held : QList<QByteArray>{offered};
             QSet<QByteArray> macs{selectedMac};
             for (const QByteArray& d : replies)
-                if (d.size() == kPollReplySize) macs.insert(d.mid(kPollReplyMac, kMacSize));
+                if (isPollReply(d)) macs.insert(d.mid(kPollReplyMac, kMacSize));
             check(std::any_of(replies.begin(), replies.end(),
                               [&](const QByteArray& d) {
                                   return d.size() >= kSettingsMac + kMacSize &&
-                                         d.size() != kPollReplySize &&
+                                         !isPollReply(d) &&
                                          macs.contains(d.mid(kSettingsMac, kMacSize));
                               }),
                   "selected node changed only by a settings reply with its MAC");

@@ -131,6 +131,8 @@ def trigger_reply():
 
 CORPUS = {
     "poll_reply_239": poll_reply(),
+    "poll_reply_207": poll_reply()[:207],              # Art-Net's shortest: through the MAC
+    "poll_reply_300": poll_reply() + bytes(300 - 239),  # a later revision's longer one
     "legacy_reply_90": legacy_reply(4),
     "legacy_reply_60": legacy_reply(1),
     "extended_reply_176": extended_reply(),

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <map>
 #include <set>
 
 #include "RigClient.h"
@@ -27,8 +28,9 @@ const QString kVoxir4 = QStringLiteral("10.77.0.15");       // VoXIR4 PRO 4.1
 
 using Device = std::pair<QString, int>;  // address, bind index
 
+// The maker's replies are 239 bytes; other makers' (replyLength) 207 and more.
 bool isPollReply(const Received& r) {
-    return r.data.size() == 239 && r.data.startsWith(QByteArray("Art-Net\0", 8)) &&
+    return r.data.size() >= 207 && r.data.startsWith(QByteArray("Art-Net\0", 8)) &&
            pkt::opCode(r.data) == pkt::kPollReply;
 }
 
@@ -581,6 +583,34 @@ TEST_F(OutOfSubnetRig, RepliesArriveAndUnicastThereFails) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].from, QStringLiteral("2.0.0.21"));
     EXPECT_EQ(got[0].data.size(), 60);
+}
+
+// tests/e2e/rigs/other-makers.json: nodes answering as other makers' do.
+class OtherMakersRig : public RigTest {};
+
+TEST_F(OtherMakersRig, RepliesHaveTheirLengthAndBoundDevicesTheNextPorts) {
+    ASSERT_TRUE(control(QStringLiteral("set * pollDelay 0 50")));
+    const auto replies = poll(kBroadcast, 6);
+    ASSERT_EQ(replies.size(), 6u);
+    const std::map<QString, int> lengths = {{QStringLiteral("10.77.0.10"), 239},
+                                            {QStringLiteral("10.77.0.11"), 213},
+                                            {QStringLiteral("10.77.0.12"), 207},
+                                            {QStringLiteral("10.77.0.13"), 300}};
+    std::map<int, QByteArray> swOut;  // of 10.77.0.11 by bind index
+    for (const Received& r : replies) {
+        EXPECT_EQ(r.data.size(), lengths.at(r.from)) << r.from.toStdString();
+        EXPECT_EQ(pkt::ipAt(r.data, pkt::kReplyIpAt), r.from);
+        if (r.data.size() > 239) {
+            EXPECT_EQ(r.data.mid(239), QByteArray(r.data.size() - 239, '\0')) << "padded with zeros";
+        }
+        if (r.from == QStringLiteral("10.77.0.11"))
+            swOut[quint8(r.data[pkt::kReplyBindIndexAt])] = r.data.mid(190, 4);
+    }
+    const std::map<int, QByteArray> want = {{1, QByteArray::fromHex("00010203")},
+                                            {2, QByteArray::fromHex("04050607")},
+                                            {3, QByteArray::fromHex("08090a0b")}};
+    EXPECT_EQ(swOut, want) << "each bound device the next four ports";
+    EXPECT_EQ(rig.node(QStringLiteral("10.77.0.12"))[QStringLiteral("replyLength")].toInt(), 207);
 }
 
 // scripts/privnet --nodes 1000, with the default spread of up to 1 s.

@@ -176,7 +176,12 @@ QByteArray Node::pollReply(int bindIndex) const {
     setLe16(r, kReplyPortAt, kArtNetPort);
     setU8(r, kReplyVersionAt, static_cast<quint8>(m_spec.firmwareMajor));
     setU8(r, kReplyVersionAt + 1, static_cast<quint8>(m_spec.firmwareMinor));
-    const quint16 universe1 = portUniverse(0);
+    // A bound device (bind index 2, 3, ...) has the next group of four ports.
+    const int group = std::max(0, bindIndex - 1);
+    const auto universe = [this, group](int port) {
+        return static_cast<quint16>(portUniverse(port) + 4 * group);
+    };
+    const quint16 universe1 = universe(0);
     setU8(r, kReplyNetAt, static_cast<quint8>((universe1 >> 8) & 0x7F));
     setU8(r, kReplySubAt, static_cast<quint8>((universe1 >> 4) & 0x0F));
     setU8(r, kReplyOemAt, static_cast<quint8>(m_spec.oem >> 8));
@@ -193,13 +198,14 @@ QByteArray Node::pollReply(int bindIndex) const {
         const quint8 type = portType(p);
         setU8(r, kReplyPortTypesAt + p, type);
         setU8(r, kReplyGoodOutputAt + p, type == kPortOutput ? 0x80 : 0x00);
-        setU8(r, kReplySwInAt + p, static_cast<quint8>(portUniverse(p) & 0x0F));
-        setU8(r, kReplySwOutAt + p, static_cast<quint8>(portUniverse(p) & 0x0F));
+        setU8(r, kReplySwInAt + p, static_cast<quint8>(universe(p) & 0x0F));
+        setU8(r, kReplySwOutAt + p, static_cast<quint8>(universe(p) & 0x0F));
     }
     r.replace(kReplyMacAt, 6, m_spec.mac);
     setIpv4(r, kReplyBindIpAt, address());
     setU8(r, kReplyBindIndexAt, static_cast<quint8>(bindIndex));
     setU8(r, kReplyStatus2At, kStatus2 | (m_mode == kDhcp ? kStatus2Dhcp : 0));
+    r.resize(m_spec.replyLength, '\0');
     return r;
 }
 
@@ -462,6 +468,7 @@ QJsonObject identityToJson(const NodeSpec& s) {
         {"ports", s.ports},
         {"bindIndex", s.bindIndex},
         {"extraBinds", s.extraBinds},
+        {"replyLength", s.replyLength},
     };
 }
 

@@ -38,6 +38,12 @@ struct NodeSpec {
     int bindIndex = 1;
     int extraBinds = 0;  // bound devices answering with bind index 2, 3, ...
     static constexpr int kMaxExtraBinds = 16;
+    // Bytes of each poll reply: the maker's 239, or another maker's 207
+    // (Art-Net's least) to 300, cut or padded with zeros.
+    static constexpr int kMakerReplyLength = 239;
+    int replyLength = kMakerReplyLength;
+    static constexpr int kMinReplyLength = 207;
+    static constexpr int kMaxReplyLength = 300;
     quint32 ip = 0;
     quint32 mask = 0;
     quint32 gateway = 0;

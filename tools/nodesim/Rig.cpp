@@ -198,12 +198,20 @@ void Rig::schedule(Node& node, std::vector<Outgoing> outs) {
 QByteArray Rig::garbage(const QByteArray& reply) {
     // Receivers do not check the packet ID of an ArtTrigger, so it gets no
     // broken-ID variants: every variant must be one a sound receiver drops.
+    // A poll reply of 207 bytes or more is sound whatever its length (Art-Net
+    // takes longer ones from later revisions): only a shorter one is not.
     const bool idChecked = opCodeOf(reply) != kOpTrigger;
+    const bool pollReply = opCodeOf(reply) == kOpPollReply;
     const int variants = idChecked ? 7 : 5;
     QByteArray bad = reply;
     switch (m_garbageTurn++ % variants) {
-    case 0: bad.chop(1); break;
-    case 1: bad.append(2, '\0'); break;
+    case 0: bad.truncate(pollReply ? NodeSpec::kMinReplyLength - 1 : bad.size() - 1); break;
+    case 1:
+        if (pollReply)
+            bad.truncate(kOpCodeAt + 2);  // the header's start and no more
+        else
+            bad.append(2, '\0');
+        break;
     case 2: std::swap(bad[kOpCodeAt], bad[kOpCodeAt + 1]); break;  // OpCode high byte first
     case 3: bad.clear(); break;
     case 4: bad = QByteArray(1400, '\xFF'); break;

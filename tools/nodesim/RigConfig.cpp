@@ -241,6 +241,8 @@ std::optional<NodeSpec> readNode(const QJsonObject& o, int index, QString* error
     spec.ports = int(r.integer("ports", model ? model->ports : 1, 0, 4));
     spec.bindIndex = int(r.integer("bindIndex", spec.firmwareMajor >= 3 ? 1 : 0, 0, 1));
     spec.extraBinds = int(r.integer("extraBinds", 0, 0, NodeSpec::kMaxExtraBinds));
+    spec.replyLength = int(r.integer("replyLength", NodeSpec::kMakerReplyLength, NodeSpec::kMinReplyLength,
+                                     NodeSpec::kMaxReplyLength));
 
     spec.ip = r.address("ip").value_or(defaultAddress(index));
     spec.mask = r.address("mask").value_or(classfulMask(spec.ip));
