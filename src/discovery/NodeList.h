@@ -156,7 +156,7 @@ private:
     Clock m_clock;
     SubnetTest m_inSubnet;
     int m_poll = 0;  // polls sent since the list was cleared
-    int m_offlineCount = 0;  // rows offline, kept as they change (counted at every update)
+    int m_offlineCount = 0;  // rows offline: kept as rows turn offline and back
     int m_shownRows = 0;
     int m_batchDepth = 0;
     Pace m_publishPace;
