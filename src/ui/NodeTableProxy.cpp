@@ -22,7 +22,7 @@ namespace {
 
 // A dot of the status's colour; offline is a ring, so that it does not rest
 // on colour alone. Drawn at 16 and 32 pixels for scaled screens.
-QIcon statusIcon(Status status) {
+QIcon drawStatusIcon(Status status) {
     static const std::array<QColor, 6> colours{
         QColor(0xd0, 0x2b, 0x2b),  // conflict
         QColor(0x2f, 0x6f, 0xd0),  // boot loader
@@ -31,9 +31,8 @@ QIcon statusIcon(Status status) {
         QColor(0xc0, 0x60, 0x10),  // outside the subnet
         QColor(0x2e, 0x9d, 0x3a),  // online
     };
-    static std::array<QIcon, 6> icons;
     const auto i = static_cast<std::size_t>(status);
-    if (!icons[i].isNull()) return icons[i];
+    QIcon icon;
     for (int size : {16, 32}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
@@ -46,9 +45,9 @@ QIcon statusIcon(Status status) {
         painter.setBrush(status == Status::Offline ? QBrush(Qt::NoBrush) : QBrush(colours[i]));
         painter.drawEllipse(dot);
         painter.end();
-        icons[i].addPixmap(pixmap);
+        icon.addPixmap(pixmap);
     }
-    return icons[i];
+    return icon;
 }
 
 }  // namespace
@@ -65,7 +64,10 @@ QVariant NodeTableProxy::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole &&
         headerData(index.column(), Qt::Horizontal, NodeList::kColumnIdentifierRole).toString() ==
             QLatin1String("status")) {
-        return statusIcon(static_cast<Status>(QSortFilterProxyModel::data(index, NodeList::kStatusRole).toInt()));
+        const auto status = static_cast<Status>(QSortFilterProxyModel::data(index, NodeList::kStatusRole).toInt());
+        QIcon& icon = m_statusIcons[static_cast<std::size_t>(status)];
+        if (icon.isNull()) icon = drawStatusIcon(status);
+        return icon;
     }
     if ((role == Qt::ForegroundRole || role == Qt::FontRole) &&
         QSortFilterProxyModel::data(index, NodeList::kOfflineRole).toBool()) {

@@ -10,7 +10,9 @@
 // the row under the pointer; the rows are sorted and filtered again when it
 // leaves and no key is held. Persistent indexes (the selection) follow.
 
+#include <QIcon>
 #include <QSortFilterProxyModel>
+#include <array>
 
 class QAbstractItemView;
 
@@ -33,6 +35,7 @@ protected:
 private:
     void updateHold();
 
+    mutable std::array<QIcon, 6> m_statusIcons;  // by NodeList::Status, drawn when first shown
     QAbstractItemView* m_view = nullptr;
     bool m_pointerOver = false;
     bool m_keyHeld = false;
