@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "NodeList.h"
@@ -98,7 +99,7 @@ std::vector<PortSharing::TableSocket> PortSharing::boundTo(QStringView table, st
         bool uidOk = false;
         bool inodeOk = false;
         TableSocket socket{columns[kInodeColumn].toULongLong(&inodeOk),
-                           columns[kUidColumn].toUInt(&uidOk)};
+                           columns[kUidColumn].toUInt(&uidOk), address.size() == 32};
         if (uidOk && inodeOk) sockets.push_back(socket);
     }
     return sockets;
@@ -157,41 +158,67 @@ QList<PortSharing::Holder> PortSharing::lookUp(const std::vector<TableSocket>& s
         found |= held;
         const QString comm =
             QString::fromUtf8(readBytes(m_root + u'/' + pid + QStringLiteral("/comm"))).trimmed();
-        const std::uint32_t uid =
-            std::find_if(sockets.begin(), sockets.end(),
-                         [&held](const TableSocket& s) { return held.contains(s.inode); })
-                ->uid;
-        holders.append({pid.toLongLong(), shownText(comm), uid});
+        Holder holder{pid.toLongLong(), shownText(comm), 0, false};
+        for (const TableSocket& s : sockets) {
+            if (!held.contains(s.inode)) continue;
+            holder.uid = s.uid;
+            holder.ipv4 = holder.ipv4 || !s.ipv6;
+        }
+        holders.append(holder);
     }
     std::sort(holders.begin(), holders.end(),
               [](const Holder& a, const Holder& b) { return a.pid < b.pid; });
     // Sockets of processes this user may not look into: by their owners.
     for (const TableSocket& s : sockets) {
-        const Holder unknown{0, {}, s.uid};
-        if (!found.contains(s.inode) && !holders.contains(unknown)) holders.append(unknown);
+        if (found.contains(s.inode)) continue;
+        const auto owner = std::find_if(holders.begin(), holders.end(), [&s](const Holder& h) {
+            return h.pid == 0 && h.uid == s.uid;
+        });
+        if (owner == holders.end()) {
+            holders.append({0, {}, s.uid, !s.ipv6});
+        } else {
+            owner->ipv4 = owner->ipv4 || !s.ipv6;
+        }
     }
     return holders;
 }
 
 QString PortSharing::statusText(const QList<Holder>& holders, std::uint16_t port,
                                 const QString& takenReplies) {
-    QStringList names;
-    for (const Holder& holder : holders.mid(0, kMaxNamed)) names << holderName(holder);
-    const bool one = holders.size() == 1;
-    const QString sharing =
-        holders.isEmpty()
-            ? QString()
-            : QStringLiteral("%1 also %2 on UDP %3")
-                  .arg(listed(names, static_cast<int>(holders.size() - names.size())),
-                       one ? QStringLiteral("listens") : QStringLiteral("listen"))
-                  .arg(port);
-    if (takenReplies.isEmpty()) {
-        return sharing.isEmpty() ? QString()
-                                 : QStringLiteral("%1: node replies may go to %2")
-                                       .arg(sharing, one ? QStringLiteral("it") : QStringLiteral("them"));
+    // "a and b also listen on UDP 6454" and whether it names one, of one kind of holder.
+    const auto sharing = [&holders, port](bool ipv4, bool& one) {
+        QList<Holder> kind;
+        std::copy_if(holders.begin(), holders.end(), std::back_inserter(kind),
+                     [ipv4](const Holder& h) { return h.ipv4 == ipv4; });
+        QStringList names;
+        for (const Holder& holder : kind.mid(0, kMaxNamed)) names << holderName(holder);
+        one = kind.size() == 1;
+        if (kind.isEmpty()) return QString();
+        return QStringLiteral("%1 also %2 on UDP %3%4")
+            .arg(listed(names, static_cast<int>(kind.size() - names.size())),
+                 one ? QStringLiteral("listens") : QStringLiteral("listen"))
+            .arg(port)
+            .arg(ipv4 ? QString() : QStringLiteral(" (IPv6)"));
+    };
+    bool oneIpv4 = false;
+    bool oneIpv6 = false;
+    QString ipv4 = sharing(true, oneIpv4);
+    QString ipv6 = sharing(false, oneIpv6);
+    if (!ipv6.isEmpty()) {
+        ipv6 += QStringLiteral(": node replies meant for %1 may come to this program")
+                    .arg(oneIpv6 ? QStringLiteral("it") : QStringLiteral("them"));
     }
-    const QString taken = QStringLiteral("Replies are being taken by another program: ") + takenReplies;
-    return sharing.isEmpty() ? taken : QStringLiteral("%1; %2").arg(taken, sharing);
+    QStringList parts;
+    if (!takenReplies.isEmpty()) {
+        parts << QStringLiteral("Replies are being taken by another program: ") + takenReplies;
+    } else if (!ipv4.isEmpty()) {
+        ipv4 += QStringLiteral(": node replies may go to %1")
+                    .arg(oneIpv4 ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    for (const QString& part : {ipv4, ipv6}) {
+        if (!part.isEmpty()) parts << part;
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 // ---- TakenReplies ----------------------------------------------------------------

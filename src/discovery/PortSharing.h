@@ -2,8 +2,10 @@
 // Other programs on this computer bound to the Art-Net port, from the
 // kernel's UDP socket tables (Linux: /proc/net/udp and /proc/net/udp6), and
 // the nodes whose replies go to one of them. A unicast datagram reaches one
-// of the sockets sharing its port, so another program's socket there may
-// take the replies meant for this one; a broadcast reaches every socket.
+// of the sockets sharing its port, so another program's IPv4 socket there
+// may take the replies meant for this one (Linux prefers an IPv4 socket to
+// an IPv6 dual-stack one, so such a program's replies may come here instead);
+// a broadcast reaches every socket.
 
 #include <QList>
 #include <QSet>
@@ -22,6 +24,7 @@ public:
     struct TableSocket {
         std::uint64_t inode = 0;
         std::uint32_t uid = 0;  // its owner
+        bool ipv6 = false;      // of the IPv6 table
         friend bool operator==(const TableSocket&, const TableSocket&) = default;
     };
     // A program holding a socket on the port: found by its process, or only
@@ -30,9 +33,10 @@ public:
         qint64 pid = 0;   // 0: not found
         QString program;  // the process's name (comm), as the window shows it
         std::uint32_t uid = 0;
+        bool ipv4 = true;  // holds an IPv4 socket on the port (else IPv6 ones only)
         friend bool operator==(const Holder&, const Holder&) = default;
     };
-    // Holders named on the status line at most; the rest are counted.
+    // Holders named on the status line at most, of each kind; the rest are counted.
     static constexpr int kMaxNamed = 3;
 
     // procRoot: where the proc file system is ("/proc"); empty: nothing is read.
@@ -41,7 +45,8 @@ public:
     static QString systemRoot();
 
     // The sockets bound to the local port in a table's text (either table's
-    // format); the heading and malformed lines are skipped.
+    // format; an IPv6 line has a 32-digit address); the heading and malformed
+    // lines are skipped.
     static std::vector<TableSocket> boundTo(QStringView table, std::uint16_t port);
 
     // The other programs' holders of the port, as the tables show them now;
@@ -49,8 +54,9 @@ public:
     // Processes are looked up again only when the other sockets change.
     QList<Holder> otherHolders(std::uint16_t port);
 
-    // "olad (PID 1234) also listens on UDP 6454: node replies may go to it";
-    // with takenReplies (what TakenReplies::describe() says) the replies are
+    // "olad (PID 1234) also listens on UDP 6454: node replies may go to it",
+    // and of IPv6 holders that their replies may come to this program; with
+    // takenReplies (what TakenReplies::describe() says) the replies are
     // being taken. Empty when there is neither.
     static QString statusText(const QList<Holder>& holders, std::uint16_t port,
                               const QString& takenReplies);

@@ -22,7 +22,8 @@ using Holder = PortSharing::Holder;
 
 namespace zeph::discovery {
 void PrintTo(const PortSharing::Holder& h, std::ostream* os) {
-    *os << "{" << h.pid << ", \"" << h.program.toStdString() << "\", " << h.uid << "}";
+    *os << "{" << h.pid << ", \"" << h.program.toStdString() << "\", " << h.uid
+        << (h.ipv4 ? ", IPv4}" : ", IPv6 only}");
 }
 }  // namespace zeph::discovery
 
@@ -57,7 +58,7 @@ TEST(PortSharingTable, TakesTheSocketsOnThePortFromEitherTable) {
         {"IPv6 dual stack and loopback",
          kUdpHeading + udpLine(qPrintable(v6Any), 115, 5000) +
              udpLine("00000000000000000000000001000000:1936", 115, 5001),
-         {{5000, 115}, {5001, 115}}},
+         {{5000, 115, true}, {5001, 115, true}}},
         {"lower-case hex", udpLine("00000000:1936", 7, 1).toLower(), {{1, 7}}},
         {"malformed lines",
          QStringLiteral("garbage\n 1: 00000000:1936\n") +                            // short
@@ -126,14 +127,15 @@ TEST(PortSharingHolders, NamesEveryOtherProgramOnThePortAndNotThisOne) {
                     udpLine("00000000000000000000000000000000:1936", 115, 401));
     PortSharing sharing(proc.root());
     const QList<Holder> holders = sharing.otherHolders(kPort);
-    const QList<Holder> expected{{99, QString::fromUtf8("qlc\xEF\xBF\xBDplus"), 1000},
-                                 {1234, "olad", 1000},
-                                 {0, {}, 115}};  // another user's process: its two sockets
+    const QList<Holder> expected{{99, QString::fromUtf8("qlc\xEF\xBF\xBDplus"), 1000, false},
+                                 {1234, "olad", 1000, true},
+                                 {0, {}, 115, true}};  // another user's process: its two sockets
     EXPECT_EQ(holders, expected);
     EXPECT_EQ(PortSharing::statusText(holders, kPort, {}),
-              QString::fromUtf8("qlc\xEF\xBF\xBDplus (PID 99), olad (PID 1234) and another program "
-                                "(socket owned by user 115) also listen on UDP 6454: node replies "
-                                "may go to them"));
+              QString::fromUtf8("olad (PID 1234) and another program (socket owned by user 115) "
+                                "also listen on UDP 6454: node replies may go to them; "
+                                "qlc\xEF\xBF\xBDplus (PID 99) also listens on UDP 6454 (IPv6): "
+                                "node replies meant for it may come to this program"));
 
     // The other programs end: this program's socket alone is not shared.
     proc.tables(udpLine("00000000:1936", 1000, FakeProc::kOwn), {});
@@ -153,6 +155,7 @@ TEST(PortSharingHolders, NothingIsSharedWhileThisProcessHoldsNoSocketOnThePort) 
 TEST(PortSharingText, NamesHoldersBoundedAndSaysWhenRepliesAreTaken) {
     const Holder olad{1234, "olad", 1000};
     const Holder hidden{0, {}, 115};
+    const Holder dualStack{99, "qlcplus", 1000, false};
     const QList<Holder> five{{1, "a", 0}, {2, "b", 0}, {3, "c", 0}, {4, "d", 0}, {5, "e", 0}};
     const QString taken = "Stage L (10.77.0.11) stopped answering while its broadcasts still arrive";
     const struct {
@@ -172,7 +175,16 @@ TEST(PortSharingText, NamesHoldersBoundedAndSaysWhenRepliesAreTaken) {
         {five, {}, "a (PID 1), b (PID 2), c (PID 3) and 2 more also listen on UDP 6454: node replies "
                    "may go to them"},
         {{{7, {}, 0}}, {}, "a program (PID 7) also listens on UDP 6454: node replies may go to it"},
+        {{dualStack, {100, "x", 0, false}},
+         {},
+         "qlcplus (PID 99) and x (PID 100) also listen on UDP 6454 (IPv6): node replies meant for "
+         "them may come to this program"},
         {{}, taken, "Replies are being taken by another program: " + taken},
+        {{dualStack, olad},
+         taken,
+         "Replies are being taken by another program: " + taken +
+             "; olad (PID 1234) also listens on UDP 6454; qlcplus (PID 99) also listens on UDP 6454 "
+             "(IPv6): node replies meant for it may come to this program"},
         {{olad},
          taken,
          "Replies are being taken by another program: " + taken +
