@@ -72,6 +72,9 @@ Discovery::Discovery(DiscoveryView& view, const InterfaceLister& lister, LinkFac
       m_holdingAlerts(alerts, m_gate) {
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(kScanWindowMs);
+    // Keep Polling's first poll is timed from the scan's: a window that ends
+    // late would make the gap between them longer than the nodes allow.
+    m_scanTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_scanTimer, &QTimer::timeout, this, &Discovery::finishedScan);
     connect(&m_gate, &DatagramGate::droppedChanged, this, &Discovery::showDropped);
     // Without an interface no subnet is known to be left.
@@ -196,7 +199,10 @@ bool Discovery::scan() {
     // Each scan tries the port again while another program holds it.
     if (m_link && !portBound() && !m_endpointFresh) openEndpoint();
     m_endpointFresh = false;
-    m_keepPolling.scanStarted();
+    // The start-up poll stands for the first scan's when it went to the same place.
+    const bool polledAtStartup = std::exchange(m_startupPoll.sent, false) &&
+                                 m_startupPoll.destination == broadcastDestination();
+    m_keepPolling.scanStarted(polledAtStartup ? m_startupPoll.sentAt.elapsed() : 0);
     m_view.scanStarted(kScanWindowMs);
     m_view.showPanelSet(PanelSet::Dmx);
     m_view.showFirstTab(PanelSet::Dmx);
@@ -211,9 +217,6 @@ bool Discovery::scan() {
     m_takenReplies.clear();
     showPortSharing();
 
-    // The start-up poll stands for the first scan's when it went to the same place.
-    const bool polledAtStartup = std::exchange(m_startupPoll.sent, false) &&
-                                 m_startupPoll.destination == broadcastDestination();
     if (!polledAtStartup) send(ArtNetNode().CreateArtPoll(), broadcastDestination());
 
     m_scanTimer.start();

@@ -31,9 +31,9 @@ void KeepPolling::setEnabled(bool on) {
     update();
 }
 
-void KeepPolling::scanStarted() {
+void KeepPolling::scanStarted(qint64 pollAgeMs) {
     m_scanEnded = false;
-    m_lastPollMs = m_clock();
+    m_lastPollMs = m_clock() - pollAgeMs;
     update();
 }
 

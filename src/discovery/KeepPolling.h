@@ -28,8 +28,8 @@ public:
     // Milliseconds until the next poll goes; -1 while none is due.
     int msUntilPoll() const;
 
-    // The scan's poll goes now.
-    void scanStarted();
+    // The scan's poll goes now, or went pollAgeMs ago (the start-up poll).
+    void scanStarted(qint64 pollAgeMs = 0);
     void scanEnded();
 
 private:

@@ -26,6 +26,7 @@ StartupPoll sendStartupPoll(const InterfaceLister& lister,
                     protocol::kArtNetPort);
     QObject::disconnect(watch);
     poll.sent = !refused;
+    poll.sentAt.start();
     return poll;
 }
 

@@ -3,6 +3,7 @@
 // building it takes longer than the nodes need to answer. The first scan
 // adopts the endpoint it went out from and does not poll again.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ struct StartupPoll {
     std::unique_ptr<DatagramLink> link;  // nullptr: nothing was opened
     QString destination;                 // where the poll went
     bool sent = false;                   // false: the first scan polls as usual
+    QElapsedTimer sentAt;                // started as it went
 };
 
 // Where a poll to every node goes with these interfaces and the one chosen

@@ -24,16 +24,18 @@ struct Polling {
 TEST(KeepPolling, TheFirstPollGoesOneIntervalAfterTheScansPoll) {
     const struct {
         const char* what;
-        qint64 windowEndsMs;  // after the scan's poll
+        qint64 pollAgeMs;     // when the scan started: the start-up poll's age
+        qint64 windowEndsMs;  // after the scan started
         int dueMs;            // when the window ends
     } cases[] = {
-        {"a window as long as the interval", 3000, 0},
-        {"a window late by a tick", 3015, 0},
-        {"a shorter window", 1000, 2000},
+        {"a window as long as the interval", 0, 3000, 0},
+        {"a window late by a tick", 0, 3015, 0},
+        {"a shorter window", 0, 1000, 2000},
+        {"the start-up poll, gone before the window", 400, 2000, 600},
     };
     for (const auto& c : cases) {
         Polling p;
-        p.keep.scanStarted();
+        p.keep.scanStarted(c.pollAgeMs);
         EXPECT_EQ(p.keep.msUntilPoll(), -1) << c.what << ": no poll during the window";
         p.now = c.windowEndsMs;
         p.keep.scanEnded();
