@@ -78,9 +78,11 @@ void RecoveryCommands::fix(Mode mode) {
     if (!alerts.confirm(texts.confirmation, text)) return;
 
     if (m_discovery.send(prepare(node, packet, mode, *address, mask), discovery::kLimitedBroadcast)) {
-        m_discovery.showOutcome(
+        // Until the node answers from there (Keep Polling's next poll, a scan).
+        m_discovery.showOutcomeUntilListed(
             QStringLiteral("Fix My Device sent to %1 by broadcast; scan to find it at %2")
-                .arg(discovery::nodeName(node), qs(*address)));
+                .arg(discovery::nodeName(node), qs(*address)),
+            qs(*address));
     }
     m_given.push_back(*address);
     // No scan: the node shows up at its new address on the next one.

@@ -349,11 +349,13 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
         // Fix My Device, DHCP), its row follows it.
         row = m_nodes.indexOfMac(NodeList::macKey(*candidate));
         if (row < 0) {
+            const bool awaited = qs(candidate->GetIPAddress()) == m_awaitedAddress;
             if (!m_nodes.append(std::move(candidate))) {
                 ++m_nodesDropped;
                 showDropped();
             }
             outcomeEnded(StaleOutcome::NoNodeAnswered);
+            if (awaited) outcomeEnded(StaleOutcome::NodeAwaited);
             return;
         }
     }
@@ -489,6 +491,12 @@ bool Discovery::send(const Datagram& datagram, const QString& host) {
 void Discovery::showOutcome(const QString& text) {
     m_staleOutcome = StaleOutcome::None;
     m_view.showOutcome(text);
+}
+
+void Discovery::showOutcomeUntilListed(const QString& text, const QString& ip) {
+    showOutcome(text);
+    m_staleOutcome = StaleOutcome::NodeAwaited;
+    m_awaitedAddress = ip;
 }
 
 void Discovery::outcomeEnded(StaleOutcome outcome) {

@@ -137,6 +137,8 @@ public:
     bool portBound() const;
     // The status line, for the subsystems that build on this one.
     void showOutcome(const QString& text);
+    // An outcome that holds until a node answers a poll from ip: cleared then.
+    void showOutcomeUntilListed(const QString& text, const QString& ip);
     void showCondition(Condition condition, const QString& text) {
         m_view.showCondition(condition, text);
     }
@@ -148,7 +150,7 @@ private:
     // those it lists: the chosen one stays chosen while it is listed.
     void readInterfaces();
     // The outcome on the status line while it stays true.
-    enum class StaleOutcome { None, NoNodeAnswered, SendFailed };
+    enum class StaleOutcome { None, NoNodeAnswered, SendFailed, NodeAwaited };
     // Clears the status line's outcome when it is that one.
     void outcomeEnded(StaleOutcome outcome);
     // What was dropped at a bound since the last scan, on the status line.
@@ -230,6 +232,7 @@ private:
     bool m_endpointFresh = false;  // opened since the last scan
     bool m_sendFailed = false;  // by the last send
     StaleOutcome m_staleOutcome = StaleOutcome::None;  // the outcome shown, if one that can end
+    QString m_awaitedAddress;  // of StaleOutcome::NodeAwaited
 };
 
 // QByteArray <-> protocol datagram.

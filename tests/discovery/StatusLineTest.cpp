@@ -78,6 +78,14 @@ TEST_F(StatusLine, AnOutcomeClearsWhenItIsNoLongerTrue) {
     discovery->PollSelectedNode();  // a later send goes out
     EXPECT_EQ(window.statusLine()->currentMessage(), "");
 
+    // Fix My Device's until the node answers at its new address.
+    discovery->showOutcomeUntilListed("Fix My Device sent to …; scan to find it at 192.168.1.112",
+                                      "192.168.1.112");
+    reply(zeph4("192.168.1.60", 3, 7));  // another node
+    EXPECT_TRUE(window.statusLine()->currentMessage().startsWith("Fix My Device sent to"));
+    reply(zeph4("192.168.1.112", 3, 7));
+    EXPECT_EQ(window.statusLine()->currentMessage(), "");
+
     // An outcome shown since stays.
     discovery->scan();
     discovery->finishedScan();

@@ -52,6 +52,7 @@ TEST_F(EverydayE2ETest, FixMyDeviceAsTheReadmeTellsBringsANodeIntoTheSubnet) {
     const QString outside = "192.168.0.112";  // "Factory DMX"
     ASSERT_TRUE(live.listed(outside));
     ASSERT_TRUE(QTest::qWaitFor([&] { return live.app->discovery().nodes().size() == 5; }, 5000));
+    ASSERT_TRUE(live.status("Scan: 5 nodes answered"));  // the scan window has ended
     live.app->discoveryWindow().selectNode(live.app->discovery().nodes().indexOf(outside));
     ASSERT_EQ(live.alerts->shown().size(), 1);
     EXPECT_EQ(live.alerts->shown()[0].message, "Device Is Outside Network Subnet Range");
@@ -66,6 +67,7 @@ TEST_F(EverydayE2ETest, FixMyDeviceAsTheReadmeTellsBringsANodeIntoTheSubnet) {
     const QString moved = live.alerts->shown()[0].informativeText.section("New IP:", 1).section(' ', 0, 0);
     ASSERT_TRUE(moved.startsWith("10.77.")) << moved.toStdString();
     EXPECT_TRUE(live.listed(moved, 10000));
+    EXPECT_EQ(live.status(), QString());  // "…scan to find it at…" no longer holds
     EXPECT_EQ(live.app->discovery().nodes().indexOf(outside), -1);
 }
 
