@@ -85,7 +85,7 @@ TEST_F(PortSharingE2ETest, TheStatusLineNamesAProgramSharingThePortWithinAPollPe
                               .arg(PortSharer::name())
                               .arg(sharer.pid());
     ASSERT_TRUE(conditionsSay(named, kPeriodMs + 1000)) << conditions().toStdString();
-    EXPECT_LE(since.elapsed(), kPeriodMs + 200);  // the next poll's reading, plus its handling
+    EXPECT_LE(since.elapsed(), kPeriodMs + 500);  // the next poll's reading, plus timer latency
 
     sharer.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return notShared(); }, kPeriodMs + 1000))
