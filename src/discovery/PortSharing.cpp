@@ -54,9 +54,10 @@ fs::path pathOf(const QString& path) { return fs::path(path.toStdString()); }
 
 // "a", "a and b", "a, b and c", "a, b, c and 2 more".
 QString listed(const QStringList& names, int more) {
-    if (more > 0) return QStringLiteral("%1 and %2 more").arg(names.join(QStringLiteral(", "))).arg(more);
+    const QString comma = QStringLiteral(", ");
+    if (more > 0) return QStringLiteral("%1 and %2 more").arg(names.join(comma)).arg(more);
     if (names.size() < 2) return names.value(0);
-    return QStringLiteral("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")),
+    return QStringLiteral("%1 and %2").arg(names.mid(0, names.size() - 1).join(comma),
                                            names.last());
 }
 
@@ -108,7 +109,8 @@ std::vector<PortSharing::TableSocket> PortSharing::boundTo(QStringView table, st
 std::vector<PortSharing::TableSocket> PortSharing::tableSockets(std::uint16_t port) const {
     std::vector<TableSocket> sockets;
     for (const char* table : {"/net/udp", "/net/udp6"}) {
-        const std::vector<TableSocket> bound = boundTo(QString::fromLatin1(readBytes(m_root + QLatin1String(table))), port);
+        const QString text = QString::fromLatin1(readBytes(m_root + QLatin1String(table)));
+        const std::vector<TableSocket> bound = boundTo(text, port);
         sockets.insert(sockets.end(), bound.begin(), bound.end());
     }
     return sockets;
@@ -121,7 +123,8 @@ QSet<std::uint64_t> PortSharing::socketInodes(const QString& processDir) const {
          !error && fd != end; fd.increment(error)) {
         std::error_code linkError;
         const fs::path target = fs::read_symlink(fd->path(), linkError);
-        if (const std::uint64_t inode = linkError ? 0 : socketInode(target.string())) inodes.insert(inode);
+        const std::uint64_t inode = linkError ? 0 : socketInode(target.string());
+        if (inode != 0) inodes.insert(inode);
     }
     return inodes;
 }
