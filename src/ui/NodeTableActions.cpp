@@ -33,7 +33,7 @@ NodeTableActions::NodeTableActions(MainWindow& window, DiscoveryWindow& view,
         if (!index.isValid()) return;
         contextMenu(index.row())->exec(table->viewport()->mapToGlobal(at));
     });
-    auto* copy = new QAction(tr("&Copy"), table);
+    auto* copy = new QAction(tr("&Copy Selected Rows"), table);
     copy->setObjectName(QStringLiteral("copyRows"));
     copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);

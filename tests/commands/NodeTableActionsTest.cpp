@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -87,6 +88,9 @@ TEST_F(NodeTableActionsTest, CopyAndExportTakeTheVisibleColumnsInViewOrder) {
     table()->setFocus();
     QTest::keyClick(table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QString("Bar \"A\", left\t192.168.1.52\tv3.7\n"));
+    // Help | Keyboard Shortcuts lists it (Ctrl+Ins too on some desktops).
+    const QStringList page = app->window().keyboardShortcutsText().split('\n');
+    EXPECT_EQ(page.filter(QRegularExpression("^Ctrl\\+C\\b.*: Copy Selected Rows$")).size(), 1);
 
     QTemporaryDir dir;
     dialogs->exportPath = dir.filePath("nodes.csv");
