@@ -97,7 +97,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_backup = std::make_unique<commands::NodeSettingsBackup>(
         *m_discovery, fills, *m_panels, *m_confirmation, *m_platform.fileDialogs);
     // The table's context menu, copy and export.
-    m_tableActions = std::make_unique<NodeTableActions>(*m_window, m_view, *m_platform.fileDialogs);
+    m_tableActions = std::make_unique<NodeTableActions>(*m_window, m_view, *m_discovery,
+                                                        *m_platform.fileDialogs);
     connectCommands();
 }
 
@@ -195,7 +196,7 @@ bool AppDelegate::mayClose() {
     // The outcome of a write would be lost with the window: it closes once
     // every read-back has confirmed its write, and stays open otherwise.
     m_closeWhenSettled = true;
-    m_view.showOutcome(QStringLiteral("Quitting once the node confirms the settings written…"));
+    m_discovery->showOutcome(QStringLiteral("Quitting once the node confirms the settings written…"));
     return false;
 }
 

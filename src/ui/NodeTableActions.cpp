@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "commands/SettingsFileDialogs.h"
+#include "discovery/Discovery.h"
 #include "discovery/NodeList.h"
 #include "discovery/QtText.h"
 #include "ui/DiscoveryWindow.h"
@@ -24,8 +25,9 @@ namespace zeph::ui {
 using discovery::qs;
 
 NodeTableActions::NodeTableActions(MainWindow& window, DiscoveryWindow& view,
+                                   discovery::Discovery& discovery,
                                    commands::SettingsFileDialogs& dialogs, QObject* parent)
-    : QObject(parent), m_window(window), m_view(view), m_dialogs(dialogs) {
+    : QObject(parent), m_window(window), m_view(view), m_discovery(discovery), m_dialogs(dialogs) {
     QTableView* table = m_window.deviceTable();
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
@@ -117,11 +119,13 @@ void NodeTableActions::exportNodeList() {
     QSaveFile file(path);
     const QByteArray text = commands::csvText(cells(rows, true)).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        m_view.showOutcome(tr("Could not export the node list to %1: %2").arg(path, file.errorString()));
+        m_discovery.showOutcome(
+            tr("Could not export the node list to %1: %2").arg(path, file.errorString()));
         return;
     }
-    m_view.showOutcome(rows.size() == 1 ? tr("1 node exported to %1").arg(path)
-                                        : tr("%1 nodes exported to %2").arg(rows.size()).arg(path));
+    m_discovery.showOutcome(rows.size() == 1
+                                ? tr("1 node exported to %1").arg(path)
+                                : tr("%1 nodes exported to %2").arg(rows.size()).arg(path));
 }
 
 bool NodeTableActions::eventFilter(QObject* watched, QEvent* event) {

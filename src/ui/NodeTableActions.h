@@ -18,6 +18,10 @@ namespace zeph::commands {
 class SettingsFileDialogs;
 }  // namespace zeph::commands
 
+namespace zeph::discovery {
+class Discovery;
+}  // namespace zeph::discovery
+
 namespace zeph::ui {
 
 class DiscoveryWindow;
@@ -26,7 +30,8 @@ class MainWindow;
 class NodeTableActions : public QObject {
     Q_OBJECT
 public:
-    NodeTableActions(MainWindow& window, DiscoveryWindow& view,
+    // Outcomes go to the status line through discovery.
+    NodeTableActions(MainWindow& window, DiscoveryWindow& view, discovery::Discovery& discovery,
                      commands::SettingsFileDialogs& dialogs, QObject* parent = nullptr);
 
     // The context menu of the table's view row; its actions concern that
@@ -49,6 +54,7 @@ private:
 
     MainWindow& m_window;
     DiscoveryWindow& m_view;
+    discovery::Discovery& m_discovery;
     commands::SettingsFileDialogs& m_dialogs;
 };
 
