@@ -35,8 +35,10 @@ protected:
     void showColumns(const QStringList& identifiers) {
         QHeaderView* header = table()->horizontalHeader();
         for (int logical = 0; logical < header->count(); ++logical) {
-            const QString id = table()->model()->headerData(logical, Qt::Horizontal,
-                                                            discovery::NodeList::kColumnIdentifierRole).toString();
+            const QString id = table()->model()
+                                   ->headerData(logical, Qt::Horizontal,
+                                                discovery::NodeList::kColumnIdentifierRole)
+                                   .toString();
             const qsizetype at = identifiers.indexOf(id);
             header->setSectionHidden(logical, at < 0);
             if (at >= 0) header->moveSection(header->visualIndex(logical), static_cast<int>(at));
@@ -56,7 +58,8 @@ TEST_F(NodeTableActionsTest, TheContextMenuActsOnTheRowItWasOpenedFor) {
     QStringList texts;
     for (QAction* action : menu->actions())
         if (!action->isSeparator()) texts << action->text().remove('&');
-    EXPECT_EQ(texts, (QStringList{"Open", "Refresh", "Copy IP Address", "Copy MAC", "Save Node Settings…"}));
+    EXPECT_EQ(texts, (QStringList{"Open", "Refresh", "Copy IP Address", "Copy MAC",
+                                  "Save Node Settings…"}));
 
     menuItem(*menu, "Copy IP Address")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString("192.168.1.52"));

@@ -64,7 +64,8 @@ TEST_F(EverydayE2ETest, FixMyDeviceAsTheReadmeTellsBringsANodeIntoTheSubnet) {
         << live.alerts->shown()[0].informativeText.toStdString();
     EXPECT_EQ(live.app->discovery().nodes().indexOf(outside), -1);
     // Keep Polling's next poll lists it at its new address.
-    const QString moved = live.alerts->shown()[0].informativeText.section("New IP:", 1).section(' ', 0, 0);
+    const QString moved =
+        live.alerts->shown()[0].informativeText.section("New IP:", 1).section(' ', 0, 0);
     ASSERT_TRUE(moved.startsWith("10.77.")) << moved.toStdString();
     EXPECT_TRUE(live.listed(moved, 10000));
     EXPECT_EQ(live.status(), QString());  // "…scan to find it at…" no longer holds
