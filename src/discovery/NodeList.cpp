@@ -148,10 +148,7 @@ QVariant NodeList::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return text;
     // The Net/Sub-Net/Uni form of each universe, as the DMX Ports panel shows it.
     if (universes) text = universesToolTip(row);
-    if (isConflicted(row)) {
-        text += QStringLiteral("\nTwo devices answer at %1: MAC %2. Scan again to resolve it.")
-                    .arg(qs(node.GetIPAddress()), conflictingMacs(row));
-    }
+    if (isConflicted(row)) text += QLatin1Char('\n') + conflictToolTip(row);
     if (text.isEmpty()) return {};
     return plainToolTip(text);
 }
@@ -289,12 +286,9 @@ void NodeList::setSubnetTest(SubnetTest test) {
 }
 
 QString NodeList::statusToolTip(int row) const {
-    const protocol::ArtNetNode& node = *m_nodes[static_cast<std::size_t>(row)].node;
     const QString seen = QStringLiteral("Last seen %1.").arg(ageText(row));
     switch (status(row)) {
-    case Status::Conflict:
-        return QStringLiteral("Two devices answer at %1: MAC %2. Scan again to resolve it.")
-            .arg(qs(node.GetIPAddress()), conflictingMacs(row));
+    case Status::Conflict: return conflictToolTip(row);
     case Status::BootLoader:
         return QStringLiteral("Waiting in its boot loader for a firmware upload (see Help); it "
                               "answers polls again after the upload or a power cycle. ") + seen;
@@ -325,6 +319,11 @@ QString NodeList::conflictingMacs(int row) const {
     if (!isConflicted(row)) return {};
     const Row& entry = m_nodes[static_cast<std::size_t>(row)];
     return QStringLiteral("%1 and %2").arg(qs(entry.node->GetMACAddress()), entry.conflictMac);
+}
+
+QString NodeList::conflictToolTip(int row) const {
+    return QStringLiteral("Two devices answer at %1: MAC %2. Scan again to resolve it.")
+        .arg(qs(m_nodes[static_cast<std::size_t>(row)].node->GetIPAddress()), conflictingMacs(row));
 }
 
 QStringList NodeList::conflictedAddresses() const {

@@ -122,6 +122,8 @@ public:
     bool isConflicted(int row) const;
     // "02:7C:4D:01:00:02 and 02:7C:4D:01:00:03": the MACs answering at the row.
     QString conflictingMacs(int row) const;
+    // What a row in conflict says in its tooltips.
+    QString conflictToolTip(int row) const;
     // The addresses of the rows in conflict, in row order.
     QStringList conflictedAddresses() const;
     void removeAt(int row);
