@@ -125,9 +125,7 @@ int DiscoveryWindow::selectedInterface() const { return m_window.ipSelect()->cur
 
 void DiscoveryWindow::chooseInterface(int index) { m_window.ipSelect()->setCurrentIndex(index); }
 
-void DiscoveryWindow::selectRow(int nodeListRow) {
-    if (!selectNode(nodeListRow)) clearSelection();
-}
+void DiscoveryWindow::selectRow(int nodeListRow) { selectNode(nodeListRow); }
 
 int DiscoveryWindow::selectedRow() const {
     const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
