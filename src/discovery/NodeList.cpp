@@ -35,7 +35,8 @@ QString NodeList::statusText(Status status) {
     case Status::Conflict: return QStringLiteral("conflict");
     case Status::BootLoader: return QStringLiteral("boot loader");
     case Status::Offline: return QStringLiteral("offline");
-    case Status::Unconfirmed: return QStringLiteral("write not confirmed");
+    // Short: the name cell says "(write not confirmed)" beside it.
+    case Status::Unconfirmed: return QStringLiteral("not confirmed");
     case Status::OutsideSubnet: return QStringLiteral("outside the subnet");
     case Status::Online: break;
     }

@@ -66,21 +66,28 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     boxes << modeBox;
 
     auto* mergeBox = new QGroupBox(tr("Merge"), this);
-    auto* merge = new QHBoxLayout(mergeBox);
+    auto* merge = new QGridLayout(mergeBox);
     mergeMode = makeGroup(mergeBox, name("mergeMode%1"));
-    merge->addWidget(mergeModeHtp = makeRadio(mergeBox, name("mergeModeHtp%1"), tr("HTP"), mergeMode));
-    merge->addWidget(mergeModeLtp = makeRadio(mergeBox, name("mergeModeLtp%1"), tr("LTP"), mergeMode));
-    merge->addWidget(mergeModeTimeoutAll = makeCheck(mergeBox, name("mergeModeTimeoutAll%1"), tr("Time-out all")));
-    merge->addStretch();
+    merge->addWidget(mergeModeHtp = makeRadio(mergeBox, name("mergeModeHtp%1"), tr("HTP"), mergeMode), 0, 0);
+    merge->addWidget(mergeModeLtp = makeRadio(mergeBox, name("mergeModeLtp%1"), tr("LTP"), mergeMode), 0, 1);
+    merge->addWidget(mergeModeTimeoutAll = makeCheck(mergeBox, name("mergeModeTimeoutAll%1"), tr("Time-out all")),
+                     1, 0, 1, 3);
+    merge->setColumnStretch(2, 1);
     boxes << mergeBox;
 
     auto* dmxBox = new QGroupBox(tr("DMX"), this);
     auto* dmx = makeForm();
     dmxBox->setLayout(dmx);
-    dmx->addRow(tr("Update rate:"),
+    // Short labels keep four ports side by side on a laptop screen; the
+    // tooltips give the whole names.
+    auto* rateLabel = new QLabel(tr("Rate:"), dmxBox);
+    rateLabel->setToolTip(tr("DMX update rate"));
+    dmx->addRow(rateLabel,
                 sliderRow(updateRate = makeSlider(dmxBox, name("updateRate%1"), kUpdateRateMin, kUpdateRateMax),
                           updateRateValue = makeDisplay(dmxBox, name("updateRate%1Value"), 4)));
-    dmx->addRow(tr("Channel offset:"), channelOffset = makeField(dmxBox, name("channelOffset%1"), 4));
+    auto* offsetLabel = new QLabel(tr("Offset:"), dmxBox);
+    offsetLabel->setToolTip(tr("Channel offset: 0 to 511"));
+    dmx->addRow(offsetLabel, channelOffset = makeField(dmxBox, name("channelOffset%1"), 4));
     auto* fullFrame = new QHBoxLayout;
     fullFrame->addWidget(dmxInFullFrame = makeCheck(dmxBox, name("dmxInFullFrame%1"), tr("In")));
     fullFrame->addWidget(dmxOutFullFrame = makeCheck(dmxBox, name("dmxOutFullFrame%1"), tr("Out")));
@@ -90,17 +97,27 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     auto* unicastLabel = unicastIPLabel = makeLabel(dmxBox, name("unicastIP%1Label"), tr("Unicast IP:"));
     unicastLabel->setBuddy(unicast);
     unicastLabel->setToolTip(tr("Destination address for the data of an input port"));
-    dmx->addRow(unicastLabel, unicast);
+    // Above its field: an address is as wide as the box.
+    dmx->addRow(unicastLabel);
+    dmx->addRow(unicast);
     boxes << dmxBox;
 
     // RDM discovery of an output, or the priority of the sACN data an sACN input sends.
     auto* rdmBox = dmxOutRdmSettings = makeBox(this, name("dmxOutRdmSettings%1"), tr("DMX-OUT RDM Settings"));
-    auto* rdm = new QGridLayout(rdmBox);
-    rdm->setHorizontalSpacing(4);
-    rdm->setVerticalSpacing(2);
+    // Three rows of their own, so that no row widens the others' columns.
+    auto* rdm = new QVBoxLayout(rdmBox);
+    rdm->setSpacing(2);
+    const auto rdmRow = [rdm] {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        rdm->addLayout(row);
+        return row;
+    };
+    QHBoxLayout* periodRow = rdmRow();
     rdmDiscoveryPeriodLabel = makeLabelField(rdmBox, name("rdmDiscoveryPeriod%1Label"), tr("Discovery Period:"));
-    rdm->addWidget(rdmDiscoveryPeriodLabel, 0, 0, 1, 3, Qt::AlignLeft);
-    rdm->addWidget(rdmDiscoveryPeriodValue = makeDisplay(rdmBox, name("rdmDiscoveryPeriod%1Value"), 4), 0, 3);
+    periodRow->addWidget(rdmDiscoveryPeriodLabel);
+    periodRow->addStretch();
+    periodRow->addWidget(rdmDiscoveryPeriodValue = makeDisplay(rdmBox, name("rdmDiscoveryPeriod%1Value"), 4));
     // Created in reading order, which is the Tab order: minus, slider, plus.
     auto* minus = rdmDiscoveryPeriodMinus = makeButton(rdmBox, name("rdmDiscoveryPeriod%1Minus"), QStringLiteral("−"));
     auto* discovery = rdmDiscoveryPeriod =
@@ -112,17 +129,18 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     }
     minus->setToolTip(tr("One less"));
     plus->setToolTip(tr("One more"));
-    rdm->addWidget(minus, 1, 0);
-    rdm->addWidget(discovery, 1, 1, 1, 2);
-    rdm->addWidget(plus, 1, 3, Qt::AlignLeft);
+    QHBoxLayout* stepRow = rdmRow();
+    stepRow->addWidget(minus);
+    stepRow->addWidget(discovery, 1);
+    stepRow->addWidget(plus);
     auto* spacingLabel = rdmPacketSpacingLabel = makeLabelField(rdmBox, name("rdmPacketSpacing%1Label"), tr("Spacing:"));
     spacingLabel->setFixedWidth(spacingLabel->fontMetrics().horizontalAdvance(spacingLabel->text()) + 8);
     spacingLabel->setToolTip(tr("RDM packet spacing"));
-    rdm->addWidget(spacingLabel, 2, 0, 1, 2);
+    QHBoxLayout* spacingRow = rdmRow();
+    spacingRow->addWidget(spacingLabel);
     rdmPacketSpacing = makeSlider(rdmBox, name("rdmPacketSpacing%1"), kPacketSpacingMin, kPacketSpacingMax);
-    rdm->addWidget(rdmPacketSpacing, 2, 2);
-    rdm->addWidget(rdmPacketSpacingValue = makeDisplay(rdmBox, name("rdmPacketSpacing%1Value"), 5), 2, 3);
-    rdm->setColumnStretch(2, 1);
+    spacingRow->addWidget(rdmPacketSpacing, 1);
+    spacingRow->addWidget(rdmPacketSpacingValue = makeDisplay(rdmBox, name("rdmPacketSpacing%1Value"), 5));
     boxes << rdmBox;
 
     auto* failBox = new QGroupBox(tr("Fail-safe"), this);
@@ -137,9 +155,10 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
     fail->addWidget(recallSnapshot, 2, 0, 1, 2);
     boxes << failBox;
 
-    // Node-wide setting, shown with port 1 (and port A).
+    // Node-wide setting of port 1 (and port A); a DMX node's shows it on the
+    // Network tab, port A among its own boxes.
     if (port == 1) {
-        auto* thresholdBox = new QGroupBox(tr("Art-Net Broadcast Threshold"), this);
+        thresholdBox = new QGroupBox(tr("Art-Net Broadcast Threshold"), this);
         thresholdBox->setToolTip(tr("Node-wide: applies to every port of the node"));
         auto* threshold = new QVBoxLayout(thresholdBox);
         artnetBroadcastThreshold =
@@ -148,7 +167,7 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
             portA ? makeDisplay(thresholdBox, name("artnetBroadcastThreshold%1Value"), 4)
                   : makeField(thresholdBox, name("artnetBroadcastThreshold%1Value"), 4);
         threshold->addLayout(sliderRow(artnetBroadcastThreshold, artnetBroadcastThresholdValue));
-        boxes << thresholdBox;
+        if (portA) boxes << thresholdBox;
     }
 
     auto* outer = new QVBoxLayout(this);
@@ -170,6 +189,11 @@ DmxPortPanel::DmxPortPanel(int port, bool portA, int columns, QWidget* parent)
         column->addWidget(boxes[i]);
     }
     if (column) column->addStretch();
+}
+
+void DmxPortPanel::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (thresholdBox && thresholdBox->parentWidget() != this) thresholdBox->setVisible(visible);
 }
 
 }  // namespace zeph::panels

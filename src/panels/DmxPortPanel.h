@@ -88,9 +88,15 @@ public:
     QCheckBox* recallSnapshot;
 
     // Node-wide, with port 1 and port A only (nullptr on ports 2 to 4). Port
-    // A's value field is read-only.
+    // A's value field is read-only. A DMX node's port 1 leaves placing the
+    // box to the window.
+    QGroupBox* thresholdBox = nullptr;
     QSlider* artnetBroadcastThreshold = nullptr;
     QLineEdit* artnetBroadcastThresholdValue = nullptr;
+
+    // Shows or hides the threshold box with the port, also where the window
+    // placed it outside the panel.
+    void setVisible(bool visible) override;
 
 private:
     DmxPortPanel(int port, bool portA, int columns, QWidget* parent);

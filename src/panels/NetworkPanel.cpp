@@ -96,7 +96,7 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent), m
     left->addWidget(infoBox);
     left->addStretch();
 
-    auto* right = new QVBoxLayout;
+    auto* right = m_rightColumn = new QVBoxLayout;
     right->addWidget(settingsBox);
     right->addWidget(modeBox);
     right->addWidget(igmpBox);
@@ -110,6 +110,11 @@ NetworkPanel::NetworkPanel(PanelCopy copy, QWidget* parent) : QWidget(parent), m
 
     // Their actions arrive with later work; they start disabled.
     for (QPushButton* button : {firmwareButton, nameButton, updateNetwork}) button->setEnabled(false);
+}
+
+void NetworkPanel::addNodeWideBox(QGroupBox* box) {
+    // Before the column's closing stretch.
+    m_rightColumn->insertWidget(m_rightColumn->count() - 1, box);
 }
 
 }  // namespace zeph::panels

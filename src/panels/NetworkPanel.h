@@ -16,6 +16,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+class QVBoxLayout;
+
 namespace zeph::panels {
 
 class NetworkPanel : public QWidget {
@@ -24,6 +26,9 @@ public:
     explicit NetworkPanel(PanelCopy copy, QWidget* parent = nullptr);
 
     PanelCopy copy() const { return m_copy; }
+
+    // Puts a node-wide box of another panel under the network settings.
+    void addNodeWideBox(QGroupBox* box);
 
     // Identity, from the node's poll reply.
     QGroupBox* macAddressBox;
@@ -59,6 +64,7 @@ public:
 
 private:
     PanelCopy m_copy;
+    QVBoxLayout* m_rightColumn;
 };
 
 }  // namespace zeph::panels

@@ -115,7 +115,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name) {
 QSlider* makeSlider(QWidget* parent, const QString& name, int minimum, int maximum) {
     auto* slider = named(new QSlider(Qt::Horizontal, parent), name);
     slider->setRange(minimum, maximum);
-    slider->setMinimumWidth(60);
+    slider->setMinimumWidth(44);
     return slider;
 }
 
@@ -131,15 +131,18 @@ QHBoxLayout* portAddressRow(QWidget* parent, PortAddressDisplay& display, const 
         QLineEdit*& field;
         const QString& name;
         const char* caption;
+        const char* whole;  // the caption's full name, as its tooltip
         int chars;
-    } parts[] = {{display.net, netName, "Net", 2},
-                 {display.subNet, subNetName, "Sub-Net", 1},
-                 {display.uni, uniName, "Uni", 1}};
+    } parts[] = {{display.net, netName, "Net", "Net", 2},
+                 {display.subNet, subNetName, "Sub", "Sub-Net", 1},
+                 {display.uni, uniName, "Uni", "Universe within the sub-net", 1}};
     for (const auto& part : parts) {
         auto* field = part.field = makeDisplay(parent, part.name, part.chars);
         field->setAlignment(Qt::AlignCenter);
-        auto* caption = new QLabel(QString::fromLatin1(part.caption), parent);
+        auto* caption = new QLabel(QObject::tr(part.caption), parent);
         caption->setBuddy(field);
+        caption->setToolTip(QObject::tr(part.whole));
+        field->setToolTip(QObject::tr(part.whole));
         row->addWidget(caption);
         row->addWidget(field);
     }
@@ -166,7 +169,7 @@ QFormLayout* makeForm() {
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setHorizontalSpacing(8);
+    form->setHorizontalSpacing(6);
     form->setVerticalSpacing(3);
     return form;
 }
@@ -189,7 +192,7 @@ QWidget* firstWidget(QLayout* layout) {
 void finishPanels(QWidget* root) {
     for (QGroupBox* box : root->findChildren<QGroupBox*>()) {
         if (QLayout* layout = box->layout()) {
-            layout->setContentsMargins(8, 4, 8, 6);
+            layout->setContentsMargins(6, 4, 6, 6);
             layout->setSpacing(3);
         }
     }

@@ -32,7 +32,7 @@ void addColourOrders(QComboBox* combo) {
 void addPixelTypes(QComboBox* combo) {
     for (int code = 65; code <= 72; ++code) {
         const QString hex = QString::number(code, 16).toUpper();
-        combo->addItem(QObject::tr("Code %1 (0x%2)").arg(code).arg(hex), code);
+        combo->addItem(QObject::tr("%1 (0x%2)").arg(code).arg(hex), code);
     }
 }
 
@@ -49,10 +49,17 @@ void mappingRows(QFormLayout* form, int output, const QString& suffix, QLineEdit
     const auto n = [&](const char* base) {
         return QString::fromLatin1(base) + QString::number(output) + suffix;
     };
+    // "Start" left to the labels' tooltips (the fields' own tell a red
+    // field's rule): four outputs sit side by side on a laptop.
+    const auto row = [form, box](const QString& label, const QString& whole, QWidget* field) {
+        auto* caption = new QLabel(label, box);
+        caption->setToolTip(whole);
+        form->addRow(caption, field);
+    };
     startUniverse = makeField(box, n("startUniverse"), 6);
-    form->addRow(QObject::tr("Start universe:"), startUniverse);
+    row(QObject::tr("Universe:"), QObject::tr("Start universe"), startUniverse);
     startChannel = makeField(box, n("startChannel"), 4);
-    form->addRow(QObject::tr("Start channel:"), startChannel);
+    row(QObject::tr("Channel:"), QObject::tr("Start channel"), startChannel);
     groupSize = makeField(box, n("pixelGroupSize"), 4);
     form->addRow(QObject::tr("Group size:"), groupSize);
     zigZag = makeField(box, n("zigZag"), 4);
@@ -79,7 +86,10 @@ PixelOutputView::PixelOutputView(int output, QWidget* parent) : QWidget(parent) 
     form->addRow(tr("Null pixels:"), nullPixels);
     colorOrder = makeCombo(outputBox, n("colorOrder%1"));
     addColourOrders(colorOrder);
-    form->addRow(tr("Colour order:"), colorOrder);
+    form->addRow(tr("Colours:"), colorOrder);
+    colorOrder->setToolTip(tr("Colour order"));
+    // Room for "67 (0x43)" and "RGB", no more: four outputs side by side.
+    for (QComboBox* combo : {pixelType, colorOrder}) combo->setMinimumContentsLength(5);
     mappingRows(form, output, QString(), startUniverse, startChannel, pixelGroupSize, zigZag, direction);
 
     altMappingBox = makeBox(this, n("altMapping%1Box"), tr("Alternate Mapping"));
@@ -139,9 +149,14 @@ PixelOutputPanel::PixelOutputPanel(QWidget* parent) : QWidget(parent) {
     constexpr int kColumnsPerGroup = 6;  // number, universe, net, sub-net, universe, gap
     for (int group = 0; group < kGroups; ++group) {
         const int c = group * kColumnsPerGroup;
-        const char* const headings[] = {"Universe", "Net", "Sub-Net", "Uni"};
-        for (int h = 0; h < 4; ++h)
-            filters->addWidget(new QLabel(tr(headings[h]), universeFilterBox), 0, c + 1 + h, Qt::AlignCenter);
+        // Short headings, as the ports' captions, with their full names as tooltips.
+        const char* const headings[][2] = {
+            {"Universe", "Universe"}, {"Net", "Net"}, {"Sub", "Sub-Net"}, {"Uni", "Universe within the sub-net"}};
+        for (int h = 0; h < 4; ++h) {
+            auto* heading = new QLabel(tr(headings[h][0]), universeFilterBox);
+            heading->setToolTip(tr(headings[h][1]));
+            filters->addWidget(heading, 0, c + 1 + h, Qt::AlignCenter);
+        }
         if (group > 0) filters->setColumnMinimumWidth(c - 1, 14);
     }
     const struct {

@@ -41,24 +41,21 @@ using panels::PanelCopy;
 
 namespace {
 
-// The window's starting size on a 768-pixel screen (room for a title bar and
-// a desktop panel): the node column shows IP address and name, the other
-// columns by scrolling sideways or by widening the pane at the splitter.
+// The node column's narrowest width, and the window's starting height where
+// the screen says nothing.
 constexpr int kNodeColumnWidth = 300;
-constexpr int kWindowWidth = 1340;
 constexpr int kWindowHeight = 680;
-constexpr int kPanelSetsWidth = kWindowWidth - kNodeColumnWidth;
-// Left of a screen's available area for the window's frame.
-constexpr int kFrameWidth = 26;
+// Left of a screen's available area for the window's frame; a maximised
+// window has only its title bar.
+constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 60;
-
-// The node column's width on a screen that many pixels wide: as much as
-// the table's columns take (tableWidth) beside the panel sets, at least the
-// 768-pixel screen's.
-int nodeColumnWidth(int availableWidth, int tableWidth) {
-    return std::clamp(availableWidth - kFrameWidth - kPanelSetsWidth, kNodeColumnWidth,
-                      std::max(kNodeColumnWidth, tableWidth));
-}
+constexpr int kTitleBarHeight = 30;
+// The columns a technician reads while a node is open: IP address, name,
+// status, model and firmware.
+constexpr int kKeyColumns = 5;
+// Screens narrower than this start with the window maximised: a laptop's
+// 1366 pixels hold the key columns beside the panels only without a frame.
+constexpr int kMaximisedBelow = 1440;
 
 // A tab page that scrolls when its panels are taller or wider than the window.
 QScrollArea* scrollPage(QWidget* content) {
@@ -71,13 +68,15 @@ QScrollArea* scrollPage(QWidget* content) {
     return page;
 }
 
-// A page of views side by side, each given its stretch.
+// A page of views side by side, each given its stretch; views narrower than
+// the page keep to its left.
 QScrollArea* rowPage(const QList<QWidget*>& views, const QList<int>& stretches) {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(6);
     for (int i = 0; i < views.size(); ++i) row->addWidget(views[i], stretches.value(i, 1), Qt::AlignTop);
+    row->addStretch(0);
     return scrollPage(content);
 }
 
@@ -109,17 +108,46 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     buildStatusLine();
     panels::finishPanels(this);
 
-    // On a larger screen the table shows all its columns and more rows.
-    const QRect available = screen() ? screen()->availableGeometry() : QRect();
-    const QMargins margins = splitter->widget(0)->layout()->contentsMargins();
-    int tableWidth = margins.left() + margins.right() + 2 * m_deviceTable->frameWidth() +
-                     m_deviceTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int width : m_nodeColumnWidths) tableWidth += width;
-    const int nodeColumn = nodeColumnWidth(available.width(), tableWidth);
-    splitter->setSizes({nodeColumn, kPanelSetsWidth});
-    resize(nodeColumn + kPanelSetsWidth,
-           std::max(kWindowHeight, available.height() - kFrameHeight));
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    fitTo(available.size());
+    if (isMaximisedOn(available.size())) setWindowState(windowState() | Qt::WindowMaximized);
     showPanelSide();
+}
+
+bool MainWindow::isMaximisedOn(QSize available) { return available.width() < kMaximisedBelow; }
+
+void MainWindow::fitTo(QSize available) {
+    const bool maximised = isMaximisedOn(available);
+    const QSize frame = maximised ? QSize(0, kTitleBarHeight) : QSize(kFrameWidth, kFrameHeight);
+    const QSize client = available - frame;
+    // The panels take what their widest fitted page needs, the node column the
+    // rest: on a laptop the key columns, on a larger screen every column.
+    const int panelsWidth = fittedPanelsWidth();
+    const int handle = m_columnSplitter->handleWidth();
+    const int room = client.width() - handle - panelsWidth;
+    const int nodeColumn = std::clamp(room, std::max(kNodeColumnWidth, nodeColumnWidth(kKeyColumns)),
+                                      std::max(kNodeColumnWidth, nodeColumnWidth(int(m_nodeColumnWidths.size()))));
+    const int width = maximised ? client.width() : std::min(nodeColumn + handle + panelsWidth, client.width());
+    resize(width, std::max(kWindowHeight, client.height()));
+    m_columnSplitter->setSizes({nodeColumn, width - nodeColumn - handle});
+}
+
+int MainWindow::nodeColumnWidth(int columns) const {
+    const QMargins margins = m_columnSplitter->widget(0)->layout()->contentsMargins();
+    int width = margins.left() + margins.right() + 2 * m_deviceTable->frameWidth() +
+                m_deviceTable->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < columns && column < m_nodeColumnWidths.size(); ++column)
+        width += m_nodeColumnWidths[column];
+    return width;
+}
+
+int MainWindow::fittedPanelsWidth() const {
+    int content = 0;
+    for (const QScrollArea* page : m_fittedPages)
+        content = std::max(content, page->widget()->minimumSizeHint().width());
+    // The tab widget's frame on both sides.
+    const int frame = m_deviceTabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_deviceTabs);
+    return content + 2 * frame + 2;
 }
 
 panels::NetworkPanel& MainWindow::network(PanelCopy copy) const {
@@ -142,7 +170,10 @@ void MainWindow::showPanelSide() {
     if (shown == !m_panelSets->isHidden()) return;
     if (!shown) m_openSplit = m_columnSplitter->saveState();
     m_panelSets->setVisible(shown);
-    if (shown) m_columnSplitter->restoreState(m_openSplit);
+    if (!shown) return;
+    m_columnSplitter->restoreState(m_openSplit);
+    // The narrower table may scroll sideways, and its scroll bar covers the last row.
+    if (m_deviceTable->currentIndex().isValid()) m_deviceTable->scrollTo(m_deviceTable->currentIndex());
 }
 
 QByteArray MainWindow::openSplitState() const {
@@ -183,7 +214,7 @@ QWidget* MainWindow::buildNodeColumn() {
     using namespace panels;
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(8, 8, 4, 8);
+    layout->setContentsMargins(6, 8, 3, 8);
 
     auto* ipSelect = m_ipSelect = makeCombo(column, QStringLiteral("ipSelect"));
     ipSelect->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -256,24 +287,24 @@ QWidget* MainWindow::buildNodeColumn() {
     header->setSortIndicator(-1, Qt::AscendingOrder);
     table->setSortingEnabled(true);
     // Widths by the widest usual text of each column, in column order (a
-    // short name has up to 17 characters), or its heading with room for the
-    // sort indicator where that is wider; the table scrolls sideways when the
-    // pane is narrower.
+    // short name has up to 17 characters; longer-looking ones are elided, the
+    // whole in the tooltip), or its heading with room for the sort indicator
+    // where that is wider; the table scrolls sideways when the pane is narrower.
     const QFontMetrics metrics = table->fontMetrics();
-    const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("DOWNSTAGE RIGHT 2"),
-                             QStringLiteral("write not confirmed"),
+    const QStringList widest{QStringLiteral("000.000.000.000"), QStringLiteral("Downstage Right 2"),
+                             QStringLiteral("not confirmed"),
                              QStringLiteral("zEPH4 PRO ISODIN"), QStringLiteral("v00.00"),
-                             QStringLiteral("00:00:00:00:00:00"),
+                             QStringLiteral("DD:DD:DD:DD:DD:DD"),
                              QStringLiteral("00000, 00000"),    QStringLiteral("59 min ago")};
     const QStringList& titles = discovery::NodeList::columnTitles();
     const int headingRoom = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin) +
-                            table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+                            table->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 2;
     // The status column's text follows its icon.
     const int statusColumn = static_cast<int>(discovery::NodeList::columnIdentifiers().indexOf(QStringLiteral("status")));
     const int iconRoom = table->style()->pixelMetric(QStyle::PM_SmallIconSize) + 6;
     m_nodeColumnWidths.clear();
     for (qsizetype column = 0; column < widest.size(); ++column)
-        m_nodeColumnWidths << std::max(metrics.horizontalAdvance(widest[column]) + 16 +
+        m_nodeColumnWidths << std::max(metrics.horizontalAdvance(widest[column]) + 10 +
                                            (column == statusColumn ? iconRoom : 0),
                                        metrics.horizontalAdvance(titles.value(column)) + headingRoom);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -310,21 +341,30 @@ void MainWindow::buildPanelSets() {
     auto* network = m_network[0] = new NetworkPanel(PanelCopy::Dmx);
     QList<QWidget*> ports;
     for (int port = 1; port <= kDmxPorts; ++port) ports << (m_ports[port - 1] = new DmxPortPanel(port));
+    network->addNodeWideBox(m_ports[0]->thresholdBox);
     auto* recorder = m_recorderOptions[0] = new RecorderOptionsPanel(PanelCopy::Dmx);
     auto* controls = m_recorderControls[0] = new RecorderControlsPanel(PanelCopy::Dmx);
     QWidget* networkPage = rowPage({network}, {1});
-    QWidget* portsPage = rowPage(ports, {});
-    QWidget* recorderPage = rowPage({recorder, controls}, {2, 1});
+    QScrollArea* portsPage = rowPage(ports, {});
+    // The recorder's options (written by Apply) and its remote control (acting
+    // at once) on tabs of their own: side by side they are wider than a
+    // laptop leaves beside the node table.
+    QWidget* recorderPage = rowPage({recorder}, {1});
+    QWidget* controlsPage = rowPage({controls}, {1});
+    // Buttons and fields no wider than a reading width on a large screen.
+    constexpr int kControlsMaxWidth = 640;
     m_deviceTabs->addTab(networkPage, tr("&Network"));
     m_deviceTabs->addTab(portsPage, tr("DMX P&orts"));
     m_deviceTabs->addTab(recorderPage, tr("&Recorder"));
+    m_deviceTabs->addTab(controlsPage, tr("Show &Control"));
     auto* apply = m_apply1 = makeButton(nullptr, QStringLiteral("apply1"), tr("&Apply Settings"));
     apply->setToolTip(tr("Write the network mode, IGMP, port and recorder settings to the node"));
     m_deviceTabs->setCornerWidget(cornerButtons(m_deviceTabs, {apply}));
     auto* deviceHide = new TabAutoHide(m_deviceTabs);
     deviceHide->watch(networkPage, {network});
     deviceHide->watch(portsPage, ports);
-    deviceHide->watch(recorderPage, {recorder, controls});
+    deviceHide->watch(recorderPage, {recorder});
+    deviceHide->watch(controlsPage, {controls});
 
     // Pixel controllers.
     m_voxirDeviceTabs = new QTabWidget(m_panelSets);
@@ -336,12 +376,17 @@ void MainWindow::buildPanelSets() {
     auto* voxirControls = m_recorderControls[1] = new RecorderControlsPanel(PanelCopy::Voxir);
     QWidget* voxirNetworkPage = rowPage({voxirNetwork}, {1});
     QWidget* portAPage = rowPage({portA}, {1});
-    QWidget* pixelsPage = scrollPage(pixels);
-    QWidget* voxirRecorderPage = rowPage({voxirRecorder, voxirControls}, {2, 1});
+    QScrollArea* pixelsPage = scrollPage(pixels);
+    // The pages that must fit beside the node table's key columns.
+    m_fittedPages = {portsPage, pixelsPage};
+    QWidget* voxirRecorderPage = rowPage({voxirRecorder}, {1});
+    QWidget* voxirControlsPage = rowPage({voxirControls}, {1});
+    for (RecorderControlsPanel* panel : {controls, voxirControls}) panel->setMaximumWidth(kControlsMaxWidth);
     m_voxirDeviceTabs->addTab(voxirNetworkPage, tr("&Network"));
     m_voxirDeviceTabs->addTab(portAPage, tr("P&ort A"));
     m_voxirDeviceTabs->addTab(pixelsPage, tr("Pixel O&utputs"));
     m_voxirDeviceTabs->addTab(voxirRecorderPage, tr("&Recorder"));
+    m_voxirDeviceTabs->addTab(voxirControlsPage, tr("Show &Control"));
     auto* portAApply = m_voxirPortAApply = makeButton(nullptr, QStringLiteral("voxirPortAApply"), tr("&Apply Settings"));
     portAApply->setToolTip(tr("Write port A, the network mode, IGMP and recorder settings to the controller"));
     auto* voxirApply = m_voxirApply = makeButton(nullptr, QStringLiteral("voxirApply"), tr("Apply Pi&xel Settings"));
@@ -356,7 +401,8 @@ void MainWindow::buildPanelSets() {
     voxirHide->watch(voxirNetworkPage, {voxirNetwork});
     voxirHide->watch(portAPage, {portA});
     voxirHide->watch(pixelsPage, pixelViews);
-    voxirHide->watch(voxirRecorderPage, {voxirRecorder, voxirControls});
+    voxirHide->watch(voxirRecorderPage, {voxirRecorder});
+    voxirHide->watch(voxirControlsPage, {voxirControls});
 
     // Shown while no node is open; nothing is there to apply.
     auto* hint = m_noSelectionHint =

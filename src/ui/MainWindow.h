@@ -8,11 +8,13 @@
 // Tab indices (DeviceTab, VoxirTab) and the views each tab shows:
 //   deviceTabs       0 Network        networkTabView
 //                    1 DMX Ports      port1View … port4View
-//                    2 Recorder       recorderView, controlsView
+//                    2 Recorder       recorderView
+//                    3 Show Control   controlsView
 //   voxirDeviceTabs  0 Network        voxirNetworkTabView
 //                    1 Port A         voxirPort1View
 //                    2 Pixel Outputs  voxirModeTabView, out1View … out4View
-//                    3 Recorder       recorderViewVoxir, controlsViewVoxir
+//                    3 Recorder       recorderViewVoxir
+//                    4 Show Control   controlsViewVoxir
 // A tab is hidden while every view it shows is hidden and shown again as
 // soon as one of them is shown: show and hide the views, not the tabs.
 
@@ -31,6 +33,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QScrollArea;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
@@ -49,8 +52,14 @@ namespace zeph::ui {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    enum DeviceTab { DeviceNetworkTab = 0, DevicePortsTab = 1, DeviceRecorderTab = 2 };
-    enum VoxirTab { VoxirNetworkTab = 0, VoxirPortATab = 1, VoxirOutputsTab = 2, VoxirRecorderTab = 3 };
+    enum DeviceTab { DeviceNetworkTab = 0, DevicePortsTab = 1, DeviceRecorderTab = 2, DeviceControlTab = 3 };
+    enum VoxirTab {
+        VoxirNetworkTab = 0,
+        VoxirPortATab = 1,
+        VoxirOutputsTab = 2,
+        VoxirRecorderTab = 3,
+        VoxirControlTab = 4
+    };
 
     explicit MainWindow(QWidget* parent = nullptr);
 
@@ -93,6 +102,11 @@ public:
     // restoring one while they are hidden applies it when they are shown.
     QByteArray openSplitState() const;
     bool restoreOpenSplitState(const QByteArray& state);
+    // The starting size and split on a screen whose available area is that
+    // large (the constructor's, from the window's screen).
+    void fitTo(QSize available);
+    // Whether a window starts maximised on a screen whose available area is that large.
+    static bool isMaximisedOn(QSize available);
     // The table's column widths in pixels, in column order, for its model.
     const QList<int>& nodeColumnWidths() const { return m_nodeColumnWidths; }
     QLineEdit* nodeReport() const { return m_nodeReport; }
@@ -138,6 +152,11 @@ protected:
 
 private:
     QWidget* buildNodeColumn();
+    // The node column's width that shows the table's first `columns` columns.
+    int nodeColumnWidth(int columns) const;
+    // The panel sets' width that shows the DMX Ports and Pixel Outputs pages
+    // without scrolling.
+    int fittedPanelsWidth() const;
     void buildPanelSets();
     void buildMenus();
     void buildStatusLine();
@@ -163,6 +182,7 @@ private:
     QSplitter* m_columnSplitter = nullptr;
     QByteArray m_openSplit;  // while the panel sets are hidden
     QList<int> m_nodeColumnWidths;
+    QList<QScrollArea*> m_fittedPages;
     QLineEdit* m_nodeReport = nullptr;
     QPushButton* m_nodeReportRefresh = nullptr;
     QPushButton* m_apply1 = nullptr;

@@ -286,7 +286,7 @@ TEST(NodeList, TheStatusColumnNamesTheRowsMostPressingState) {
         {"10.0.0.1", NodeList::Status::Online, "online", "Answers polls. Last seen 0 s ago."},
         {"10.0.0.2", NodeList::Status::BootLoader, "boot loader", "boot loader for a firmware upload"},
         {"10.0.0.3", NodeList::Status::Offline, "offline", "Last seen 2 min ago."},
-        {"10.0.0.4", NodeList::Status::Unconfirmed, "write not confirmed", "did not confirm"},
+        {"10.0.0.4", NodeList::Status::Unconfirmed, "not confirmed", "did not confirm"},
         {"10.0.0.5", NodeList::Status::Conflict, "conflict", "MAC 02:7C:4D:00:30:01 and 02:7C:4D:00:30:99"},
         {"10.0.0.6", NodeList::Status::OutsideSubnet, "outside the subnet", "Outside the subnet"},
     };

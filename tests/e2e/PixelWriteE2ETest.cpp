@@ -112,7 +112,7 @@ TEST_F(PixelWriteE2ETest, EditsOfEachModelReachTheRigAndNothingElseChanges) {
     const Case cases[] = {
         {kVoxir25,
          [](LiveApp& a) {
-             a.choose("pixelType2", "Code 66 (0x42)");  // all four outputs follow
+             a.choose("pixelType2", "66 (0x42)");  // all four outputs follow
              a.type("startUniverse3", "1234");
              a.click("direction1");
              a.w<QSlider>("outputRate")->setValue(44);
@@ -157,7 +157,7 @@ TEST_F(PixelWriteE2ETest, EditsOfEachModelReachTheRigAndNothingElseChanges) {
          {{109, 0x83}}},                         // rpOptions: playback merge added to 0x0003
         {kVoxir4Pro41,
          [](LiveApp& a) {
-             a.choose("pixelType1", "Code 72 (0x48)");  // output 2 follows
+             a.choose("pixelType1", "72 (0x48)");  // output 2 follows
              a.type("pixelCount2", "333");              // copied into pixel count 1
              a.choose("colorOrder4", "RGB");            // alone
              a.w<QSlider>("outputRate")->setValue(20);

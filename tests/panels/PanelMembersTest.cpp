@@ -68,7 +68,7 @@ TEST_F(PanelMembersTest, NetworkPanelsOfBothCopies) {
         const auto o = [copy](const char* base) { return panels::twinName(QString::fromLatin1(base), copy); };
         const panels::NetworkPanel& p = window.network(copy);
         EXPECT_EQ(p.objectName(), copy == PanelCopy::Dmx ? "networkTabView" : "voxirNetworkTabView");
-        expectMembers(p, {{p.macAddressBox, o("macAddressBox")},
+        QList<Member> members{{p.macAddressBox, o("macAddressBox")},
                           {p.macAddress, o("macAddress")},
                           {p.nodeIPAddressBox, o("nodeIPAddressBox")},
                           {p.nodeIPAddress, o("nodeIPAddress")},
@@ -93,7 +93,14 @@ TEST_F(PanelMembersTest, NetworkPanelsOfBothCopies) {
                           {p.networkMode10Net, o("networkMode10Net")},
                           {p.igmp2Box, o("igmp2Box")},
                           {p.unsolicitedReport, o("unsolicitedReport")},
-                          {p.unsolicitedPeriod, o("unsolicitedPeriod")}});
+                          {p.unsolicitedPeriod, o("unsolicitedPeriod")}};
+        // A DMX node's node-wide threshold is laid out here, a member of port 1.
+        if (copy == PanelCopy::Dmx) {
+            const panels::DmxPortPanel& port1 = window.port(1);
+            members << Member{port1.artnetBroadcastThreshold, "artnetBroadcastThreshold1"}
+                    << Member{port1.artnetBroadcastThresholdValue, "artnetBroadcastThreshold1Value"};
+        }
+        expectMembers(p, members);
     }
 }
 
@@ -144,7 +151,7 @@ TEST_F(PanelMembersTest, DmxPortsAndPortA) {
                               {p.recallSnapshot, o("recallSnapshot%1")}};
         // The node-wide threshold sits with port 1 and port A only.
         EXPECT_EQ(p.artnetBroadcastThreshold != nullptr, n <= 1) << n;
-        if (n <= 1) {
+        if (n == 0) {
             members << Member{p.artnetBroadcastThreshold, o("artnetBroadcastThreshold%1")}
                     << Member{p.artnetBroadcastThresholdValue, o("artnetBroadcastThreshold%1Value")};
         }

@@ -101,7 +101,7 @@ TEST_F(PixelOutputTest, OutputNShowsEntryNMinus1AndItsAlternateMappingEntryNPlus
     EXPECT_EQ(item("colorOrder3"), "Unknown (0x09)");
     EXPECT_EQ(item("syncMode"), "Unknown (0x07)");
     EXPECT_EQ(item("mappingMode"), "Unknown (0x05)");
-    EXPECT_EQ(item("pixelType1"), "Code 67 (0x43)");
+    EXPECT_EQ(item("pixelType1"), "67 (0x43)");
     EXPECT_EQ(item("colorOrder1"), "RBG");
 
     EXPECT_EQ(slider("outputRate")->value(), 33);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +27,7 @@
 
 #include "panels/ControlValues.h"
 #include "ui/ElidedDisplay.h"
+#include "panels/PixelOutputPanel.h"
 #include "ui/MainWindow.h"
 
 using zeph::ui::MainWindow;
@@ -78,7 +80,8 @@ protected:
     void showTab(QTabWidget* tabs, int index) {
         window.panelSets()->setCurrentWidget(tabs);
         tabs->setCurrentIndex(index);
-        QApplication::processEvents();
+        // The page's layout request, then the scroll area's that follows it.
+        for (int round = 0; round < 3; ++round) QApplication::processEvents();
     }
 };
 
@@ -103,21 +106,49 @@ TEST_F(MainWindowTest, EveryOutletExistsOnceWithItsTypeAndStartState) {
     }
 }
 
-TEST_F(MainWindowTest, FitsA1366x768ScreenWithoutSidewaysScrolling) {
-    const QSize screen(1366, 768);
-    EXPECT_TRUE(window.sizeHint().boundedTo(screen) == window.sizeHint()) << window.sizeHint().width();
-    EXPECT_TRUE(window.minimumSizeHint().boundedTo(screen) == window.minimumSizeHint());
-    EXPECT_TRUE(window.size().boundedTo(screen) == window.size());
-
+// On a laptop's 1366x768 screen with a 44-pixel desktop panel, maximised
+// with a 30-pixel title bar, a node open: the table's key columns and every
+// tab's page beside them, no sideways scrolling; the DMX Ports and Pixel
+// Outputs pages need no scrolling at all with what a node shows (a pixel
+// controller's universe filters come only with firmware that has no
+// alternate mappings).
+TEST_F(MainWindowTest, FitsA1366x768ScreenWithTheTablesKeyColumnsBesideThePanels) {
+    const QSize available(1366, 768 - 44);
+    EXPECT_TRUE(window.minimumSizeHint().boundedTo(available) == window.minimumSizeHint());
+    ASSERT_TRUE(MainWindow::isMaximisedOn(available));
+    window.setWindowState(Qt::WindowNoState);  // not maximised to the test's own screen
+    window.fitTo(available);
+    EXPECT_EQ(window.size(), QSize(1366, 768 - 44 - 30));
     window.show();
-    for (QTabWidget* tabs : {window.deviceTabs(), window.voxirDeviceTabs()}) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            showTab(tabs, i);
-            auto* page = qobject_cast<QScrollArea*>(tabs->widget(i));
-            ASSERT_NE(page, nullptr);
-            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0)
-                << tabs->objectName().toStdString() << " tab " << i << " is cut off at the side: "
-                << page->widget()->minimumSizeHint().width() << " in " << page->viewport()->width();
+
+    // The key columns are the first five; hundreds of rows take a scroll bar's width.
+    QTableView* table = window.deviceTable();
+    int keyColumns = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < 5; ++column) keyColumns += window.nodeColumnWidths().at(column);
+    EXPECT_LE(keyColumns, table->viewport()->width());
+
+    zeph::panels::PixelOutputPanel& pixels = window.pixelOutputs();
+    for (const bool early : {true, false}) {
+        pixels.universeFilterBox->setVisible(early);
+        for (zeph::panels::PixelOutputView* output : pixels.outputs) output->altMappingBox->setVisible(!early);
+        QApplication::processEvents();  // the pages' layouts follow
+        for (QTabWidget* tabs : {window.deviceTabs(), window.voxirDeviceTabs()}) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                showTab(tabs, i);
+                auto* page = qobject_cast<QScrollArea*>(tabs->widget(i));
+                ASSERT_NE(page, nullptr);
+                const std::string where = tabs->objectName().toStdString() + " tab " + std::to_string(i);
+                EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0)
+                    << where << " is cut off at the side: " << page->widget()->minimumSizeHint().width()
+                    << " in " << page->viewport()->width();
+                const bool fitted = (tabs == window.deviceTabs() && i == MainWindow::DevicePortsTab) ||
+                                    (tabs == window.voxirDeviceTabs() && i == MainWindow::VoxirOutputsTab);
+                if (fitted) {
+                    EXPECT_EQ(page->verticalScrollBar()->maximum(), 0)
+                        << where << " is cut off below: " << page->widget()->minimumSizeHint().height()
+                        << " in " << page->viewport()->height();
+                }
+            }
         }
     }
 }
@@ -179,10 +210,11 @@ TEST_F(MainWindowTest, TabIsHiddenExactlyWhileAllItsViewsAreHidden) {
     for (int i = 0; i < dmx->count(); ++i) EXPECT_TRUE(dmx->isTabVisible(i));
 
     view("recorderView")->hide();
-    EXPECT_TRUE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
-    view("controlsView")->hide();
     EXPECT_FALSE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
-    view("controlsView")->show();
+    EXPECT_TRUE(dmx->isTabVisible(MainWindow::DeviceControlTab));
+    view("controlsView")->hide();
+    EXPECT_FALSE(dmx->isTabVisible(MainWindow::DeviceControlTab));
+    view("recorderView")->show();
     EXPECT_TRUE(dmx->isTabVisible(MainWindow::DeviceRecorderTab));
 
     for (const char* port : {"port1View", "port2View", "port3View", "port4View"}) view(port)->hide();
