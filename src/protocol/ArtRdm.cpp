@@ -38,4 +38,18 @@ std::optional<ArtRdm> ArtRdm::parse(Bytes datagram) {
     return packet;
 }
 
+std::optional<Datagram> buildArtRdm(std::uint16_t portAddress, const RdmMessage& message) {
+    auto packet = message.encode();
+    if (!packet) return std::nullopt;
+    return ArtRdm::forPort(portAddress, std::move(*packet)).build();
+}
+
+std::optional<ReceivedRdm> parseArtRdmMessage(Bytes datagram) {
+    const auto packet = ArtRdm::parse(datagram);
+    if (!packet) return std::nullopt;
+    auto message = RdmMessage::decode(packet->rdmPacket);
+    if (!message) return std::nullopt;
+    return ReceivedRdm{packet->portAddress(), std::move(*message)};
+}
+
 }  // namespace zeph::protocol

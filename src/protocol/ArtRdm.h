@@ -11,6 +11,7 @@
 #include "ArtTod.h"
 #include "Datagram.h"
 #include "PortAddress.h"
+#include "RdmMessage.h"
 #include "Records.h"
 
 namespace zeph::protocol {
@@ -46,5 +47,17 @@ struct ArtRdm {
     static std::optional<ArtRdm> parse(Bytes datagram);
     bool operator==(const ArtRdm&) const = default;
 };
+
+// The ArtRdm datagram that carries `message` to or from one port; nothing
+// when the message has more than 231 bytes of parameter data.
+std::optional<Datagram> buildArtRdm(std::uint16_t portAddress, const RdmMessage& message);
+
+// An ArtRdm datagram read down to its message.
+struct ReceivedRdm {
+    std::uint16_t portAddress = 0;
+    RdmMessage message;
+};
+// Nothing when the datagram is no ArtRdm or its RDM packet does not decode.
+std::optional<ReceivedRdm> parseArtRdmMessage(Bytes datagram);
 
 }  // namespace zeph::protocol

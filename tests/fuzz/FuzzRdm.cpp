@@ -14,15 +14,9 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "protocol/ArtRdm.h"
-#include "protocol/ArtTod.h"
 #include "protocol/Framing.h"
-#include "protocol/RdmMessage.h"
-#include "protocol/RdmParameters.h"
-#include "protocol/RdmReply.h"
-#include "protocol/RdmText.h"
+#include "protocol/Rdm.h"
 #include "protocol/TextField.h"
-#include "protocol/TodGatherer.h"
 
 namespace zeph::fuzz {
 
@@ -184,11 +178,14 @@ void fuzzRdmPackets(const std::uint8_t* data, std::size_t size) {
     roundTrip<ArtTodData>(framedCopy(body, OpCode::TodData, ArtTodData::kHeaderSize));
     roundTrip<ArtTodControl>(framedCopy(body, OpCode::TodControl, ArtTodControl::kSize));
     const auto message = framedMessage(body);
-    check(RdmMessage::decode(message).has_value(), "a well-framed message decodes");
     decodeMessage(message, gatherer);
-    const auto carried = ArtRdm::forPort(0x7FFF, message).build();
+    const auto decoded = RdmMessage::decode(message);
+    check(decoded.has_value(), "a well-framed message decodes");
+    const auto carried = buildArtRdm(0x7FFF, *decoded);
     check(carried.has_value(), "a message fits ArtRdm");
-    decodeMessage(ArtRdm::parse(*carried).value().rdmPacket, gatherer);
+    const auto received = parseArtRdmMessage(*carried);
+    check(received && received->portAddress == 0x7FFF && received->message == *decoded,
+          "a carried message arrives as it was sent");
 
     TodGatherer tod;
     if (const auto block = ArtTodData::parse(framedCopy(body, OpCode::TodData, 0))) {

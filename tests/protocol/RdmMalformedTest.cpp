@@ -28,10 +28,8 @@ const Parser kArtRdm = [](Bytes b) { return ArtRdm::parse(b).has_value(); };
 const Parser kRdm = [](Bytes b) { return RdmMessage::decode(b).has_value(); };
 // An ArtRdm datagram down to the reply it carries.
 const Parser kArtRdmReply = [](Bytes b) {
-    const auto packet = ArtRdm::parse(b);
-    if (!packet) return false;
-    const auto message = RdmMessage::decode(packet->rdmPacket);
-    return message && readReply(*message).has_value();
+    const auto received = parseArtRdmMessage(b);
+    return received && readReply(received->message).has_value();
 };
 
 Bytes8 todData() {

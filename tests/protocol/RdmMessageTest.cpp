@@ -35,12 +35,13 @@ TEST(RdmMessage, GetDeviceInfoInArtRdmByteForByte) {
     EXPECT_EQ(*packet, test::kGetDeviceInfo);
     EXPECT_EQ(rdmChecksum(Bytes(test::kGetDeviceInfo).first(23)), 0x04D9);
 
-    const auto datagram = ArtRdm::forPort(test::kRdmPortAddress, *packet).build();
-    EXPECT_EQ(datagram, test::joined(test::kArtRdmHeader, test::kGetDeviceInfo));
-    const auto back = ArtRdm::parse(*datagram);
+    const auto datagram = buildArtRdm(test::kRdmPortAddress, request(getDeviceInfo(), 5));
+    ASSERT_TRUE(datagram);
+    EXPECT_EQ(*datagram, test::joined(test::kArtRdmHeader, test::kGetDeviceInfo));
+    const auto back = parseArtRdmMessage(*datagram);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->portAddress(), test::kRdmPortAddress);
-    EXPECT_EQ(RdmMessage::decode(back->rdmPacket), request(getDeviceInfo(), 5));
+    EXPECT_EQ(back->portAddress, test::kRdmPortAddress);
+    EXPECT_EQ(back->message, request(getDeviceInfo(), 5));
 }
 
 TEST(RdmMessage, DeviceInfoAckAnswersItsRequestAndReadsEveryField) {
