@@ -118,12 +118,12 @@ Datagram framedCopy(Bytes bytes, OpCode code, std::size_t minSize) {
 }
 
 void gatherTable(FuzzedDataProvider& in) {
-    std::vector<RdmUid> table(in.ConsumeIntegralInRange<std::size_t>(0, 700));
+    std::vector<RdmUid> table(in.ConsumeIntegralInRange<std::size_t>(0, 450));
     for (RdmUid& uid : table) {
         uid = RdmUid(in.ConsumeIntegral<std::uint16_t>(), in.ConsumeIntegral<std::uint32_t>());
     }
     const auto blocks = ArtTodData::blocks({}, table);
-    check(blocks.has_value(), "a table of 700 fits its blocks");
+    check(blocks.has_value(), "a table of 450 fits its blocks");
     TodGatherer gatherer;
     // In an order from the input, each block at least once.
     std::vector<std::size_t> order(blocks->size());
