@@ -214,7 +214,8 @@ CORPUS = {
     "rdm_device_info_ack": art_rdm(0x0123, response(GET_RESPONSE, 0x0060, ACK, DEVICE_INFO)),
     "rdm_label_ack": art_rdm(0x0123, response(GET_RESPONSE, 0x0082, ACK, b"Truss 2 spot")),
     "rdm_label_ack_timer": art_rdm(0x0123, response(GET_RESPONSE, 0x0082, ACK_TIMER, b"\x00\x0f")),
-    "rdm_start_address_nack": art_rdm(0x0123, response(SET_RESPONSE, 0x00F0, NACK_REASON, b"\x00\x06")),
+    "rdm_start_address_nack": art_rdm(
+        0x0123, response(SET_RESPONSE, 0x00F0, NACK_REASON, b"\x00\x06")),
     "rdm_parameters_overflow": art_rdm(
         0x0123, response(GET_RESPONSE, 0x0050, ACK_OVERFLOW, struct.pack(">3H", 0x80, 0x81, 0x82))),
     "rdm_personality_description": art_rdm(

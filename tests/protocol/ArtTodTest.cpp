@@ -53,7 +53,8 @@ TEST(ArtTod, RequestCarriesUpToThirtyTwoAddressesOfOneNet) {
     const auto parsed = ArtTodRequest::parse(*built);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, four);
-    EXPECT_EQ(parsed->portAddresses(), (std::vector<std::uint16_t>{0x0500, 0x0501, 0x0510, 0x05FF}));
+    EXPECT_EQ(parsed->portAddresses(),
+              (std::vector<std::uint16_t>{0x0500, 0x0501, 0x0510, 0x05FF}));
 
     // A request of AdCount addresses only, as some controllers send it.
     EXPECT_EQ(ArtTodRequest::parse(Bytes(*built).first(24 + 4)), four);
@@ -134,7 +135,8 @@ TEST(ArtTod, EmptyTableAndNak) {
     ASSERT_EQ(empty->size(), 1u);
     EXPECT_EQ(empty->front().size(), 28u);
     TodGatherer gatherer;
-    EXPECT_EQ(gatherer.add(ArtTodData::parse(empty->front()).value()), TodGatherer::State::Complete);
+    EXPECT_EQ(gatherer.add(ArtTodData::parse(empty->front()).value()),
+              TodGatherer::State::Complete);
     EXPECT_TRUE(gatherer.uids().empty());
 
     ArtTodData nak;
