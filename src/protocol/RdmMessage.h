@@ -31,7 +31,7 @@ inline constexpr std::size_t kCommandClass = 19;
 inline constexpr std::size_t kPid = 20;               // 2, big-endian
 inline constexpr std::size_t kPdl = 22;
 inline constexpr std::size_t kParameterData = 23;     // PDL bytes, then the checksum
-inline constexpr std::size_t kChecksumSize = 2;        // big-endian
+inline constexpr std::size_t kChecksumSize = 2;       // big-endian
 // Message length counts the start code, so it is PDL + 24.
 inline constexpr std::size_t kMessageLengthWithoutData = kParameterData + 1;
 inline constexpr std::size_t kMaxMessageLength = 255;
