@@ -12,14 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "Datagram.h"
 #include "DmxPortFields.h"
 #include "FieldNames.h"
 #include "Records.h"
 
 namespace zeph::protocol {
-
-using Datagram = std::vector<std::uint8_t>;
-using Bytes = std::span<const std::uint8_t>;
 
 template <class Byte>
 class RecordFields;  // SettingsFields.h

@@ -47,13 +47,6 @@ void stampCommand(std::span<std::uint8_t> packet, Code code, VendorCommand comma
     std::copy(guard.begin(), guard.end(), packet.begin() + settings::kGuard);
 }
 
-// A zero-filled packet of `size` bytes with the framing of `code`.
-Datagram framed(std::size_t size, Code code) {
-    Datagram packet(size, 0);
-    writeHeader(packet, code);
-    return packet;
-}
-
 bool isOlderModel(const PollReplyRecord& node) {
     return std::equal(kOlderModelMacPrefix.begin(), kOlderModelMacPrefix.end(),
                       node.begin() + pollreply::kMac);
@@ -136,7 +129,7 @@ Datagram bootLoaderCommand(std::size_t size, Code code) {
 // A zero request of `size` bytes, with the node's MAC address when its poll
 // reply is valid.
 Datagram settingsRequest(std::size_t size, Code code, const PollReplyRecord& node, bool nodeValid) {
-    Datagram packet = framed(size, code);
+    Datagram packet = framedPacket(size, code);
     if (nodeValid) copyPollReplyMac(node, packet);
     return packet;
 }
@@ -228,7 +221,7 @@ Datagram ArtNetNode::CreateVoxirSettingsBootLoaderPacket() const {
 // say "no change".
 Datagram ArtNetNode::CreateArtAddressPacket(std::string_view shortName,
                                             std::string_view longName) const {
-    Datagram packet = framed(kArtAddressSize, Code::Address);
+    Datagram packet = framedPacket(kArtAddressSize, Code::Address);
     const std::span<std::uint8_t> bytes(packet);
     bytes[address::kNetSwitch] = address::kNoChange;
     encodeTextField(bytes.subspan(address::kShortName, kShortNameSize), shortName,
@@ -242,7 +235,7 @@ Datagram ArtNetNode::CreateArtAddressPacket(std::string_view shortName,
 }
 
 Datagram ArtNetNode::CreateSnapshotPacket(int portMask) const {
-    Datagram packet = framed(kSnapshotSize, Code::Snapshot);
+    Datagram packet = framedPacket(kSnapshotSize, Code::Snapshot);
     packet[kSnapshotCommandAt] = kSnapshotCommand;
     packet[kSnapshotPortMaskAt] = static_cast<std::uint8_t>(portMask);
     return packet;
@@ -251,7 +244,7 @@ Datagram ArtNetNode::CreateSnapshotPacket(int portMask) const {
 // The text is cut to whole UTF-8 characters within 511 bytes and always
 // zero-terminated.
 Datagram ArtNetNode::CreateArtTriggerPacket(int key, int subKey, std::string_view text) const {
-    Datagram packet = framed(kArtTriggerSize, Code::Trigger);
+    Datagram packet = framedPacket(kArtTriggerSize, Code::Trigger);
     packet[trigger::kOemCodeHi] = trigger::kMakerOemHi;
     packet[trigger::kOemCodeLo] = trigger::kMakerOemLo;
     packet[trigger::kKey] = static_cast<std::uint8_t>(key);

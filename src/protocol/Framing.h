@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ByteOrder.h"
+#include "Datagram.h"
 #include "Ipv4.h"
 #include "Records.h"
 
@@ -27,12 +28,26 @@ inline bool hasPacketId(std::span<const std::uint8_t> bytes) {
            std::equal(kPacketId.begin(), kPacketId.end(), bytes.begin());
 }
 
+// True when the datagram has the packet ID, the OpCode `code` and at least
+// `minSize` bytes.
+inline bool isPacket(std::span<const std::uint8_t> bytes, OpCode code, std::size_t minSize) {
+    return bytes.size() >= std::max(minSize, frame::kOpCode + 2) && hasPacketId(bytes) &&
+           loadLe16(bytes, frame::kOpCode) == opCodeValue(code);
+}
+
 // Packet ID, OpCode (little-endian) and protocol version 0/14 at offsets 0-11.
 inline void writeHeader(std::span<std::uint8_t> packet, OpCode code) {
     std::copy(kPacketId.begin(), kPacketId.end(), packet.begin());
     storeLe16(packet, frame::kOpCode, opCodeValue(code));
     packet[frame::kProtVerHi] = kProtocolVersionHi;
     packet[frame::kProtVerLo] = kProtocolVersionLo;
+}
+
+// A zero-filled packet of `size` bytes with the framing of `code`.
+inline Datagram framedPacket(std::size_t size, OpCode code) {
+    Datagram packet(size, 0);
+    writeHeader(packet, code);
+    return packet;
 }
 
 // Six bytes at `at` as "%02X:%02X:%02X:%02X:%02X:%02X".

@@ -1,19 +1,20 @@
 // libFuzzer target: one received datagram, offered as the reply dispatch
 // offers it, and again to one node whose five records are all valid (their
 // contents taken from the input); then every accessor, setter and builder of
-// ArtNetNode runs with arguments taken from the input. Besides the
-// sanitizers, the invariants below abort on a wrong result.
+// ArtNetNode runs with arguments taken from the input; then the RDM packets
+// (FuzzRdm.cpp). Besides the sanitizers, the invariants below abort on a
+// wrong result.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
+#include "FuzzRdm.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/Framing.h"
 #include "protocol/Ipv4.h"
@@ -23,12 +24,7 @@ namespace {
 
 using namespace zeph::protocol;
 
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
+using zeph::fuzz::check;
 
 // Ports 1-4 and entries 0-15, with neighbours and extremes on both sides.
 constexpr int kIndexes[] = {INT_MIN, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
@@ -524,6 +520,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buildEverything(node, in);
     setEverything(node, in);
     readEverything(node);
+
+    zeph::fuzz::fuzzRdmPackets(data, size);
 
     // Text field round trip.
     const std::string text = in.ConsumeRandomLengthString(80);

@@ -129,6 +129,73 @@ def trigger_reply():
     return d
 
 
+def tod_request(net, addresses):
+    d = header(0x8000, 56)                         # Address[32] always sent whole
+    d[21] = net                                    # net
+    d[22] = 0x00                                   # command: TodFull
+    d[23] = len(addresses)                         # adCount
+    d[24 : 24 + len(addresses)] = bytes(addresses)
+    return d
+
+
+def tod_data(port_address, total, block, uids, response=0x00):
+    d = header(0x8100, 28 + 6 * len(uids))
+    d[12] = 0x01                                   # rdmVer
+    d[13] = 1                                      # port
+    d[20] = 1                                      # bindIndex
+    d[21] = port_address >> 8                      # net
+    d[22] = response                               # commandResponse: TodFull / TodNak
+    d[23] = port_address & 0xFF                    # address
+    struct.pack_into(">HBB", d, 24, total, block, len(uids))  # uidTotal, blockCount, uidCount
+    for i, (man, dev) in enumerate(uids):
+        struct.pack_into(">HI", d, 28 + 6 * i, man, dev)
+    return d
+
+
+def tod_control(port_address, command):
+    d = header(0x8200, 24)
+    d[21] = port_address >> 8                      # net
+    d[22] = command                                # AtcNone, AtcFlush, ...
+    d[23] = port_address & 0xFF                    # address
+    return d
+
+
+CONTROLLER = (0x7FF0, 0x2B3C4D5E)
+FIXTURE = (0x7A70, 0x00000001)
+
+
+def rdm(cc, pid, pd=b"", tn=1, port_or_type=1, src=CONTROLLER, dst=FIXTURE):
+    """An E1.20 message without its start code, checksum over 0xCC and all."""
+    m = bytearray([0x01, 24 + len(pd)])            # sub-start code, message length
+    m += struct.pack(">HI", *dst) + struct.pack(">HI", *src)
+    m += bytes([tn, port_or_type, 0])              # transaction, port / response type, count
+    m += struct.pack(">HBHB", 0, cc, pid, len(pd)) + pd  # sub-device, class, PID, PDL
+    return m + struct.pack(">H", (0xCC + sum(m)) & 0xFFFF)
+
+
+def response(cc, pid, response_type, pd=b"", tn=1):
+    return rdm(cc, pid, pd, tn, response_type, src=FIXTURE, dst=CONTROLLER)
+
+
+def art_rdm(port_address, packet):
+    d = header(0x8300, 24)
+    d[12] = 0x01                                   # rdmVer
+    d[21] = port_address >> 8                      # net
+    d[22] = 0x00                                   # ArProcess
+    d[23] = port_address & 0xFF                    # address
+    return d + packet
+
+
+GET, GET_RESPONSE, SET, SET_RESPONSE = 0x20, 0x21, 0x30, 0x31
+ACK, ACK_TIMER, NACK_REASON, ACK_OVERFLOW = 0, 1, 2, 3
+DEVICE_INFO = struct.pack(">HHHIHBBHHB", 0x0100, 42, 0x0101, 0x00010203, 16, 2, 3, 100, 0, 1)
+STATUS = struct.pack(">HBHhh", 0, 0x03, 0x0001, -10, 42) * 2
+
+
+def fixtures(count):
+    return [(0x7A70, 0x01000000 + i) for i in range(count)]
+
+
 CORPUS = {
     "poll_reply_239": poll_reply(),
     "poll_reply_207": poll_reply()[:207],              # Art-Net's shortest: through the MAC
@@ -138,6 +205,22 @@ CORPUS = {
     "extended_reply_176": extended_reply(),
     "pixel_reply_286": pixel_reply(),
     "trigger_reply_530": trigger_reply(),
+    "tod_request_4": tod_request(0x01, [0x20, 0x21, 0x22, 0x23]),
+    "tod_data_block0_200": tod_data(0x0123, 250, 0, fixtures(200)),
+    "tod_data_block1_50": tod_data(0x0123, 250, 1, fixtures(250)[200:]),
+    "tod_data_nak": tod_data(0x0123, 0, 0, [], response=0xFF),
+    "tod_control_flush": tod_control(0x0123, 0x01),
+    "rdm_get_device_info": art_rdm(0x0123, rdm(GET, 0x0060)),
+    "rdm_device_info_ack": art_rdm(0x0123, response(GET_RESPONSE, 0x0060, ACK, DEVICE_INFO)),
+    "rdm_label_ack": art_rdm(0x0123, response(GET_RESPONSE, 0x0082, ACK, b"Truss 2 spot")),
+    "rdm_label_ack_timer": art_rdm(0x0123, response(GET_RESPONSE, 0x0082, ACK_TIMER, b"\x00\x0f")),
+    "rdm_start_address_nack": art_rdm(
+        0x0123, response(SET_RESPONSE, 0x00F0, NACK_REASON, b"\x00\x06")),
+    "rdm_parameters_overflow": art_rdm(
+        0x0123, response(GET_RESPONSE, 0x0050, ACK_OVERFLOW, struct.pack(">3H", 0x80, 0x81, 0x82))),
+    "rdm_personality_description": art_rdm(
+        0x0123, response(GET_RESPONSE, 0x00E1, ACK, b"\x02\x00\x10Extended 16ch")),
+    "rdm_status_messages": art_rdm(0x0123, response(GET_RESPONSE, 0x0030, ACK, STATUS)),
 }
 
 
