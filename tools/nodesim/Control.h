@@ -8,6 +8,7 @@
 //   reset [SELECTOR]          back to the rig file's state
 //   set SELECTOR KEY VALUE... faults, bound devices and identity texts
 //   send FROM TO HEX          a datagram from an address of the rig's host
+//   fixture set|remove|add    RDM fixtures: faults, unplugged, plugged in
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -31,6 +32,7 @@ public:
 
 private:
     void accept();
+    QJsonObject fixture(const QString& line);
 
     Rig& m_rig;
     QLocalServer m_server;

@@ -104,6 +104,7 @@ void Node::reset() {
     const RecorderLevel level = isMaker() ? recorderLevelFor(m_spec.firmwareMajor, m_spec.firmwareMinor)
                                           : RecorderLevel::None;
     m_recorder = Recorder(level, m_spec.recorder);
+    m_rdm.reset(m_spec.fixtures);
     m_firmwareMode = false;
     m_replyCounter = 0;
     m_extraBinds = m_spec.extraBinds;
@@ -261,6 +262,9 @@ std::vector<Outgoing> Node::handle(const Datagram& d, quint16 opCode, const Node
         if (d.data.size() == kSnapshotSize && isMaker())
             result = QStringLiteral("recorded");
         break;
+    case kOpTodRequest:
+    case kOpTodControl:
+    case kOpRdm: return onRdm(d, opCode, env);  // logs its own events
     default:
         if (const auto g = generationOfRequestOpCode(opCode))
             return onVendor(*g, d, env);  // logs its own events
@@ -299,6 +303,28 @@ std::vector<Outgoing> Node::onAddress(const Datagram& d) {
     if (!longName.isEmpty())
         m_longName = cutUtf8(longName, kLongNameSize - 1);
     return {answer(d, sendPollReply(m_spec.bindIndex))};
+}
+
+std::vector<GatewayPort> Node::gatewayPorts() const {
+    std::vector<GatewayPort> ports;
+    for (int p = 0; p < std::clamp(m_spec.ports, 0, 4); ++p)
+        ports.push_back(GatewayPort{p, quint16(portUniverse(p) & 0x7FFF), portType(p) == kPortOutput});
+    return ports;
+}
+
+std::vector<Outgoing> Node::onRdm(const Datagram& d, quint16 opCode, const NodeEnv& env) {
+    if (!answersRdm())
+        return {};
+    GatewayOutcome o;
+    if (opCode == kOpTodRequest)
+        o = m_rdm.onTodRequest(d, gatewayPorts(), m_spec.bindIndex, env.nowMs);
+    else if (opCode == kOpTodControl)
+        o = m_rdm.onTodControl(d, gatewayPorts(), m_spec.bindIndex, env.nowMs, m_faults.discoveryMs);
+    else
+        o = m_rdm.onRdm(d, gatewayPorts(), env.nowMs);
+    if (!o.what.isEmpty())
+        log(env, d, o.what, o.result);
+    return std::move(o.out);
 }
 
 RecorderContext Node::recorderContext(const NodeEnv& env) const {
@@ -477,7 +503,8 @@ QJsonObject faultsToJson(const Faults& f) {
                        {"replyDelay", QJsonArray{f.replyDelayMinMs, f.replyDelayMaxMs}},
                        {"loss", f.loss},
                        {"duplicates", f.duplicates},
-                       {"garbage", f.garbage}};
+                       {"garbage", f.garbage},
+                       {"discoveryTime", f.discoveryMs}};
 }
 
 void mergeJson(QJsonObject& to, const QJsonObject& from) {
@@ -515,6 +542,7 @@ QJsonObject Node::dump(const NodeEnv& env) const {
         {"records", records},
         {"snapshots", QJsonObject{{"counts", counts}, {"log", m_snapshotLog}}},
         {"recorder", m_recorder.dump(recorderContext(env))},
+        {"rdm", answersRdm() ? QJsonValue(m_rdm.dump(gatewayPorts(), env.nowMs)) : QJsonValue()},
         {"events", m_events},
     };
     mergeJson(o, state);

@@ -12,7 +12,9 @@
 #include <array>
 #include <vector>
 
+#include "Datagram.h"
 #include "Models.h"
+#include "RdmGateway.h"
 #include "Recorder.h"
 #include "Records.h"
 
@@ -26,6 +28,7 @@ struct Faults {
     double loss = 0.0;    // probability that a datagram is not sent
     int duplicates = 0;   // extra copies of each datagram
     bool garbage = false; // a malformed datagram before each answer
+    int discoveryMs = 300;  // RDM discovery after an AtcFlush
 };
 
 // How a node starts, and what a reset returns it to.
@@ -54,21 +57,8 @@ struct NodeSpec {
     QMap<Generation, QByteArray> records;  // full-size records; missing ones get defaults
     RecorderSetup recorder;
     Faults faults;
+    PortFixtures fixtures;  // RDM responders on ports 1 to 4
     int serial = 1;  // varies the default contents
-};
-
-struct Datagram {
-    QByteArray data;
-    QHostAddress from;
-    quint16 fromPort = 0;
-    QHostAddress to;  // destination address the datagram was sent to
-};
-
-struct Outgoing {
-    QByteArray data;
-    QHostAddress to;
-    quint16 port = 0;
-    bool pollReply = false;  // delayed by the poll-reply range
 };
 
 // What a node needs from the rig while it handles a datagram.
@@ -80,7 +70,7 @@ struct NodeEnv {
 
 // Entries shared by rig files and dumps: mac, oem, firmware, ports,
 // bindIndex, extraBinds; and the faults as pollDelay, replyDelay, loss,
-// duplicates, garbage.
+// duplicates, garbage, discoveryTime.
 QJsonObject identityToJson(const NodeSpec& spec);
 QJsonObject faultsToJson(const Faults& faults);
 // Copies every entry of `from` into `to`.
@@ -97,6 +87,11 @@ public:
     QString model() const { return m_model; }
     bool isMaker() const { return m_model != QLatin1String("Unknown"); }
     bool isPixel() const;
+    // DMX nodes of the maker are RDM gateways; pixel controllers are not.
+    bool answersRdm() const { return isMaker() && !isPixel(); }
+    RdmGateway& rdm() { return m_rdm; }
+    // The ports as configured now, for RDM.
+    std::vector<GatewayPort> gatewayPorts() const;
     bool has(Generation g) const { return m_records.contains(g); }
     bool inFirmwareMode() const { return m_firmwareMode; }
     Faults& faults() { return m_faults; }
@@ -139,6 +134,7 @@ private:
     void syncRecords();
     quint16 portUniverse(int port) const;
     quint8 portType(int port) const;
+    std::vector<Outgoing> onRdm(const Datagram& d, quint16 opCode, const NodeEnv& env);
     RecorderContext recorderContext(const NodeEnv& env) const;
     void log(const NodeEnv& env, const Datagram& d, const QString& what, const QString& result);
 
@@ -156,6 +152,7 @@ private:
     QByteArray m_nodeReport;  // empty: the counting report
     QMap<Generation, QByteArray> m_records;
     Recorder m_recorder;
+    RdmGateway m_rdm;
     bool m_firmwareMode = false;
     int m_replyCounter = 0;
     int m_extraBinds = 0;

@@ -1,9 +1,11 @@
 #include "Rig.h"
 
+#include "FixtureConfig.h"
 #include "Wire.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -175,9 +177,14 @@ void Rig::schedule(Node& node, std::vector<Outgoing> outs) {
     const QHostAddress from(node.address());
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     for (Outgoing& o : outs) {
-        const qint64 due = now + (o.pollReply ? randomDelay(f.pollDelayMinMs, f.pollDelayMaxMs)
-                                              : randomDelay(f.replyDelayMinMs, f.replyDelayMaxMs));
+        const qint64 due = now + o.delayMs +
+                           (o.pollReply ? randomDelay(f.pollDelayMinMs, f.pollDelayMaxMs)
+                                        : randomDelay(f.replyDelayMinMs, f.replyDelayMaxMs));
         const quint64 epoch = m_epochs[node.index()];
+        if (o.loss > 0.0 && chance(m_random) < o.loss) {
+            ++m_counters.lost;
+            continue;
+        }
         if (f.garbage) {
             Outgoing bad = o;
             bad.data = garbage(o.data);
@@ -200,14 +207,18 @@ QByteArray Rig::garbage(const QByteArray& reply) {
     // broken-ID variants: every variant must be one a sound receiver drops.
     // A poll reply of 207 bytes or more is sound whatever its length (Art-Net
     // takes longer ones from later revisions): only a shorter one is not.
-    const bool idChecked = opCodeOf(reply) != kOpTrigger;
-    const bool pollReply = opCodeOf(reply) == kOpPollReply;
+    // ArtTodData and ArtRdm carry their own lengths, so bytes after them are
+    // taken as a later revision's too: they get the poll reply's variants.
+    const auto op = opCodeOf(reply);
+    const bool idChecked = op != kOpTrigger;
+    const bool pollReply = op == kOpPollReply;
+    const bool longerTaken = pollReply || op == kOpTodData || op == kOpRdm;
     const int variants = idChecked ? 7 : 5;
     QByteArray bad = reply;
     switch (m_garbageTurn++ % variants) {
     case 0: bad.truncate(pollReply ? NodeSpec::kMinReplyLength - 1 : bad.size() - 1); break;
     case 1:
-        if (pollReply)
+        if (longerTaken)
             bad.truncate(kOpCodeAt + 2);  // the header's start and no more
         else
             bad.append(2, '\0');
@@ -402,6 +413,11 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
             if (!v)
                 return false;
             n->setExtraBinds(int(*v));
+        } else if (key == QLatin1String("discoveryTime")) {
+            const auto v = number(0, 0, 600000);
+            if (!v)
+                return false;
+            f.discoveryMs = int(*v);
         } else if (key == QLatin1String("garbage")) {
             const auto v = onOff();
             if (!v)
@@ -415,6 +431,93 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
         }
     }
     return true;
+}
+
+Fixture* Rig::findFixture(const QString& uidText, Node** node, QString* error) {
+    const auto uid = rdm::Uid::parse(uidText);
+    if (!uid) {
+        *error = QStringLiteral("\"%1\" is no UID (MMMM:DDDDDDDD in hex digits)").arg(uidText);
+        return nullptr;
+    }
+    for (auto& n : m_nodes) {
+        if (Fixture* f = n->rdm().find(*uid)) {
+            if (node)
+                *node = n.get();
+            return f;
+        }
+    }
+    *error = QStringLiteral("no fixture %1").arg(uid->text());
+    return nullptr;
+}
+
+bool Rig::setFixture(const QString& uid, const QString& key, const QStringList& values, QString* error) {
+    Fixture* f = findFixture(uid, nullptr, error);
+    if (!f)
+        return false;
+    bool ok = false;
+    const double v = values.size() == 1 ? values[0].toDouble(&ok) : 0.0;
+    if (key == QLatin1String("late") && ok && v >= 0 && v <= 600000 && v == int(v)) {
+        f->setLate(int(v));
+        return true;
+    }
+    if (key == QLatin1String("loss") && ok && v >= 0 && v <= 1) {
+        f->setLoss(v);
+        return true;
+    }
+    *error = key == QLatin1String("late")   ? QStringLiteral("late takes milliseconds from 0 to 600000")
+             : key == QLatin1String("loss") ? QStringLiteral("loss takes a share from 0 to 1")
+                                            : QStringLiteral("unknown fixture key \"%1\"; keys: late, loss").arg(key);
+    return false;
+}
+
+bool Rig::removeFixture(const QString& uid, QString* error) {
+    Node* node = nullptr;
+    Fixture* f = findFixture(uid, &node, error);
+    return f && node->rdm().remove(f->uid());
+}
+
+QString Rig::addFixture(const QString& selector, int port, const QString& json, QString* error) {
+    const auto nodes = select(selector, error);
+    if (nodes.size() != 1) {
+        if (nodes.size() > 1)
+            *error = QStringLiteral("\"%1\" selects %2 nodes; a fixture goes on one").arg(selector).arg(nodes.size());
+        return {};
+    }
+    Node& node = *nodes[0];
+    if (!node.answersRdm() || port < 1 || port > std::clamp(node.spec().ports, 0, 4)) {
+        *error = node.answersRdm() ? QStringLiteral("node %1 has no port %2").arg(node.index()).arg(port)
+                                   : QStringLiteral("node %1 answers no RDM").arg(node.index());
+        return {};
+    }
+    std::set<rdm::Uid> used;
+    for (const auto& n : m_nodes)
+        for (const rdm::Uid& u : n->rdm().uids())
+            used.insert(u);
+    const int kind = m_addedFixtures;
+    const QList<FixtureSpec> present = node.rdm().fixtureStates(port - 1);
+    FixtureSpec spec = generatedFixture(kind, freeUid(kind, used), 512, nextFreeAddress(present));
+    if (!json.isEmpty()) {
+        QJsonParseError pe;
+        const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &pe);
+        const rdm::Uid fallback = freeUid(0, used);
+        const auto parsed = doc.isObject() ? fixtureFromJson(doc.object(), QStringLiteral("fixture"), fallback, error)
+                                           : std::nullopt;
+        if (!parsed) {
+            if (error->isEmpty())
+                *error = QStringLiteral("not a JSON object: %1").arg(pe.errorString());
+            return {};
+        }
+        spec = *parsed;
+    }
+    if (used.count(spec.uid)) {
+        *error = QStringLiteral("fixture UID %1 is used already").arg(spec.uid.text());
+        return {};
+    }
+    if (!node.rdm().add(port - 1, spec, error))
+        return {};
+    if (json.isEmpty())
+        ++m_addedFixtures;
+    return spec.uid.text();
 }
 
 }  // namespace zeph::nodesim

@@ -54,6 +54,16 @@ public:
     // node's delays, faults or counters apply.
     bool send(quint32 from, quint32 to, const QByteArray& data, QString* error);
 
+    // RDM fixtures by UID (unique in the rig). Keys: late MS (ACK_TIMER
+    // first, the answer when the request is repeated MS later; 0: on
+    // time), loss P (share of answers lost).
+    bool setFixture(const QString& uid, const QString& key, const QStringList& values, QString* error);
+    // Disconnects or connects a fixture; the port's table of devices follows
+    // at its next discovery. Without JSON a generated fixture at the port's
+    // next free address. Answers the new fixture's UID, empty on failure.
+    bool removeFixture(const QString& uid, QString* error);
+    QString addFixture(const QString& selector, int port, const QString& json, QString* error);
+
 private:
     struct Pending {
         int node;
@@ -76,6 +86,7 @@ private:
     NodeEnv env() const;
     QByteArray garbage(const QByteArray& reply);
     int randomDelay(int min, int max);
+    Fixture* findFixture(const QString& uid, Node** node, QString* error);
 
     RigOptions m_options;
     QByteArray m_guard;
@@ -96,6 +107,7 @@ private:
     std::multimap<qint64, Pending> m_pending;
     std::mt19937 m_random;
     int m_garbageTurn = 0;
+    int m_addedFixtures = 0;  // picks the kind of the next generated one
 
     struct Counters {
         qint64 received = 0;

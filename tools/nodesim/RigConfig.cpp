@@ -1,5 +1,6 @@
 #include "RigConfig.h"
 
+#include "FixtureConfig.h"
 #include "JsonReader.h"
 #include "Wire.h"
 
@@ -163,9 +164,11 @@ std::optional<NodeSpec> readNode(const QJsonObject& o, int index, QString* error
     f.loss = r.number("loss", 0.0, 0.0, 1.0);
     f.duplicates = int(r.integer("duplicates", 0, 0, 100));
     f.garbage = r.boolean("garbage", false);
+    f.discoveryMs = int(r.integer("discoveryTime", f.discoveryMs, 0, 600000));
 
     readRecords(r, spec);
     readRecorder(r, spec.recorder);
+    readFixtures(r, spec, spec.serial);
     if (const QString e = r.finish(); !e.isEmpty()) {
         *error = e;
         return std::nullopt;
@@ -230,6 +233,10 @@ std::optional<RigConfig> parseRig(const QByteArray& json, QString* error) {
         }
         macs.insert(spec->mac);
         rig.nodes.push_back(std::move(*spec));
+    }
+    if (const QString e = duplicateUid(rig); !e.isEmpty()) {
+        *error = e;
+        return std::nullopt;
     }
     return rig;
 }
@@ -310,6 +317,8 @@ QByteArray rigToJson(const RigConfig& rig) {
             o.insert(QStringLiteral("nodeReport"), QString::fromUtf8(s.nodeReport));
         if (!records.isEmpty())
             o.insert(QStringLiteral("records"), records);
+        if (const QJsonObject fixtures = fixturesToJson(s.fixtures); !fixtures.isEmpty())
+            o.insert(QStringLiteral("fixtures"), fixtures);
         nodes.append(o);
     }
     QJsonObject top{{"nodes", nodes}};

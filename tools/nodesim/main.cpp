@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Control.h"
+#include "FixtureConfig.h"
 #include "Rig.h"
 #include "RigConfig.h"
 #include "Wire.h"
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption rigOpt(QStringLiteral("rig"), QStringLiteral("Rig file (JSON)."), QStringLiteral("FILE"));
     const QCommandLineOption nodesOpt(QStringLiteral("nodes"), QStringLiteral("Generate N nodes of mixed models."),
                                       QStringLiteral("N"));
+    const QCommandLineOption fixturesOpt(
+        QStringLiteral("fixtures"),
+        QStringLiteral("Add N generated RDM fixtures, spread over the DMX output ports (kinds drawn with --seed)."),
+        QStringLiteral("N"));
     const QCommandLineOption guardOpt(QStringLiteral("guard"),
                                       QStringLiteral("Write guard as 32 hex digits (default: the built-in value)."),
                                       QStringLiteral("HEX32"));
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption listOpt(QStringLiteral("list-addresses"),
                                      QStringLiteral("Print each node address as ADDR/PREFIX and exit."));
     const QCommandLineOption printOpt(QStringLiteral("print-rig"), QStringLiteral("Print the rig as JSON and exit."));
-    p.addOptions({rigOpt, nodesOpt, guardOpt, controlOpt, queryOpt, ifaceOpt, portOpt, bindOpt, seedOpt, listOpt,
+    p.addOptions({rigOpt, nodesOpt, fixturesOpt, guardOpt, controlOpt, queryOpt, ifaceOpt, portOpt, bindOpt, seedOpt, listOpt,
                   printOpt});
     p.process(app);
 
@@ -100,6 +105,15 @@ int main(int argc, char** argv) {
         rig = generateRig(n);
     } else {
         rig = defaultRig();
+    }
+    const quint32 seed = p.isSet(seedOpt) ? p.value(seedOpt).toUInt() : std::random_device{}();
+    if (p.isSet(fixturesOpt)) {
+        bool ok = false;
+        const int n = p.value(fixturesOpt).toInt(&ok);
+        if (!ok || n < 0 || n > kMaxGeneratedFixtures)
+            return fail(QStringLiteral("--fixtures takes 0 to %1").arg(kMaxGeneratedFixtures));
+        if (const QString e = spreadFixtures(rig, n, seed); !e.isEmpty())
+            return fail(e);
     }
 
     QByteArray guard(reinterpret_cast<const char*>(zeph::protocol::kDefaultWriteGuard.data()),
@@ -138,7 +152,7 @@ int main(int argc, char** argv) {
     options.bindAddress = QHostAddress(p.value(bindOpt));
     options.port = quint16(p.value(portOpt).toUInt());
     options.interfaceName = p.value(ifaceOpt);
-    options.seed = p.isSet(seedOpt) ? p.value(seedOpt).toUInt() : std::random_device{}();
+    options.seed = seed;
     if (options.bindAddress.protocol() != QAbstractSocket::IPv4Protocol || options.port == 0)
         return fail(QStringLiteral("--bind takes an IPv4 address and --port 1 to 65535"));
 
