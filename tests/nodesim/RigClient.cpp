@@ -20,12 +20,14 @@ constexpr int kSilenceMs = 250;  // the rig answers at once unless told to delay
 constexpr int kExtrasMs = 60;
 }  // namespace
 
-RigClient::RigClient()
+RigClient::RigClient(bool bindUdp)
     : m_own(qEnvironmentVariable("PRIVNET_ADDRESS")), m_controlPath(qEnvironmentVariable("NODESIM_CONTROL")) {
     if (m_controlPath.isEmpty() || m_own.isEmpty()) {
         m_problem = QStringLiteral("NODESIM_CONTROL and PRIVNET_ADDRESS are unset: run inside scripts/privnet");
         return;
     }
+    if (!bindUdp)
+        return;
     if (!m_socket.bind(QHostAddress::AnyIPv4, 6454,
                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         m_problem = QStringLiteral("bind 6454: ") + m_socket.errorString();

@@ -21,7 +21,9 @@ struct Received {
 
 class RigClient {
 public:
-    RigClient();
+    // Without `bindUdp` only the control socket: another program on the
+    // computer side then receives the datagrams the rig sends there.
+    explicit RigClient(bool bindUdp = true);
 
     bool ready() const { return m_problem.isEmpty(); }
     const QString& problem() const { return m_problem; }

@@ -260,6 +260,22 @@ QString duplicateUid(const RigConfig& rig) {
 
 int generatedKinds() { return int(kinds().size()); }
 
+namespace {
+// `drawn`, or the next kind after it that fits in `channels` slots.
+int fittingKind(int drawn, int channels) {
+    for (int i = 0; i < generatedKinds(); ++i) {
+        const Kind& k = kinds()[size_t(drawn + i) % kinds().size()];
+        const auto smallest = std::min_element(k.personalities.begin(), k.personalities.end(),
+                                               [](const Personality& a, const Personality& b) {
+                                                   return a.footprint < b.footprint;
+                                               });
+        if (smallest->footprint <= channels)
+            return (drawn + i) % generatedKinds();
+    }
+    return drawn;
+}
+}  // namespace
+
 FixtureSpec generatedFixture(int kind, const rdm::Uid& uid, int channels, int startAddress) {
     const Kind& k = kinds()[size_t(kind) % kinds().size()];
     FixtureSpec f = kindFixture(k);
@@ -328,7 +344,7 @@ QString spreadFixtures(RigConfig& rig, int count, quint32 seed) {
         for (int j = 0; j < k; ++j) {
             // Each takes its share of the slots left; past 512 they overlap.
             const int channels = (kSlots - start + 1) / (k - j);
-            const int kind = int(random() % quint32(generatedKinds()));
+            const int kind = fittingKind(int(random() % quint32(generatedKinds())), channels);
             const rdm::Uid uid = freeUid(kind, used, next[size_t(kind)]);
             next[size_t(kind)] = uid.device + 1;
             used.insert(uid);

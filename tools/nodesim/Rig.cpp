@@ -362,6 +362,7 @@ bool Rig::reset(const QString& selector, QString* error) {
     if (nodes.size() == m_nodes.size()) {
         m_pending.clear();
         m_counters = Counters{};
+        m_addedFixtures = 0;
         armTimer();
     }
     return !nodes.empty();
