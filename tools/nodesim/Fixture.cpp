@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include "Wire.h"
+
 #include <algorithm>
 
 namespace zeph::nodesim {
@@ -39,7 +41,20 @@ void put32(QByteArray& d, quint32 v) {
     put16(d, quint16(v >> 16));
     put16(d, quint16(v));
 }
-quint16 be16At(const QByteArray& d, int at) { return quint16(quint8(d[at]) << 8 | quint8(d[at + 1])); }
+
+// Parameter data length of a GET of each standard parameter the fixtures
+// answer; a parameter missing here is unknown to them.
+struct GetParameter {
+    quint16 pid;
+    int requestLength;
+};
+constexpr GetParameter kGetParameters[] = {
+    {kQueuedMessage, 1},          {kStatusMessages, 1},      {kSupportedParameters, 0},
+    {kParameterDescription, 2},   {kDeviceInfo, 0},          {kDeviceModelDescription, 0},
+    {kManufacturerLabel, 0},      {kDeviceLabel, 0},         {kSoftwareVersionLabel, 0},
+    {kDmxPersonality, 0},         {kDmxPersonalityDescription, 1}, {kDmxStartAddress, 0},
+    {kIdentifyDevice, 0},
+};
 
 // Elements of a response that one part of an ACK_OVERFLOW must not split.
 int elementSize(quint16 pid) {
@@ -51,6 +66,21 @@ int elementSize(quint16 pid) {
 }
 
 }  // namespace
+
+Fixture::Reply Fixture::nack(quint8 commandClass, quint16 pid, quint16 reason) {
+    QByteArray d;
+    put16(d, reason);
+    return Reply{commandClass, pid, kNackReason, d};
+}
+
+std::optional<int> Fixture::getRequestLength(quint16 pid) const {
+    for (const GetParameter& p : kGetParameters)
+        if (p.pid == pid)
+            return p.requestLength;
+    if (pid >= kFirstManufacturerPid && pid < kFirstManufacturerPid + m_s.manufacturerParameters)
+        return 0;
+    return std::nullopt;
+}
 
 int FixtureSpec::footprint() const {
     return personality >= 1 && personality <= personalities.size() ? personalities[personality - 1].footprint : 0;
@@ -66,11 +96,8 @@ std::optional<Message> Fixture::answer(const Message& q, qint64 nowMs) {
             evaluate(q.commandClass, q.pid, q.data);
         return std::nullopt;
     }
-    Reply r = q.subDevice == kRootDevice || (q.subDevice == kAllSubDevices && q.commandClass == kSet)
-                  ? respond(q, nowMs)
-                  : Reply{q.commandClass, q.pid, kNackReason, {}};
-    if (r.type == kNackReason && r.data.isEmpty())
-        put16(r.data, kSubDeviceOutOfRange);
+    const bool root = q.subDevice == kRootDevice || (q.subDevice == kAllSubDevices && q.commandClass == kSet);
+    const Reply r = root ? respond(q, nowMs) : nack(q.commandClass, q.pid, kSubDeviceOutOfRange);
     Message m;
     m.destination = q.source;
     m.source = m_s.uid;
@@ -142,50 +169,25 @@ Fixture::Reply Fixture::evaluate(quint8 commandClass, quint16 pid, const QByteAr
 
 Fixture::Reply Fixture::get(quint16 pid, const QByteArray& data) {
     const auto ack = [pid](QByteArray d) { return Reply{kGet, pid, kAck, std::move(d)}; };
-    const auto nack = [pid](quint16 reason) {
-        QByteArray d;
-        put16(d, reason);
-        return Reply{kGet, pid, kNackReason, d};
-    };
+    const auto refuse = [pid](quint16 reason) { return nack(kGet, pid, reason); };
     const auto text = [&](const QByteArray& t) { return ack(t.left(kTextMax)); };
-    const bool manufacturer = pid >= kFirstManufacturerPid && pid < kFirstManufacturerPid + m_s.manufacturerParameters;
-    int expected = 0;  // parameter data length of the request
-    if (pid == kQueuedMessage || pid == kStatusMessages || pid == kDmxPersonalityDescription)
-        expected = 1;
-    else if (pid == kParameterDescription)
-        expected = 2;
-    switch (pid) {
-    case kQueuedMessage:
-    case kStatusMessages:
-    case kSupportedParameters:
-    case kParameterDescription:
-    case kDeviceInfo:
-    case kDeviceModelDescription:
-    case kManufacturerLabel:
-    case kDeviceLabel:
-    case kSoftwareVersionLabel:
-    case kDmxPersonality:
-    case kDmxPersonalityDescription:
-    case kDmxStartAddress:
-    case kIdentifyDevice: break;
-    default:
-        if (!manufacturer)
-            return nack(kUnknownPid);
-    }
-    if (data.size() != expected)
-        return nack(kFormatError);
+    const auto length = getRequestLength(pid);
+    if (!length)
+        return refuse(kUnknownPid);
+    if (data.size() != *length)
+        return refuse(kFormatError);
     switch (pid) {
     case kQueuedMessage:  // nothing queued: the status messages instead
     case kStatusMessages: {
         const quint8 type = quint8(data[0]);
         if (type > kStatusError)
-            return nack(kDataOutOfRange);
+            return refuse(kDataOutOfRange);
         return Reply{kGet, kStatusMessages, kAck, statusMessages(type)};
     }
     case kSupportedParameters: return ack(supportedParameters());
     case kParameterDescription: {
-        const QByteArray d = parameterDescription(be16At(data, 0));
-        return d.isEmpty() ? nack(kDataOutOfRange) : ack(d);
+        const QByteArray d = parameterDescription(wire::be16(data, 0));
+        return d.isEmpty() ? refuse(kDataOutOfRange) : ack(d);
     }
     case kDeviceInfo: return ack(deviceInfo());
     case kDeviceModelDescription: return text(m_s.modelDescription);
@@ -201,7 +203,7 @@ Fixture::Reply Fixture::get(quint16 pid, const QByteArray& data) {
     case kDmxPersonalityDescription: {
         const int n = quint8(data[0]);
         if (n < 1 || n > m_s.personalities.size())
-            return nack(kDataOutOfRange);
+            return refuse(kDataOutOfRange);
         QByteArray d;
         put8(d, quint8(n));
         put16(d, quint16(m_s.personalities[n - 1].footprint));
@@ -220,55 +222,39 @@ Fixture::Reply Fixture::get(quint16 pid, const QByteArray& data) {
 
 Fixture::Reply Fixture::set(quint16 pid, const QByteArray& data) {
     const auto ack = [pid] { return Reply{kSet, pid, kAck, {}}; };
-    const auto nack = [pid](quint16 reason) {
-        QByteArray d;
-        put16(d, reason);
-        return Reply{kSet, pid, kNackReason, d};
-    };
+    const auto refuse = [pid](quint16 reason) { return nack(kSet, pid, reason); };
     switch (pid) {
     case kDeviceLabel:
         if (data.size() > kTextMax)
-            return nack(kFormatError);
+            return refuse(kFormatError);
         m_s.deviceLabel = data;
         return ack();
     case kDmxPersonality: {
         if (data.size() != 1)
-            return nack(kFormatError);
+            return refuse(kFormatError);
         const int n = quint8(data[0]);
         if (n < 1 || n > m_s.personalities.size())
-            return nack(kDataOutOfRange);
+            return refuse(kDataOutOfRange);
         m_s.personality = n;
         return ack();
     }
     case kDmxStartAddress: {
         if (data.size() != 2)
-            return nack(kFormatError);
-        const int address = be16At(data, 0);
+            return refuse(kFormatError);
+        const int address = wire::be16(data, 0);
         if (address < 1 || address > 512)
-            return nack(kDataOutOfRange);
+            return refuse(kDataOutOfRange);
         m_s.startAddress = address;
         return ack();
     }
     case kIdentifyDevice:
         if (data.size() != 1)
-            return nack(kFormatError);
+            return refuse(kFormatError);
         if (quint8(data[0]) > 1)
-            return nack(kDataOutOfRange);
+            return refuse(kDataOutOfRange);
         m_identify = data[0] != 0;
         return ack();
-    case kQueuedMessage:
-    case kStatusMessages:
-    case kSupportedParameters:
-    case kParameterDescription:
-    case kDeviceInfo:
-    case kDeviceModelDescription:
-    case kManufacturerLabel:
-    case kSoftwareVersionLabel:
-    case kDmxPersonalityDescription: return nack(kUnsupportedCommandClass);
-    default:
-        if (pid >= kFirstManufacturerPid && pid < kFirstManufacturerPid + m_s.manufacturerParameters)
-            return nack(kUnsupportedCommandClass);
-        return nack(kUnknownPid);
+    default: return refuse(getRequestLength(pid) ? kUnsupportedCommandClass : kUnknownPid);
     }
 }
 

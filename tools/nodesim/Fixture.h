@@ -95,6 +95,9 @@ private:
         QByteArray rest;
     };
 
+    static Reply nack(quint8 commandClass, quint16 pid, quint16 reason);
+    // Parameter data length a GET of `pid` takes; nothing: an unknown parameter.
+    std::optional<int> getRequestLength(quint16 pid) const;
     Reply respond(const rdm::Message& q, qint64 nowMs);
     Reply evaluate(quint8 commandClass, quint16 pid, const QByteArray& data);
     Reply get(quint16 pid, const QByteArray& data);

@@ -2,10 +2,14 @@
 
 #include <QJsonArray>
 
+#include "Wire.h"
+
 #include <algorithm>
 #include <random>
 
 namespace zeph::nodesim {
+
+using wire::hexCode;
 
 namespace {
 
@@ -70,10 +74,6 @@ quint32 code(Reader& r, const char* key, quint32 fallback, quint32 max) {
         return fallback;
     }
     return quint32(n);
-}
-
-QString codeText(quint32 v, int digits) {
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(v, digits, 16, QLatin1Char('0')).toUpper();
 }
 
 QByteArray label(Reader& r, const char* key, const QByteArray& fallback) {
@@ -186,15 +186,15 @@ QJsonObject fixtureToJson(const FixtureSpec& f) {
         {"startAddress", f.startAddress},
         {"personalities", personalities},
         {"personality", f.personality},
-        {"modelId", codeText(f.modelId, 4)},
-        {"category", codeText(f.category, 4)},
-        {"softwareVersionId", codeText(f.softwareVersionId, 8)},
+        {"modelId", hexCode(f.modelId, 4)},
+        {"category", hexCode(f.category, 4)},
+        {"softwareVersionId", hexCode(f.softwareVersionId, 8)},
     };
     if (f.manufacturerParameters)
         o.insert(QStringLiteral("manufacturerParameters"), f.manufacturerParameters);
     QJsonArray status;
     for (const StatusMessage& s : f.statusMessages)
-        status.append(QJsonObject{{"type", s.type}, {"id", codeText(s.id, 4)}, {"data1", s.data1}, {"data2", s.data2}});
+        status.append(QJsonObject{{"type", s.type}, {"id", hexCode(s.id, 4)}, {"data1", s.data1}, {"data2", s.data2}});
     if (!status.isEmpty())
         o.insert(QStringLiteral("statusMessages"), status);
     return o;

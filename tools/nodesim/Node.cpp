@@ -71,8 +71,6 @@ QString endpoint(const QHostAddress& a, quint16 port) {
     return QStringLiteral("%1:%2").arg(a.toString()).arg(port);
 }
 
-QString hex2(int v) { return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
-
 }  // namespace
 
 Node::Node(int index, NodeSpec spec) : m_index(index), m_spec(std::move(spec)) {
@@ -403,7 +401,7 @@ std::vector<Outgoing> Node::onVendor(Generation g, const Datagram& d, const Node
         const bool isWrite =
             command != kCmdNetwork && !(g == Generation::Legacy && command == kCmdWriteSelf);
         const QString what =
-            QStringLiteral("%1 %2 %3").arg(QLatin1String(isWrite ? "write" : "network"), gen, hex2(command));
+            QStringLiteral("%1 %2 %3").arg(QLatin1String(isWrite ? "write" : "network"), gen, hexCode(command, 2));
         const bool lengthOk = fullSize || (g == Generation::Legacy && size == rec::kLegacyOnePortSize);
         if (!lengthOk)
             return done(what, QStringLiteral("ignored: length %1").arg(size));

@@ -49,13 +49,11 @@ bool versionOk(const Datagram& d, int minSize) {
     return d.data.size() >= minSize && u8(d.data, kVersionLoAt) >= kProtocolVersion;
 }
 
-QString hex4(int v) { return QStringLiteral("0x") + QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
-
 QString commandName(quint8 cc) {
     switch (cc) {
     case rdm::kGet: return QStringLiteral("GET");
     case rdm::kSet: return QStringLiteral("SET");
-    default: return QStringLiteral("class ") + hex4(cc);
+    default: return QStringLiteral("class ") + hexCode(cc, 2);
     }
 }
 
@@ -64,7 +62,7 @@ QString responseName(const rdm::Message& m) {
     case rdm::kAck: return QStringLiteral("ACK");
     case rdm::kAckTimer: return QStringLiteral("ACK_TIMER");
     case rdm::kAckOverflow: return QStringLiteral("ACK_OVERFLOW");
-    default: return QStringLiteral("NACK ") + hex4(m.data.size() >= 2 ? be16(m.data, 0) : 0);
+    default: return QStringLiteral("NACK ") + hexCode(m.data.size() >= 2 ? be16(m.data, 0) : 0, 4);
     }
 }
 
@@ -196,7 +194,7 @@ GatewayOutcome RdmGateway::onRdm(const Datagram& d, const std::vector<GatewayPor
         return {{}, QStringLiteral("rdm"), QStringLiteral("ignored: malformed")};
     GatewayOutcome o{{},
                      QStringLiteral("rdm %1 %2 %3")
-                         .arg(commandName(request->commandClass), hex4(request->pid), request->destination.text()),
+                         .arg(commandName(request->commandClass), hexCode(request->pid, 4), request->destination.text()),
                      QStringLiteral("no such fixture")};
     for (const GatewayPort* gp : matching) {
         for (Fixture& f : m_ports[gp->index].fixtures) {

@@ -84,6 +84,10 @@ std::optional<quint16> opCodeOf(const QByteArray& d) {
 
 QString hex(const QByteArray& d) { return QString::fromLatin1(d.toHex().toUpper()); }
 
+QString hexCode(quint32 v, int digits) {
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(v, digits, 16, QLatin1Char('0')).toUpper();
+}
+
 std::optional<QByteArray> fromHex(const QString& text) {
     QString digits = text;
     digits.remove(QLatin1Char(' '));

@@ -73,6 +73,8 @@ void stampHeader(QByteArray& d, quint16 opCode);
 std::optional<quint16> opCodeOf(const QByteArray& d);
 
 QString hex(const QByteArray& d);
+// "0x" and `digits` upper-case hex digits, as "0x00E0".
+QString hexCode(quint32 v, int digits);
 // Hex digits, spaces and colons between them allowed; nothing for any other
 // character or an odd digit left over.
 std::optional<QByteArray> fromHex(const QString& text);
