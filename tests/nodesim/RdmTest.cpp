@@ -9,7 +9,7 @@
 
 #include <set>
 
-#include "RigClient.h"
+#include "RigFixture.h"
 
 using namespace nodesim_test;
 
@@ -171,17 +171,8 @@ std::vector<TodPacket> todIn(const std::vector<Received>& got) {
     return out;
 }
 
-class RdmRig : public ::testing::Test {
+class RdmRig : public RigFixture {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("NODESIM_CONTROL"))
-            GTEST_SKIP() << "runs on the private network: scripts/privnet -- nodesim_tests";
-        ASSERT_TRUE(rig.ready()) << rig.problem().toStdString();
-        ASSERT_TRUE(control(QStringLiteral("reset")));
-    }
-
-    bool control(const QString& line) { return rig.control(line)[QStringLiteral("ok")].toBool(); }
-
     // One request to the node at `ip`; its answers.
     std::vector<Answer> ask(const QString& ip, quint8 universe, const QByteArray& message, size_t expect = 1) {
         return answersIn(rig.exchange(artRdm(universe, message), ip, expect));
@@ -196,8 +187,6 @@ protected:
                     return f.toObject();
         return {};
     }
-
-    RigClient rig;
 };
 
 using RdmDefaultRig = RdmRig;

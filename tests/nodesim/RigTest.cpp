@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "RigClient.h"
+#include "RigFixture.h"
 
 using namespace nodesim_test;
 
@@ -42,17 +42,8 @@ std::vector<Received> pollRepliesIn(const std::vector<Received>& got) {
     return out;
 }
 
-class RigTest : public ::testing::Test {
+class RigTest : public RigFixture {
 protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("NODESIM_CONTROL"))
-            GTEST_SKIP() << "runs on the private network: scripts/privnet -- nodesim_tests";
-        ASSERT_TRUE(rig.ready()) << rig.problem().toStdString();
-        ASSERT_TRUE(rig.control(QStringLiteral("reset"))[QStringLiteral("ok")].toBool());
-    }
-
-    bool control(const QString& line) { return rig.control(line)[QStringLiteral("ok")].toBool(); }
-
     QByteArray macOf(const QString& selector) {
         return pkt::mac(rig.node(selector)[QStringLiteral("mac")].toString());
     }
@@ -85,8 +76,6 @@ protected:
             out.insert({r.from, quint8(r.data[pkt::kReplyBindIndexAt])});
         return out;
     }
-
-    RigClient rig;
 };
 
 class DefaultRig : public RigTest {

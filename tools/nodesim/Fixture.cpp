@@ -320,11 +320,14 @@ QByteArray Fixture::parameterDescription(quint16 pid) const {
     return d;
 }
 
+QJsonArray personalitiesToJson(const QList<Personality>& personalities) {
+    QJsonArray out;
+    for (const Personality& p : personalities)
+        out.append(QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
+    return out;
+}
+
 QJsonObject Fixture::dump() const {
-    QJsonArray personalities;
-    for (const Personality& p : m_s.personalities)
-        personalities.append(
-            QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
     return QJsonObject{
         {"uid", m_s.uid.text()},
         {"manufacturerLabel", QString::fromUtf8(m_s.manufacturerLabel)},
@@ -333,7 +336,7 @@ QJsonObject Fixture::dump() const {
         {"softwareVersionLabel", QString::fromUtf8(m_s.softwareVersionLabel)},
         {"startAddress", m_s.startAddress},
         {"personality", m_s.personality},
-        {"personalities", personalities},
+        {"personalities", personalitiesToJson(m_s.personalities)},
         {"footprint", m_s.footprint()},
         {"modelId", m_s.modelId},
         {"category", m_s.category},

@@ -3,6 +3,7 @@
 // answers and its faults (late answers, lost answers).
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -49,6 +50,9 @@ struct FixtureSpec {
     static constexpr int kMaxStatusMessages = 100;
     int footprint() const;
 };
+
+// [{"footprint": N, "description": TEXT}, ...], as in rig files and dumps.
+QJsonArray personalitiesToJson(const QList<Personality>& personalities);
 
 // The fixtures of a node's ports 1 to 4, as the rig file gives them.
 using PortFixtures = std::array<QList<FixtureSpec>, 4>;

@@ -174,9 +174,6 @@ std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& 
 }
 
 QJsonObject fixtureToJson(const FixtureSpec& f) {
-    QJsonArray personalities;
-    for (const Personality& p : f.personalities)
-        personalities.append(QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
     QJsonObject o{
         {"uid", f.uid.text()},
         {"manufacturerLabel", QString::fromUtf8(f.manufacturerLabel)},
@@ -184,7 +181,7 @@ QJsonObject fixtureToJson(const FixtureSpec& f) {
         {"deviceLabel", QString::fromUtf8(f.deviceLabel)},
         {"softwareVersionLabel", QString::fromUtf8(f.softwareVersionLabel)},
         {"startAddress", f.startAddress},
-        {"personalities", personalities},
+        {"personalities", personalitiesToJson(f.personalities)},
         {"personality", f.personality},
         {"modelId", hexCode(f.modelId, 4)},
         {"category", hexCode(f.category, 4)},
