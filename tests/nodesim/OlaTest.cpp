@@ -130,8 +130,10 @@ TEST_F(Ola, ListsTheFixturesAndReadsTheirDeviceInfo) {
             };
             EXPECT_EQ(number("Protocol Major"), 1) << info.out.toStdString();
             EXPECT_EQ(number("Protocol Minor"), 0);
-            EXPECT_EQ(number("Device Model"), f[QStringLiteral("modelId")].toInt());
-            EXPECT_EQ(number("Software Version"), f[QStringLiteral("softwareVersionId")].toInteger());
+            // The dump has the codes as the rig file does: "0x" and hex digits.
+            const auto code = [&](const char* key) { return f[QLatin1String(key)].toString().mid(2).toLongLong(nullptr, 16); };
+            EXPECT_EQ(number("Device Model"), code("modelId"));
+            EXPECT_EQ(number("Software Version"), code("softwareVersionId"));
             EXPECT_EQ(number("DMX Footprint"), f[QStringLiteral("footprint")].toInt());
             EXPECT_EQ(number("Current Personality"), f[QStringLiteral("personality")].toInt());
             EXPECT_EQ(number("Personality Count"), f[QStringLiteral("personalities")].toArray().size());

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include "JsonReader.h"
 #include "Wire.h"
 
 #include <algorithm>
@@ -320,32 +321,41 @@ QByteArray Fixture::parameterDescription(quint16 pid) const {
     return d;
 }
 
-QJsonArray personalitiesToJson(const QList<Personality>& personalities) {
-    QJsonArray out;
-    for (const Personality& p : personalities)
-        out.append(QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
-    return out;
+QJsonObject fixtureToJson(const FixtureSpec& f) {
+    QJsonArray personalities;
+    for (const Personality& p : f.personalities)
+        personalities.append(QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
+    QJsonObject o{
+        {"uid", f.uid.text()},
+        {"manufacturerLabel", QString::fromUtf8(f.manufacturerLabel)},
+        {"modelDescription", QString::fromUtf8(f.modelDescription)},
+        {"deviceLabel", QString::fromUtf8(f.deviceLabel)},
+        {"softwareVersionLabel", QString::fromUtf8(f.softwareVersionLabel)},
+        {"startAddress", f.startAddress},
+        {"personalities", personalities},
+        {"personality", f.personality},
+        {"modelId", wire::hexCode(f.modelId, 4)},
+        {"category", wire::hexCode(f.category, 4)},
+        {"softwareVersionId", wire::hexCode(f.softwareVersionId, 8)},
+    };
+    if (f.manufacturerParameters)
+        o.insert(QStringLiteral("manufacturerParameters"), f.manufacturerParameters);
+    QJsonArray status;
+    for (const StatusMessage& s : f.statusMessages)
+        status.append(QJsonObject{{"type", s.type}, {"id", wire::hexCode(s.id, 4)}, {"data1", s.data1}, {"data2", s.data2}});
+    if (!status.isEmpty())
+        o.insert(QStringLiteral("statusMessages"), status);
+    return o;
 }
 
 QJsonObject Fixture::dump() const {
-    return QJsonObject{
-        {"uid", m_s.uid.text()},
-        {"manufacturerLabel", QString::fromUtf8(m_s.manufacturerLabel)},
-        {"modelDescription", QString::fromUtf8(m_s.modelDescription)},
-        {"deviceLabel", QString::fromUtf8(m_s.deviceLabel)},
-        {"softwareVersionLabel", QString::fromUtf8(m_s.softwareVersionLabel)},
-        {"startAddress", m_s.startAddress},
-        {"personality", m_s.personality},
-        {"personalities", personalitiesToJson(m_s.personalities)},
-        {"footprint", m_s.footprint()},
-        {"modelId", m_s.modelId},
-        {"category", m_s.category},
-        {"softwareVersionId", qint64(m_s.softwareVersionId)},
-        {"identify", m_identify},
-        {"late", m_lateMs},
-        {"loss", m_loss},
-        {"answerQueued", m_queued.has_value()},
-    };
+    QJsonObject o = fixtureToJson(m_s);
+    mergeJson(o, QJsonObject{{"footprint", m_s.footprint()},
+                             {"identify", m_identify},
+                             {"late", m_lateMs},
+                             {"loss", m_loss},
+                             {"answerQueued", m_queued.has_value()}});
+    return o;
 }
 
 }  // namespace zeph::nodesim

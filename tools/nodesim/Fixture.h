@@ -3,7 +3,6 @@
 // answers and its faults (late answers, lost answers).
 
 #include <QByteArray>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -51,8 +50,8 @@ struct FixtureSpec {
     int footprint() const;
 };
 
-// [{"footprint": N, "description": TEXT}, ...], as in rig files and dumps.
-QJsonArray personalitiesToJson(const QList<Personality>& personalities);
+// A fixture entry of a rig file (FixtureConfig.h reads them).
+QJsonObject fixtureToJson(const FixtureSpec& f);
 
 // The fixtures of a node's ports 1 to 4, as the rig file gives them.
 using PortFixtures = std::array<QList<FixtureSpec>, 4>;

@@ -173,30 +173,6 @@ std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& 
     return f;
 }
 
-QJsonObject fixtureToJson(const FixtureSpec& f) {
-    QJsonObject o{
-        {"uid", f.uid.text()},
-        {"manufacturerLabel", QString::fromUtf8(f.manufacturerLabel)},
-        {"modelDescription", QString::fromUtf8(f.modelDescription)},
-        {"deviceLabel", QString::fromUtf8(f.deviceLabel)},
-        {"softwareVersionLabel", QString::fromUtf8(f.softwareVersionLabel)},
-        {"startAddress", f.startAddress},
-        {"personalities", personalitiesToJson(f.personalities)},
-        {"personality", f.personality},
-        {"modelId", hexCode(f.modelId, 4)},
-        {"category", hexCode(f.category, 4)},
-        {"softwareVersionId", hexCode(f.softwareVersionId, 8)},
-    };
-    if (f.manufacturerParameters)
-        o.insert(QStringLiteral("manufacturerParameters"), f.manufacturerParameters);
-    QJsonArray status;
-    for (const StatusMessage& s : f.statusMessages)
-        status.append(QJsonObject{{"type", s.type}, {"id", hexCode(s.id, 4)}, {"data1", s.data1}, {"data2", s.data2}});
-    if (!status.isEmpty())
-        o.insert(QStringLiteral("statusMessages"), status);
-    return o;
-}
-
 void readFixtures(Reader& r, NodeSpec& spec, int serial) {
     const QJsonValue v = r.take("fixtures");
     if (v.isUndefined())

@@ -89,4 +89,9 @@ QString Reader::finish() {
     return m_error;
 }
 
+void mergeJson(QJsonObject& to, const QJsonObject& from) {
+    for (auto it = from.begin(); it != from.end(); ++it)
+        to.insert(it.key(), it.value());
+}
+
 }  // namespace zeph::nodesim

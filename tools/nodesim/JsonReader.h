@@ -37,4 +37,7 @@ private:
     QString m_error;
 };
 
+// Copies every entry of `from` into `to`.
+void mergeJson(QJsonObject& to, const QJsonObject& from);
+
 }  // namespace zeph::nodesim

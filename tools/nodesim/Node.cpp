@@ -1,5 +1,6 @@
 #include "Node.h"
 
+#include "JsonReader.h"
 #include "Wire.h"
 
 namespace zeph::nodesim {
@@ -503,11 +504,6 @@ QJsonObject faultsToJson(const Faults& f) {
                        {"duplicates", f.duplicates},
                        {"garbage", f.garbage},
                        {"discoveryTime", f.discoveryMs}};
-}
-
-void mergeJson(QJsonObject& to, const QJsonObject& from) {
-    for (auto it = from.begin(); it != from.end(); ++it)
-        to.insert(it.key(), it.value());
 }
 
 QJsonObject Node::dump(const NodeEnv& env) const {

@@ -73,8 +73,6 @@ struct NodeEnv {
 // duplicates, garbage, discoveryTime.
 QJsonObject identityToJson(const NodeSpec& spec);
 QJsonObject faultsToJson(const Faults& faults);
-// Copies every entry of `from` into `to`.
-void mergeJson(QJsonObject& to, const QJsonObject& from);
 
 class Node {
 public:
