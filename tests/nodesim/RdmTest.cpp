@@ -16,14 +16,24 @@ using namespace nodesim_test;
 namespace {
 
 const QString kBroadcast = QStringLiteral("10.77.255.255");
-// The default rig (tools/nodesim/rigs/default.json).
-const QString kLegacyZeph = QStringLiteral("10.77.0.10");  // universes 0-3: port 1 three fixtures, port 2 two
-const QString kZephPro = QStringLiteral("10.77.0.11");     // universes 4-7: port 1 the clash, port 3 a hazer
-const QString kKappa = QStringLiteral("10.77.0.12");       // universes 8, 9: port 2 two dimmers
-const QByteArray kPar1 = QByteArray::fromHex("7FF100000101");   // LW Par 7, 8 slots at 1, 3 personalities
+// The default rig (tools/nodesim/rigs/default.json). The legacy zEPH4 has
+// universes 0-3, three fixtures on port 1 and two on port 2; the zEPH4 PRO
+// universes 4-7, the clash on port 1 and a hazer on port 3; the kappaBUS2
+// universes 8 and 9, two dimmers on port 2.
+const QString kLegacyZeph = QStringLiteral("10.77.0.10");
+const QString kZephPro = QStringLiteral("10.77.0.11");
+const QString kKappa = QStringLiteral("10.77.0.12");
+const QByteArray kPar1 = QByteArray::fromHex("7FF100000101");   // 8 slots at 1, 3 personalities
 const QByteArray kPar2 = QByteArray::fromHex("7FF100000102");   // at 9
 const QByteArray kSpot = QByteArray::fromHex("7FF200000201");   // 130 parameters of its own
 const QByteArray kHazer = QByteArray::fromHex("7FF400000401");  // universe 6, a warning
+const QByteArray kDimmer1 = QByteArray::fromHex("7FF300000301");
+const QByteArray kDimmer2 = QByteArray::fromHex("7FF300000302");
+const QByteArray kWash1 = QByteArray::fromHex("7FF100000111");
+const QByteArray kWash2 = QByteArray::fromHex("7FF100000112");
+const QByteArray kSpotFoh = QByteArray::fromHex("7FF200000211");
+const QByteArray kAisle1 = QByteArray::fromHex("7FF300000311");
+const QByteArray kAisle2 = QByteArray::fromHex("7FF300000312");
 const QByteArray kController = QByteArray::fromHex("7FF000000001");
 const QByteArray kAllDevices = QByteArray::fromHex("FFFFFFFFFFFF");
 
@@ -61,8 +71,8 @@ QByteArray checksummed(QByteArray message) {
 }
 
 // A request as ArtRdm carries it: without the start code.
-QByteArray request(const QByteArray& to, quint8 cc, quint16 pid, const QByteArray& data = {}, quint8 tn = 1,
-                   quint16 subDevice = 0) {
+QByteArray request(const QByteArray& to, quint8 cc, quint16 pid, const QByteArray& data = {},
+                   quint8 tn = 1, quint16 subDevice = 0) {
     QByteArray m;
     m += char(0x01);                    // sub-start code
     m += char(24 + data.size());        // message length, start code included
@@ -112,7 +122,9 @@ struct Answer {
     QString from;
 };
 
-quint16 be16At(const QByteArray& d, int at) { return quint16(quint8(d[at]) << 8 | quint8(d[at + 1])); }
+quint16 be16At(const QByteArray& d, int at) {
+    return quint16(quint8(d[at]) << 8 | quint8(d[at + 1]));
+}
 
 // The ArtRdm answers among `got`, each checked for its framing and checksum.
 std::vector<Answer> answersIn(const std::vector<Received>& got) {
@@ -134,8 +146,9 @@ std::vector<Answer> answersIn(const std::vector<Received>& got) {
         if (m.size() != length + 1)
             continue;
         EXPECT_EQ(checksummed(m.left(length - 1)), m) << "checksum";
-        out.push_back(Answer{quint8(d[21]), quint8(d[23]), m.mid(2, 6), m.mid(8, 6), quint8(m[14]), quint8(m[15]),
-                             quint8(m[19]), be16At(m, 20), m.mid(23, quint8(m[22])), r.from});
+        out.push_back(Answer{quint8(d[21]), quint8(d[23]), m.mid(2, 6), m.mid(8, 6), quint8(m[14]),
+                             quint8(m[15]), quint8(m[19]), be16At(m, 20), m.mid(23, quint8(m[22])),
+                             r.from});
     }
     return out;
 }
@@ -162,7 +175,7 @@ std::vector<TodPacket> todIn(const std::vector<Received>& got) {
             continue;
         const int count = quint8(d[27]);
         EXPECT_EQ(d.size(), 28 + 6 * count) << "UidCount UIDs, nothing after";
-        TodPacket t{r.from,        quint8(d[13]),       quint8(d[20]), quint8(d[21]) << 8 | quint8(d[23]),
+        TodPacket t{r.from, quint8(d[13]), quint8(d[20]), quint8(d[21]) << 8 | quint8(d[23]),
                     quint8(d[22]), be16At(d, 24), quint8(d[26]), {}};
         for (int i = 0; i < count && 28 + 6 * i + 6 <= d.size(); ++i)
             t.uids.push_back(d.mid(28 + 6 * i, 6));
@@ -174,7 +187,8 @@ std::vector<TodPacket> todIn(const std::vector<Received>& got) {
 class RdmRig : public RigFixture {
 protected:
     // One request to the node at `ip`; its answers.
-    std::vector<Answer> ask(const QString& ip, quint8 universe, const QByteArray& message, size_t expect = 1) {
+    std::vector<Answer> ask(const QString& ip, quint8 universe, const QByteArray& message,
+                            size_t expect = 1) {
         return answersIn(rig.exchange(artRdm(universe, message), ip, expect));
     }
 
@@ -248,23 +262,27 @@ TEST_F(RdmDefaultRig, GetAndSetAreAnsweredAndNackedByName) {
         {"address 513", request(kPar1, kSet, kStartAddress, be16(513)), kNack, be16(0x0006)},
         {"address 0", request(kPar1, kSet, kStartAddress, be16(0)), kNack, be16(0x0006)},
         {"address in one byte", request(kPar1, kSet, kStartAddress, "\x05"), kNack, be16(0x0001)},
-        {"label too long", request(kPar1, kSet, kDeviceLabel, QByteArray(33, 'x')), kNack, be16(0x0001)},
+        {"label too long", request(kPar1, kSet, kDeviceLabel, QByteArray(33, 'x')), kNack,
+         be16(0x0001)},
         {"new label", request(kPar1, kSet, kDeviceLabel, "Truss 3"), kAck, ""},
         {"personality 3", request(kPar1, kSet, kPersonality, "\x03"), kAck, ""},
-        {"personality read back", request(kPar1, kGet, kPersonality), kAck, QByteArray::fromHex("0303")},
+        {"personality read back", request(kPar1, kGet, kPersonality), kAck,
+         QByteArray::fromHex("0303")},
         {"personality 4", request(kPar1, kSet, kPersonality, "\x04"), kNack, be16(0x0006)},
         {"description", request(kPar1, kGet, kPersonalityDescription, "\x02"), kAck,
          QByteArray::fromHex("020004") + "4 channel RGBW"},
-        {"description 0", request(kPar1, kGet, kPersonalityDescription, QByteArray(1, '\0')), kNack, be16(0x0006)},
+        {"description 0", request(kPar1, kGet, kPersonalityDescription, QByteArray(1, '\0')), kNack,
+         be16(0x0006)},
         {"identify on", request(kPar1, kSet, kIdentify, "\x01"), kAck, ""},
         {"identify 2", request(kPar1, kSet, kIdentify, "\x02"), kNack, be16(0x0006)},
         {"unknown parameter", request(kPar1, kGet, 0x0401), kNack, be16(0x0000)},
         {"unknown in SET", request(kPar1, kSet, 0x0401, "\x01"), kNack, be16(0x0000)},
         {"SET of a GET-only", request(kPar1, kSet, kDeviceInfo), kNack, be16(0x0005)},
-        {"GET with data", request(kPar1, kGet, kDeviceInfo, QByteArray(1, '\0')), kNack, be16(0x0001)},
+        {"GET with data", request(kPar1, kGet, kDeviceInfo, QByteArray(1, '\0')), kNack,
+         be16(0x0001)},
         {"sub-device 1", request(kPar1, kGet, kDeviceInfo, {}, 1, 1), kNack, be16(0x0009)},
         {"status: a warning", request(kHazer, kGet, kStatusMessages, "\x02"), kAck,
-         QByteArray::fromHex("0000" "03" "0023" "0001" "0005")},
+         QByteArray::fromHex("000003002300010005")},  // root, warning, 0x0023, 1, 5
         {"status: errors only", request(kHazer, kGet, kStatusMessages, "\x04"), kAck, ""},
         {"status type 5", request(kHazer, kGet, kStatusMessages, "\x05"), kNack, be16(0x0006)},
     };
@@ -288,7 +306,8 @@ TEST_F(RdmDefaultRig, GetAndSetAreAnsweredAndNackedByName) {
     EXPECT_EQ(held[QStringLiteral("personality")].toInt(), 3);
     EXPECT_EQ(held[QStringLiteral("footprint")].toInt(), 1);
     EXPECT_TRUE(held[QStringLiteral("identify")].toBool());
-    EXPECT_EQ(fixture(kLegacyZeph, kPar2)[QStringLiteral("startAddress")].toInt(), 9) << "its neighbour unchanged";
+    EXPECT_EQ(fixture(kLegacyZeph, kPar2)[QStringLiteral("startAddress")].toInt(), 9)
+        << "its neighbour unchanged";
 }
 
 TEST_F(RdmDefaultRig, RequestsThatNoFixtureAnswers) {
@@ -315,9 +334,11 @@ TEST_F(RdmDefaultRig, RequestsThatNoFixtureAnswers) {
         {"not ArProcess", kLegacyZeph, notProcess},
         {"another universe", kLegacyZeph, artRdm(1, request(kPar1, kGet, kDeviceInfo))},
         {"another node", kZephPro, artRdm(0, request(kPar1, kGet, kDeviceInfo))},
-        {"no such fixture", kLegacyZeph, artRdm(0, request(QByteArray::fromHex("7FF100000999"), kGet, kDeviceInfo))},
+        {"no such fixture", kLegacyZeph,
+         artRdm(0, request(QByteArray::fromHex("7FF100000999"), kGet, kDeviceInfo))},
         {"input port", kLegacyZeph, artRdm(3, request(kPar1, kGet, kDeviceInfo))},
-        {"pixel controller", QStringLiteral("10.77.0.14"), artRdm(0x40, request(kPar1, kGet, kDeviceInfo))},
+        {"pixel controller", QStringLiteral("10.77.0.14"),
+         artRdm(0x40, request(kPar1, kGet, kDeviceInfo))},
         {"discovery class", kLegacyZeph, artRdm(0, request(kPar1, 0x10, 0x0002))},
         {"broadcast GET", kLegacyZeph, artRdm(0, request(kAllDevices, kGet, kDeviceInfo))},
     };
@@ -329,7 +350,7 @@ TEST_F(RdmDefaultRig, RequestsThatNoFixtureAnswers) {
     EXPECT_TRUE(ask(kLegacyZeph, 0, request(kAllDevices, kSet, kIdentify, "\x01"), 0).empty());
     for (const QByteArray& uid : {kPar1, kPar2, kSpot})
         EXPECT_TRUE(fixture(kLegacyZeph, uid)[QStringLiteral("identify")].toBool());
-    EXPECT_FALSE(fixture(kKappa, QByteArray::fromHex("7FF300000311"))[QStringLiteral("identify")].toBool());
+    EXPECT_FALSE(fixture(kKappa, kAisle1)[QStringLiteral("identify")].toBool());
 }
 
 TEST_F(RdmDefaultRig, LongAnswerComesInOverflowParts) {
@@ -350,7 +371,8 @@ TEST_F(RdmDefaultRig, LongAnswerComesInOverflowParts) {
         want += be16(quint16(pid));
     EXPECT_EQ(gathered.toHex(), want.toHex());
     // Another request in between starts over.
-    ASSERT_EQ(ask(kLegacyZeph, 0, request(kSpot, kGet, kSupportedParameters))[0].type, kAckOverflow);
+    ASSERT_EQ(ask(kLegacyZeph, 0, request(kSpot, kGet, kSupportedParameters))[0].type,
+              kAckOverflow);
     ASSERT_EQ(ask(kLegacyZeph, 0, request(kSpot, kGet, kDeviceLabel))[0].type, kAck);
     const auto again = ask(kLegacyZeph, 0, request(kSpot, kGet, kSupportedParameters));
     ASSERT_EQ(again.size(), 1u);
@@ -393,24 +415,27 @@ TEST_F(RdmDefaultRig, LateFixtureAnswersAckTimerThenOnTheRetry) {
 TEST_F(RdmDefaultRig, LostAnswersAndFixtureCommands) {
     ASSERT_TRUE(control(QStringLiteral("fixture set 7FF1:00000102 loss 1")));
     EXPECT_TRUE(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo), 0).empty());
-    EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar1, kGet, kDeviceInfo)).size(), 1u) << "its neighbour answers";
+    EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar1, kGet, kDeviceInfo)).size(), 1u)
+        << "its neighbour answers";
     ASSERT_TRUE(control(QStringLiteral("fixture set 7FF1:00000102 loss 0")));
     EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo)).size(), 1u);
 
-    for (const char* refused : {"fixture set 7FF1:00000102 loss 2", "fixture set 7FF1:00000102 late -1",
-                                "fixture set 7FF1:00000102 colour 1", "fixture set 7FF1:0000010 late 1",
-                                "fixture set 7FF1:00000999 late 1", "fixture remove 7FF1:00000999",
-                                "fixture add 10.77.0.14 1", "fixture add 10.77.0.10 5", "fixture add * 1",
-                                "fixture add 10.77.0.10 1 {\"uid\": \"7FF1:00000101\"}",
-                                "fixture add 10.77.0.10 1 {\"uid\": \"7FF1:00000777\", \"colour\": 1}",
-                                "fixture add 10.77.0.10 1 {oops", "fixture frobnicate"})
+    for (const char* refused :
+         {"fixture set 7FF1:00000102 loss 2", "fixture set 7FF1:00000102 late -1",
+          "fixture set 7FF1:00000102 colour 1", "fixture set 7FF1:0000010 late 1",
+          "fixture set 7FF1:00000999 late 1", "fixture remove 7FF1:00000999",
+          "fixture add 10.77.0.14 1", "fixture add 10.77.0.10 5", "fixture add * 1",
+          "fixture add 10.77.0.10 1 {\"uid\": \"7FF1:00000101\"}",
+          "fixture add 10.77.0.10 1 {\"uid\": \"7FF1:00000777\", \"colour\": 1}",
+          "fixture add 10.77.0.10 1 {oops", "fixture frobnicate"})
         EXPECT_FALSE(control(QLatin1String(refused))) << refused;
 }
 
 TEST_F(RdmDefaultRig, TableOfDevicesPerPort) {
     // Port-addresses 0-3 are the legacy zEPH4's (port 4 an input), 4-7 the
     // zEPH4 PRO's, 8 and 9 the kappaBUS2's; 0x30 a pixel controller's.
-    const auto tods = todIn(rig.exchange(todRequest(QByteArray::fromHex("0001020304050607080930")), kBroadcast, 9));
+    const auto tods = todIn(
+        rig.exchange(todRequest(QByteArray::fromHex("0001020304050607080930")), kBroadcast, 9));
     std::map<std::pair<QString, int>, TodPacket> byPort;
     for (const TodPacket& t : tods)
         byPort.emplace(std::pair{t.from, t.port}, t);
@@ -423,15 +448,14 @@ TEST_F(RdmDefaultRig, TableOfDevicesPerPort) {
         std::vector<QByteArray> uids;
     } want[] = {
         {kLegacyZeph, 1, 0, 0, {kPar1, kPar2, kSpot}},
-        {kLegacyZeph, 2, 0, 1, {QByteArray::fromHex("7FF300000301"), QByteArray::fromHex("7FF300000302")}},
+        {kLegacyZeph, 2, 0, 1, {kDimmer1, kDimmer2}},
         {kLegacyZeph, 3, 0, 2, {}},
-        {kZephPro, 1, 1, 4, {QByteArray::fromHex("7FF100000111"), QByteArray::fromHex("7FF100000112"),
-                             QByteArray::fromHex("7FF200000211")}},
+        {kZephPro, 1, 1, 4, {kWash1, kWash2, kSpotFoh}},
         {kZephPro, 2, 1, 5, {}},
         {kZephPro, 3, 1, 6, {kHazer}},
         {kZephPro, 4, 1, 7, {}},
         {kKappa, 1, 1, 8, {}},
-        {kKappa, 2, 1, 9, {QByteArray::fromHex("7FF300000311"), QByteArray::fromHex("7FF300000312")}},
+        {kKappa, 2, 1, 9, {kAisle1, kAisle2}},
     };
     for (const auto& w : want) {
         SCOPED_TRACE(QStringLiteral("%1 port %2").arg(w.from).arg(w.port).toStdString());
@@ -462,7 +486,8 @@ TEST_F(RdmDefaultRig, TableOfDevicesPerPort) {
                                           "7FF300000311"
                                           "7FF300000312"))
                                          .toHex());
-    EXPECT_TRUE(rig.exchange(todRequest(QByteArray::fromHex("09"), 1), kKappa, 0).empty()) << "net 1";
+    EXPECT_TRUE(rig.exchange(todRequest(QByteArray::fromHex("09"), 1), kKappa, 0).empty())
+        << "net 1";
     EXPECT_TRUE(rig.exchange(todRequest({}), kBroadcast, 0).empty()) << "no port-address";
 }
 
@@ -471,13 +496,17 @@ TEST_F(RdmDefaultRig, FlushRediscoversAfterADelay) {
     ASSERT_TRUE(control(QStringLiteral("fixture remove 7FF1:00000102")));
     const QJsonObject added = rig.control(QStringLiteral("fixture add 10.77.0.10 1"));
     ASSERT_TRUE(added[QStringLiteral("ok")].toBool());
-    const QByteArray newUid = QByteArray::fromHex(added[QStringLiteral("uid")].toString().remove(QLatin1Char(':')).toLatin1());
+    const QByteArray newUid = QByteArray::fromHex(
+        added[QStringLiteral("uid")].toString().remove(QLatin1Char(':')).toLatin1());
     ASSERT_EQ(newUid.size(), 6);
-    EXPECT_EQ(ask(kLegacyZeph, 0, request(newUid, kGet, kDeviceInfo)).size(), 1u) << "the new one answers at once";
-    EXPECT_TRUE(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo), 0).empty()) << "the removed one is gone";
+    EXPECT_EQ(ask(kLegacyZeph, 0, request(newUid, kGet, kDeviceInfo)).size(), 1u)
+        << "the new one answers at once";
+    EXPECT_TRUE(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo), 0).empty())
+        << "the removed one is gone";
     auto tod = todIn(rig.exchange(todRequest(QByteArray(1, '\0')), kLegacyZeph));
     ASSERT_EQ(tod.size(), 1u);
-    EXPECT_EQ(tod[0].uids, (std::vector<QByteArray>{kPar1, kPar2, kSpot})) << "the table until a discovery";
+    EXPECT_EQ(tod[0].uids, (std::vector<QByteArray>{kPar1, kPar2, kSpot}))
+        << "the table until a discovery";
 
     rig.drain();
     ASSERT_TRUE(rig.send(todControl(0x00), kLegacyZeph));
@@ -503,11 +532,13 @@ TEST_F(RdmDefaultRig, FlushRediscoversAfterADelay) {
     EXPECT_EQ(tod.back().uids, now);
 
     EXPECT_TRUE(rig.exchange(todControl(0x00, 0x00), kLegacyZeph, 0).empty()) << "AtcNone";
-    EXPECT_TRUE(rig.exchange(todControl(0x30), kBroadcast, 0).empty()) << "a pixel controller's universe";
+    EXPECT_TRUE(rig.exchange(todControl(0x30), kBroadcast, 0).empty())
+        << "a pixel controller's universe";
     ASSERT_TRUE(control(QStringLiteral("reset")));
     tod = todIn(rig.exchange(todRequest(QByteArray(1, '\0')), kLegacyZeph));
     ASSERT_EQ(tod.size(), 1u);
-    EXPECT_EQ(tod[0].uids, (std::vector<QByteArray>{kPar1, kPar2, kSpot})) << "a reset brings the rig file's back";
+    EXPECT_EQ(tod[0].uids, (std::vector<QByteArray>{kPar1, kPar2, kSpot}))
+        << "a reset brings the rig file's back";
 }
 
 // scripts/privnet --nodes 1 --fixtures 450: one zEPH1, its port holding all.
@@ -519,10 +550,12 @@ TEST_F(RdmManyFixtures, TableComesInBlocksOf200) {
     std::vector<QByteArray> want;
     std::set<int> used;  // DMX slots
     for (const QJsonValue& f : ports[0][QStringLiteral("fixtures")].toArray()) {
-        want.push_back(QByteArray::fromHex(f[QStringLiteral("uid")].toString().remove(QLatin1Char(':')).toLatin1()));
+        want.push_back(QByteArray::fromHex(
+            f[QStringLiteral("uid")].toString().remove(QLatin1Char(':')).toLatin1()));
         const int start = f[QStringLiteral("startAddress")].toInt();
         for (int slot = start; slot < start + f[QStringLiteral("footprint")].toInt(); ++slot)
-            EXPECT_TRUE(used.insert(slot).second) << "generated fixtures do not overlap: slot " << slot;
+            EXPECT_TRUE(used.insert(slot).second)
+                << "generated fixtures do not overlap: slot " << slot;
     }
     ASSERT_EQ(want.size(), 450u);
     EXPECT_LE(*used.rbegin(), 512);

@@ -106,13 +106,16 @@ QJsonObject ControlServer::execute(const QString& line) {
     if (command == QLatin1String("fixture"))
         return fixture(line);
     return failure(
-        QStringLiteral("unknown command \"%1\"; commands: ping, dump, reset, set, send, fixture").arg(command));
+        QStringLiteral("unknown command \"%1\"; commands: ping, dump, reset, set, send, fixture")
+            .arg(command));
 }
 
 QJsonObject ControlServer::fixture(const QString& line) {
-    static const QRegularExpression kSet(QStringLiteral("^fixture\\s+set\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)$"));
+    static const QRegularExpression kSet(
+        QStringLiteral("^fixture\\s+set\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)$"));
     static const QRegularExpression kRemove(QStringLiteral("^fixture\\s+remove\\s+(\\S+)$"));
-    static const QRegularExpression kAdd(QStringLiteral("^fixture\\s+add\\s+(\\S+)\\s+(\\d+)(?:\\s+(\\{.*))?$"));
+    static const QRegularExpression kAdd(
+        QStringLiteral("^fixture\\s+add\\s+(\\S+)\\s+(\\d+)(?:\\s+(\\{.*))?$"));
     QString error;
     if (const auto m = kSet.match(line); m.hasMatch()) {
         if (!m_rig.setFixture(m.captured(1), m.captured(2), {m.captured(3)}, &error))
@@ -125,13 +128,15 @@ QJsonObject ControlServer::fixture(const QString& line) {
         return QJsonObject{{"ok", true}};
     }
     if (const auto m = kAdd.match(line); m.hasMatch()) {
-        const QString uid = m_rig.addFixture(m.captured(1), m.captured(2).toInt(), m.captured(3), &error);
+        const QString uid =
+            m_rig.addFixture(m.captured(1), m.captured(2).toInt(), m.captured(3), &error);
         if (uid.isEmpty())
             return failure(error);
         return QJsonObject{{"ok", true}, {"uid", uid}};
     }
-    return failure(QStringLiteral("usage: fixture set UID late MS | fixture set UID loss P | fixture remove UID | "
-                                  "fixture add SELECTOR PORT [JSON]"));
+    return failure(QStringLiteral(
+        "usage: fixture set UID late MS | fixture set UID loss P | fixture remove UID | "
+        "fixture add SELECTOR PORT [JSON]"));
 }
 
 int runQuery(const QString& path, const QString& command, int timeoutMs) {

@@ -29,9 +29,9 @@ constexpr quint8 kCommandClassGetOnly = 0x01;
 // Optional parameters every fixture answers, listed in SUPPORTED_PARAMETERS;
 // the required ones (DEVICE_INFO, SOFTWARE_VERSION_LABEL, DMX_START_ADDRESS,
 // IDENTIFY_DEVICE, SUPPORTED_PARAMETERS, PARAMETER_DESCRIPTION) are not listed.
-constexpr quint16 kListed[] = {kQueuedMessage,    kStatusMessages,           kDeviceModelDescription,
-                               kManufacturerLabel, kDeviceLabel,             kDmxPersonality,
-                               kDmxPersonalityDescription};
+constexpr quint16 kListed[] = {
+    kQueuedMessage, kStatusMessages, kDeviceModelDescription,   kManufacturerLabel,
+    kDeviceLabel,   kDmxPersonality, kDmxPersonalityDescription};
 
 void put8(QByteArray& d, quint8 v) { d.append(char(v)); }
 void put16(QByteArray& d, quint16 v) {
@@ -84,7 +84,9 @@ std::optional<int> Fixture::getRequestLength(quint16 pid) const {
 }
 
 int FixtureSpec::footprint() const {
-    return personality >= 1 && personality <= personalities.size() ? personalities[personality - 1].footprint : 0;
+    return personality >= 1 && personality <= personalities.size()
+               ? personalities[personality - 1].footprint
+               : 0;
 }
 
 Fixture::Fixture(FixtureSpec spec) : m_s(std::move(spec)) {}
@@ -97,7 +99,8 @@ std::optional<Message> Fixture::answer(const Message& q, qint64 nowMs) {
             evaluate(q.commandClass, q.pid, q.data);
         return std::nullopt;
     }
-    const bool root = q.subDevice == kRootDevice || (q.subDevice == kAllSubDevices && q.commandClass == kSet);
+    const bool root =
+        q.subDevice == kRootDevice || (q.subDevice == kAllSubDevices && q.commandClass == kSet);
     const Reply r = root ? respond(q, nowMs) : nack(q.commandClass, q.pid, kSubDeviceOutOfRange);
     Message m;
     m.destination = q.source;
@@ -119,8 +122,8 @@ Fixture::Reply Fixture::respond(const Message& q, qint64 nowMs) {
         put16(d, quint16(std::min<qint64>((wait + kAckTimerUnitMs - 1) / kAckTimerUnitMs, 0xFFFF)));
         return Reply{q.commandClass, q.pid, kAckTimer, d};
     };
-    const bool repeat = m_queued && m_queued->commandClass == q.commandClass && m_queued->pid == q.pid &&
-                        m_queued->requestData == q.data;
+    const bool repeat = m_queued && m_queued->commandClass == q.commandClass &&
+                        m_queued->pid == q.pid && m_queued->requestData == q.data;
     const bool fetch = q.commandClass == kGet && q.pid == kQueuedMessage && q.data.size() == 1;
     if (m_queued && (repeat || fetch)) {
         if (nowMs < m_queued->dueMs)
@@ -324,7 +327,8 @@ QByteArray Fixture::parameterDescription(quint16 pid) const {
 QJsonObject fixtureToJson(const FixtureSpec& f) {
     QJsonArray personalities;
     for (const Personality& p : f.personalities)
-        personalities.append(QJsonObject{{"footprint", p.footprint}, {"description", QString::fromUtf8(p.description)}});
+        personalities.append(QJsonObject{{"footprint", p.footprint},
+                                         {"description", QString::fromUtf8(p.description)}});
     QJsonObject o{
         {"uid", f.uid.text()},
         {"manufacturerLabel", QString::fromUtf8(f.manufacturerLabel)},
@@ -342,7 +346,10 @@ QJsonObject fixtureToJson(const FixtureSpec& f) {
         o.insert(QStringLiteral("manufacturerParameters"), f.manufacturerParameters);
     QJsonArray status;
     for (const StatusMessage& s : f.statusMessages)
-        status.append(QJsonObject{{"type", s.type}, {"id", wire::hexCode(s.id, 4)}, {"data1", s.data1}, {"data2", s.data2}});
+        status.append(QJsonObject{{"type", s.type},
+                                  {"id", wire::hexCode(s.id, 4)},
+                                  {"data1", s.data1},
+                                  {"data2", s.data2}});
     if (!status.isEmpty())
         o.insert(QStringLiteral("statusMessages"), status);
     return o;

@@ -33,13 +33,17 @@ struct Kind {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = {
         {0x7FF1, "Lumen Works", "LW Par 7 RGBW", 0x0107, 0x0101, 0x00020401, "2.4.1",
-         {{8, "8 channel RGBW, dimmer, strobe"}, {4, "4 channel RGBW"}, {1, "1 channel dimmer"}}, 0, {}},
+         {{8, "8 channel RGBW, dimmer, strobe"}, {4, "4 channel RGBW"}, {1, "1 channel dimmer"}},
+         0, {}},
         {0x7FF2, "Northbeam", "NB Spot 300", 0x0300, 0x0102, 0x00010900, "1.9.0",
-         {{16, "Standard"}, {24, "Extended"}, {12, "Basic"}}, 130, {{0x02, 0x0021, 1, 62}}},
+         {{16, "Standard"}, {24, "Extended"}, {12, "Basic"}},
+         130, {{0x02, 0x0021, 1, 62}}},
         {0x7FF3, "Dimmerhaus", "DH Dimmer 6", 0x0006, 0x0500, 0x00030100, "3.1",
-         {{1, "Single channel"}, {2, "Channel and curve"}}, 0, {}},
+         {{1, "Single channel"}, {2, "Channel and curve"}},
+         0, {}},
         {0x7FF4, "Mistral FX", "MFX Hazer 2", 0x0002, 0x0401, 0x00010200, "1.2",
-         {{2, "Haze and fan"}, {4, "Haze, fan, timer, pump"}, {1, "Haze only"}}, 0, {{0x03, 0x0023, 1, 5}}},
+         {{2, "Haze and fan"}, {4, "Haze, fan, timer, pump"}, {1, "Haze only"}},
+         0, {{0x03, 0x0023, 1, 5}}},
     };
     return table;
 }
@@ -70,7 +74,9 @@ quint32 code(Reader& r, const char* key, quint32 fallback, quint32 max) {
     else if (v.isDouble())
         n = v.toInteger(-1);
     if (n < 0 || quint64(n) > max || (v.isString() && !ok)) {
-        r.fail(QStringLiteral("\"%1\" must be a number from 0 to %2, or hex digits after 0x").arg(QLatin1String(key)).arg(max));
+        r.fail(QStringLiteral("\"%1\" must be a number from 0 to %2, or hex digits after 0x")
+                   .arg(QLatin1String(key))
+                   .arg(max));
         return fallback;
     }
     return quint32(n);
@@ -79,7 +85,9 @@ quint32 code(Reader& r, const char* key, quint32 fallback, quint32 max) {
 QByteArray label(Reader& r, const char* key, const QByteArray& fallback) {
     const QByteArray t = r.string(key, QString::fromUtf8(fallback)).toUtf8();
     if (t.size() > rdm::kTextMax)
-        r.fail(QStringLiteral("\"%1\" holds at most %2 bytes").arg(QLatin1String(key)).arg(rdm::kTextMax));
+        r.fail(QStringLiteral("\"%1\" holds at most %2 bytes")
+                   .arg(QLatin1String(key))
+                   .arg(rdm::kTextMax));
     return t.left(rdm::kTextMax);
 }
 
@@ -89,7 +97,8 @@ void readPersonalities(Reader& r, FixtureSpec& f) {
         return;
     const QJsonArray list = v.toArray();
     if (list.isEmpty() || list.size() > FixtureSpec::kMaxPersonalities) {
-        r.fail(QStringLiteral("\"personalities\" must list 1 to %1 personalities").arg(FixtureSpec::kMaxPersonalities));
+        r.fail(QStringLiteral("\"personalities\" must list 1 to %1 personalities")
+                   .arg(FixtureSpec::kMaxPersonalities));
         return;
     }
     f.personalities.clear();
@@ -127,14 +136,16 @@ void readStatusMessages(Reader& r, FixtureSpec& f) {
 
 }  // namespace
 
-std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& where, const rdm::Uid& fallback,
-                                           QString* error) {
+std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& where,
+                                           const rdm::Uid& fallback, QString* error) {
     Reader r(o, where);
     FixtureSpec f;
     const QString kindName = r.string("kind", {});
     if (!kindName.isEmpty()) {
         const auto& all = kinds();
-        const auto k = std::find_if(all.begin(), all.end(), [&](const Kind& k) { return kindName == QLatin1String(k.model); });
+        const auto k = std::find_if(all.begin(), all.end(), [&](const Kind& k) {
+            return kindName == QLatin1String(k.model);
+        });
         if (k == all.end())
             r.fail(QStringLiteral("unknown kind \"%1\"").arg(kindName));
         else
@@ -163,8 +174,8 @@ std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& 
     f.modelId = quint16(code(r, "modelId", f.modelId, 0xFFFF));
     f.category = quint16(code(r, "category", f.category, 0xFFFF));
     f.softwareVersionId = code(r, "softwareVersionId", f.softwareVersionId, 0xFFFFFFFFu);
-    f.manufacturerParameters = int(
-        r.integer("manufacturerParameters", f.manufacturerParameters, 0, FixtureSpec::kMaxManufacturerParameters));
+    f.manufacturerParameters = int(r.integer("manufacturerParameters", f.manufacturerParameters, 0,
+                                             FixtureSpec::kMaxManufacturerParameters));
     readStatusMessages(r, f);
     if (const QString e = r.finish(); !e.isEmpty()) {
         *error = e;
@@ -187,19 +198,23 @@ void readFixtures(Reader& r, NodeSpec& spec, int serial) {
         bool ok = false;
         const int port = it.key().toInt(&ok);
         if (!ok || port < 1 || port > spec.ports) {
-            r.fail(QStringLiteral("\"fixtures\": no port \"%1\" (the node has %2)").arg(it.key()).arg(spec.ports));
+            r.fail(QStringLiteral("\"fixtures\": no port \"%1\" (the node has %2)")
+                       .arg(it.key())
+                       .arg(spec.ports));
             continue;
         }
         const QJsonArray list = it.value().toArray();
         if (list.size() > RdmGateway::kMaxFixturesPerPort)
-            r.fail(QStringLiteral("at most %1 fixtures on a port").arg(RdmGateway::kMaxFixturesPerPort));
+            r.fail(QStringLiteral("at most %1 fixtures on a port")
+                       .arg(RdmGateway::kMaxFixturesPerPort));
         for (int i = 0; i < list.size(); ++i) {
             // Serial, port and position make the default device part.
             const rdm::Uid fallback{kDefaultFixtureManufacturer,
                                     quint32(serial) << 16 | quint32(port) << 12 | quint32(i + 1)};
             QString error;
-            const auto f = fixtureFromJson(list.at(i).toObject(),
-                                           QStringLiteral("port %1 fixture %2").arg(port).arg(i + 1), fallback, &error);
+            const auto f = fixtureFromJson(
+                list.at(i).toObject(), QStringLiteral("port %1 fixture %2").arg(port).arg(i + 1),
+                fallback, &error);
             if (!f) {
                 r.fail(error);
                 return;

@@ -18,8 +18,8 @@ inline constexpr int kMaxGeneratedFixtures = 100000;
 inline constexpr quint16 kDefaultFixtureManufacturer = 0x7FF1;
 
 // One fixture entry; `fallback` is its UID when the entry gives none.
-std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& where, const rdm::Uid& fallback,
-                                           QString* error);
+std::optional<FixtureSpec> fixtureFromJson(const QJsonObject& o, const QString& where,
+                                           const rdm::Uid& fallback, QString* error);
 
 // The node's "fixtures" entry: {"1": [fixture, ...], "3": [...]}. Refused
 // on a node that answers no RDM and for a port it does not have.

@@ -307,7 +307,8 @@ std::vector<Outgoing> Node::onAddress(const Datagram& d) {
 std::vector<GatewayPort> Node::gatewayPorts() const {
     std::vector<GatewayPort> ports;
     for (int p = 0; p < std::clamp(m_spec.ports, 0, 4); ++p)
-        ports.push_back(GatewayPort{p, quint16(portUniverse(p) & 0x7FFF), portType(p) == kPortOutput});
+        ports.push_back(
+            GatewayPort{p, quint16(portUniverse(p) & 0x7FFF), portType(p) == kPortOutput});
     return ports;
 }
 
@@ -318,7 +319,8 @@ std::vector<Outgoing> Node::onRdm(const Datagram& d, quint16 opCode, const NodeE
     if (opCode == kOpTodRequest)
         o = m_rdm.onTodRequest(d, gatewayPorts(), m_spec.bindIndex, env.nowMs);
     else if (opCode == kOpTodControl)
-        o = m_rdm.onTodControl(d, gatewayPorts(), m_spec.bindIndex, env.nowMs, m_faults.discoveryMs);
+        o = m_rdm.onTodControl(d, gatewayPorts(), m_spec.bindIndex, env.nowMs,
+                               m_faults.discoveryMs);
     else
         o = m_rdm.onRdm(d, gatewayPorts(), env.nowMs);
     if (!o.what.isEmpty())
@@ -402,7 +404,8 @@ std::vector<Outgoing> Node::onVendor(Generation g, const Datagram& d, const Node
         const bool isWrite =
             command != kCmdNetwork && !(g == Generation::Legacy && command == kCmdWriteSelf);
         const QString what =
-            QStringLiteral("%1 %2 %3").arg(QLatin1String(isWrite ? "write" : "network"), gen, hexCode(command, 2));
+            QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(isWrite ? "write" : "network"), gen, hexCode(command, 2));
         const bool lengthOk = fullSize || (g == Generation::Legacy && size == rec::kLegacyOnePortSize);
         if (!lengthOk)
             return done(what, QStringLiteral("ignored: length %1").arg(size));

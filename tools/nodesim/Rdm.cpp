@@ -20,7 +20,8 @@ std::optional<Uid> Uid::parse(const QString& text) {
     const QRegularExpressionMatch m = kUid.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    return Uid{quint16(m.captured(1).toUInt(nullptr, 16)), quint32(m.captured(2).toUInt(nullptr, 16))};
+    return Uid{quint16(m.captured(1).toUInt(nullptr, 16)),
+               quint32(m.captured(2).toUInt(nullptr, 16))};
 }
 
 Uid Uid::read(const QByteArray& d, int at) { return Uid{be16(d, at), ipv4(d, at + 2)}; }

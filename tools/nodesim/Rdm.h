@@ -58,7 +58,12 @@ enum CommandClass : quint8 {
     kSetResponse = 0x31,
 };
 
-enum ResponseType : quint8 { kAck = 0x00, kAckTimer = 0x01, kNackReason = 0x02, kAckOverflow = 0x03 };
+enum ResponseType : quint8 {
+    kAck = 0x00,
+    kAckTimer = 0x01,
+    kNackReason = 0x02,
+    kAckOverflow = 0x03
+};
 
 enum NackReason : quint16 {
     kUnknownPid = 0x0000,

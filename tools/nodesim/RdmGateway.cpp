@@ -88,7 +88,9 @@ void RdmGateway::reset(const PortFixtures& fixtures) {
     }
 }
 
-bool RdmGateway::discovering(const Port& p, qint64 nowMs) { return p.discoveryEndMs >= 0 && nowMs < p.discoveryEndMs; }
+bool RdmGateway::discovering(const Port& p, qint64 nowMs) {
+    return p.discoveryEndMs >= 0 && nowMs < p.discoveryEndMs;
+}
 
 const std::vector<rdm::Uid>& RdmGateway::tableAt(const Port& p, qint64 nowMs) {
     return p.discoveryEndMs >= 0 && nowMs >= p.discoveryEndMs ? p.found : p.table;
@@ -104,7 +106,8 @@ void RdmGateway::settle(qint64 nowMs) {
     }
 }
 
-std::vector<QByteArray> RdmGateway::todData(const GatewayPort& gp, int bindIndex, const std::vector<rdm::Uid>* uids) {
+std::vector<QByteArray> RdmGateway::todData(const GatewayPort& gp, int bindIndex,
+                                            const std::vector<rdm::Uid>* uids) {
     const int total = uids ? int(uids->size()) : 0;
     std::vector<QByteArray> packets;
     int block = 0;
@@ -129,8 +132,8 @@ std::vector<QByteArray> RdmGateway::todData(const GatewayPort& gp, int bindIndex
     return packets;
 }
 
-GatewayOutcome RdmGateway::onTodRequest(const Datagram& d, const std::vector<GatewayPort>& ports, int bindIndex,
-                                        qint64 nowMs) {
+GatewayOutcome RdmGateway::onTodRequest(const Datagram& d, const std::vector<GatewayPort>& ports,
+                                        int bindIndex, qint64 nowMs) {
     if (!versionOk(d, kTodRequestAddressAt) || u8(d.data, kTodCommandAt) != kTodFull)
         return {};
     settle(nowMs);
@@ -140,13 +143,16 @@ GatewayOutcome RdmGateway::onTodRequest(const Datagram& d, const std::vector<Gat
     GatewayOutcome o{{}, QStringLiteral("tod request"), {}};
     QStringList answered;
     for (const GatewayPort& gp : ports) {
-        if (!gp.output || (gp.portAddress >> 8) != net || !wanted.contains(char(gp.portAddress & 0xFF)))
+        if (!gp.output || (gp.portAddress >> 8) != net ||
+            !wanted.contains(char(gp.portAddress & 0xFF)))
             continue;
         const Port& p = m_ports[gp.index];
         const bool busy = discovering(p, nowMs);
         for (QByteArray& packet : todData(gp, bindIndex, busy ? nullptr : &p.table))
             o.out.push_back(Outgoing{std::move(packet), d.from, d.fromPort});
-        answered << QStringLiteral("port %1%2").arg(gp.index + 1).arg(busy ? QStringLiteral(" (discovering)") : QString());
+        answered << QStringLiteral("port %1%2")
+                        .arg(gp.index + 1)
+                        .arg(busy ? QStringLiteral(" (discovering)") : QString());
     }
     if (answered.isEmpty())
         return {};  // none of its ports
@@ -154,8 +160,8 @@ GatewayOutcome RdmGateway::onTodRequest(const Datagram& d, const std::vector<Gat
     return o;
 }
 
-GatewayOutcome RdmGateway::onTodControl(const Datagram& d, const std::vector<GatewayPort>& ports, int bindIndex,
-                                        qint64 nowMs, int discoveryMs) {
+GatewayOutcome RdmGateway::onTodControl(const Datagram& d, const std::vector<GatewayPort>& ports,
+                                        int bindIndex, qint64 nowMs, int discoveryMs) {
     if (!versionOk(d, kTodControlSize) || u8(d.data, kTodCommandAt) != kAtcFlush)
         return {};
     settle(nowMs);
@@ -179,7 +185,8 @@ GatewayOutcome RdmGateway::onTodControl(const Datagram& d, const std::vector<Gat
     return o;
 }
 
-GatewayOutcome RdmGateway::onRdm(const Datagram& d, const std::vector<GatewayPort>& ports, qint64 nowMs) {
+GatewayOutcome RdmGateway::onRdm(const Datagram& d, const std::vector<GatewayPort>& ports,
+                                 qint64 nowMs) {
     if (!versionOk(d, kRdmPacketAt) || u8(d.data, kRdmCommandAt) != kArProcess)
         return {};
     const quint16 address = quint16(u8(d.data, kRdmNetAt) << 8 | u8(d.data, kRdmAddressAt));
@@ -194,7 +201,8 @@ GatewayOutcome RdmGateway::onRdm(const Datagram& d, const std::vector<GatewayPor
         return {{}, QStringLiteral("rdm"), QStringLiteral("ignored: malformed")};
     GatewayOutcome o{{},
                      QStringLiteral("rdm %1 %2 %3")
-                         .arg(commandName(request->commandClass), hexCode(request->pid, 4), request->destination.text()),
+                         .arg(commandName(request->commandClass), hexCode(request->pid, 4),
+                              request->destination.text()),
                      QStringLiteral("no such fixture")};
     for (const GatewayPort* gp : matching) {
         for (Fixture& f : m_ports[gp->index].fixtures) {
@@ -227,7 +235,8 @@ Fixture* RdmGateway::find(const rdm::Uid& uid) {
 
 bool RdmGateway::remove(const rdm::Uid& uid) {
     for (Port& p : m_ports) {
-        const auto it = std::find_if(p.fixtures.begin(), p.fixtures.end(), [&](const Fixture& f) { return f.uid() == uid; });
+        const auto it = std::find_if(p.fixtures.begin(), p.fixtures.end(),
+                                     [&](const Fixture& f) { return f.uid() == uid; });
         if (it != p.fixtures.end()) {
             p.fixtures.erase(it);
             return true;
@@ -242,7 +251,9 @@ bool RdmGateway::add(int port, FixtureSpec spec, QString* error) {
         return false;
     }
     if (int(m_ports[port].fixtures.size()) >= kMaxFixturesPerPort) {
-        *error = QStringLiteral("port %1 holds %2 fixtures already").arg(port + 1).arg(kMaxFixturesPerPort);
+        *error = QStringLiteral("port %1 holds %2 fixtures already")
+                     .arg(port + 1)
+                     .arg(kMaxFixturesPerPort);
         return false;
     }
     m_ports[port].fixtures.emplace_back(std::move(spec));

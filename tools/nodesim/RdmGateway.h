@@ -35,12 +35,12 @@ public:
     // Back to the given fixtures, each port's table holding them all.
     void reset(const PortFixtures& fixtures);
 
-    GatewayOutcome onTodRequest(const Datagram& d, const std::vector<GatewayPort>& ports, int bindIndex,
-                                qint64 nowMs);
+    GatewayOutcome onTodRequest(const Datagram& d, const std::vector<GatewayPort>& ports,
+                                int bindIndex, qint64 nowMs);
     // AtcFlush empties the port's table and discovers for `discoveryMs`;
     // then the table holds the fixtures found and goes to the sender.
-    GatewayOutcome onTodControl(const Datagram& d, const std::vector<GatewayPort>& ports, int bindIndex,
-                                qint64 nowMs, int discoveryMs);
+    GatewayOutcome onTodControl(const Datagram& d, const std::vector<GatewayPort>& ports,
+                                int bindIndex, qint64 nowMs, int discoveryMs);
     GatewayOutcome onRdm(const Datagram& d, const std::vector<GatewayPort>& ports, qint64 nowMs);
 
     // Fixtures connected or disconnected now; the table follows at the next
@@ -66,7 +66,8 @@ private:
     void settle(qint64 nowMs);
     // The ArtTodData packets of a table; none given: one that says the table
     // is not available.
-    static std::vector<QByteArray> todData(const GatewayPort& gp, int bindIndex, const std::vector<rdm::Uid>* uids);
+    static std::vector<QByteArray> todData(const GatewayPort& gp, int bindIndex,
+                                           const std::vector<rdm::Uid>* uids);
 
     std::array<Port, 4> m_ports;
 };

@@ -451,7 +451,8 @@ Fixture* Rig::findFixture(const QString& uidText, Node** node, QString* error) {
     return nullptr;
 }
 
-bool Rig::setFixture(const QString& uid, const QString& key, const QStringList& values, QString* error) {
+bool Rig::setFixture(const QString& uid, const QString& key, const QStringList& values,
+                     QString* error) {
     Fixture* f = findFixture(uid, nullptr, error);
     if (!f)
         return false;
@@ -465,9 +466,12 @@ bool Rig::setFixture(const QString& uid, const QString& key, const QStringList& 
         f->setLoss(v);
         return true;
     }
-    *error = key == QLatin1String("late")   ? QStringLiteral("late takes milliseconds from 0 to 600000")
-             : key == QLatin1String("loss") ? QStringLiteral("loss takes a share from 0 to 1")
-                                            : QStringLiteral("unknown fixture key \"%1\"; keys: late, loss").arg(key);
+    if (key == QLatin1String("late"))
+        *error = QStringLiteral("late takes milliseconds from 0 to 600000");
+    else if (key == QLatin1String("loss"))
+        *error = QStringLiteral("loss takes a share from 0 to 1");
+    else
+        *error = QStringLiteral("unknown fixture key \"%1\"; keys: late, loss").arg(key);
     return false;
 }
 
@@ -481,13 +485,16 @@ QString Rig::addFixture(const QString& selector, int port, const QString& json, 
     const auto nodes = select(selector, error);
     if (nodes.size() != 1) {
         if (nodes.size() > 1)
-            *error = QStringLiteral("\"%1\" selects %2 nodes; a fixture goes on one").arg(selector).arg(nodes.size());
+            *error = QStringLiteral("\"%1\" selects %2 nodes; a fixture goes on one")
+                         .arg(selector)
+                         .arg(nodes.size());
         return {};
     }
     Node& node = *nodes[0];
     if (!node.answersRdm() || port < 1 || port > std::clamp(node.spec().ports, 0, 4)) {
-        *error = node.answersRdm() ? QStringLiteral("node %1 has no port %2").arg(node.index()).arg(port)
-                                   : QStringLiteral("node %1 answers no RDM").arg(node.index());
+        *error = node.answersRdm()
+                     ? QStringLiteral("node %1 has no port %2").arg(node.index()).arg(port)
+                     : QStringLiteral("node %1 answers no RDM").arg(node.index());
         return {};
     }
     std::set<rdm::Uid> used;
@@ -501,8 +508,10 @@ QString Rig::addFixture(const QString& selector, int port, const QString& json, 
         QJsonParseError pe;
         const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &pe);
         const rdm::Uid fallback = freeUid(0, used);
-        const auto parsed = doc.isObject() ? fixtureFromJson(doc.object(), QStringLiteral("fixture"), fallback, error)
-                                           : std::nullopt;
+        const auto parsed =
+            doc.isObject()
+                ? fixtureFromJson(doc.object(), QStringLiteral("fixture"), fallback, error)
+                : std::nullopt;
         if (!parsed) {
             if (error->isEmpty())
                 *error = QStringLiteral("not a JSON object: %1").arg(pe.errorString());

@@ -57,7 +57,8 @@ public:
     // RDM fixtures by UID (unique in the rig). Keys: late MS (ACK_TIMER
     // first, the answer when the request is repeated MS later; 0: on
     // time), loss P (share of answers lost).
-    bool setFixture(const QString& uid, const QString& key, const QStringList& values, QString* error);
+    bool setFixture(const QString& uid, const QString& key, const QStringList& values,
+                    QString* error);
     // Disconnects or connects a fixture; the port's table of devices follows
     // at its next discovery. Without JSON a generated fixture at the port's
     // next free address. Answers the new fixture's UID, empty on failure.

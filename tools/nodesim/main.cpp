@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("N"));
     const QCommandLineOption fixturesOpt(
         QStringLiteral("fixtures"),
-        QStringLiteral("Add N generated RDM fixtures, spread over the DMX output ports (kinds drawn with --seed)."),
+        QStringLiteral("Add N generated RDM fixtures, spread over the DMX output ports (kinds "
+                       "drawn with --seed)."),
         QStringLiteral("N"));
     const QCommandLineOption guardOpt(QStringLiteral("guard"),
                                       QStringLiteral("Write guard as 32 hex digits (default: the built-in value)."),
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption listOpt(QStringLiteral("list-addresses"),
                                      QStringLiteral("Print each node address as ADDR/PREFIX and exit."));
     const QCommandLineOption printOpt(QStringLiteral("print-rig"), QStringLiteral("Print the rig as JSON and exit."));
-    p.addOptions({rigOpt, nodesOpt, fixturesOpt, guardOpt, controlOpt, queryOpt, ifaceOpt, portOpt, bindOpt, seedOpt, listOpt,
-                  printOpt});
+    p.addOptions({rigOpt, nodesOpt, fixturesOpt, guardOpt, controlOpt, queryOpt, ifaceOpt, portOpt,
+                  bindOpt, seedOpt, listOpt, printOpt});
     p.process(app);
 
     if (p.isSet(queryOpt)) {
