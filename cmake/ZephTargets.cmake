@@ -52,15 +52,15 @@ function(zeph_forbid_qt target)
   zeph_check_layer_includes(${target} no_qt ${ARGN})
 endfunction()
 
-# zeph_forbid_qt_widgets(TARGET [USES FOLDERS...]): keeps a Qt Core and
-# Network layer free of the widgets and of the folders above it: the build
-# fails when any of its sources includes a header of Qt Gui or Qt Widgets or
-# of a src/ folder other than its own and USES, and
-# zeph_check_no_qt_links(target "Gui|Widgets") fails the configure step when
-# it links them.
-function(zeph_forbid_qt_widgets target)
+# zeph_forbid_qt_modules(TARGET MODULE... [USES FOLDERS...]): keeps a Qt
+# layer free of the Qt modules named (Gui, Widgets, Network...) and of the
+# folders above it: the build fails when any of its sources includes a header
+# of those modules or of a src/ folder other than its own and USES. Pair it
+# with zeph_check_no_qt_links(target "Module|...") for the links.
+function(zeph_forbid_qt_modules target)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
   set(forbidden "")
-  foreach(module Gui Widgets)
+  foreach(module IN LISTS ARG_UNPARSED_ARGUMENTS)
     if(NOT TARGET Qt6::${module})
       find_package(Qt6 COMPONENTS ${module} QUIET)
     endif()
@@ -74,7 +74,16 @@ function(zeph_forbid_qt_widgets target)
       endif()
     endforeach()
   endforeach()
-  zeph_check_layer_includes(${target} no_qt_widgets ${ARGN} FORBIDDEN ${forbidden})
+  string(TOLOWER "no_qt_${ARG_UNPARSED_ARGUMENTS}" check)
+  string(REPLACE ";" "_" check "${check}")
+  zeph_check_layer_includes(${target} ${check} USES ${ARG_USES} FORBIDDEN ${forbidden})
+endfunction()
+
+# zeph_forbid_qt_widgets(TARGET [USES FOLDERS...]): a Qt Core and Network
+# layer, free of Qt Gui and Qt Widgets; zeph_check_no_qt_links(target
+# "Gui|Widgets") checks its links.
+function(zeph_forbid_qt_widgets target)
+  zeph_forbid_qt_modules(${target} Gui Widgets ${ARGN})
 endfunction()
 
 # zeph_check_no_qt_links(TARGET [MODULES]): fails when TARGET's link closure

@@ -160,11 +160,11 @@ Datagram RecoveryCommands::prepare(ArtNetNode& node, Packet packet, Mode mode,
     return node.CreateSettingsNetwork(address, mask, gateway, byte, true);
 }
 
-void RecoveryCommands::updateFirmwareAction() {
+bool RecoveryCommands::updateFirmwareAction() {
     ArtNetNode* node = m_target.selectedOrRefuse();
-    if (!node) return;
+    if (!node) return false;
     const QString destination = m_target.unicastDestination(*node);
-    if (destination.isEmpty()) return;
+    if (destination.isEmpty()) return false;
     discovery::Alerts& alerts = m_discovery.alerts();
     // Either record can say DHCP: the legacy below firmware 3, the extended from 3.
     if (node->GetNetworkModeDHCP() || node->GetSettingsNewNetworkModeDHCP()) {
@@ -180,17 +180,18 @@ void RecoveryCommands::updateFirmwareAction() {
                                        "Click on zEPH Configuration Help menu\r"
                                        "To exit this mode either upload firmware or cycle power")
                             .arg(identity(*node)))) {
-        return;
+        return false;
     }
     const bool pixel = contains(node->GetDeviceType(), "VoXIR");
     if (!m_discovery.send(pixel ? node->CreateVoxirSettingsBootLoaderPacket()
                                 : node->CreateSettingsBootLoaderPacket(),
                           destination))
-        return;
+        return false;
     m_discovery.nodes().setBootLoader(qs(node->GetIPAddress()));
     m_discovery.showOutcome(
         QStringLiteral("%1 told to wait in its boot loader for a firmware upload (see Help)")
             .arg(discovery::nodeName(*node)));
+    return true;
 }
 
 }  // namespace zeph::commands

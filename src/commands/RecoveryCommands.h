@@ -29,7 +29,8 @@ public:
 
     void fixMyDevice();
     void fixMyDeviceDhcp();
-    void updateFirmwareAction();
+    // True when the boot-loader command went to the selected node.
+    bool updateFirmwareAction();
 
 private:
     enum class Mode { Static, Dhcp };

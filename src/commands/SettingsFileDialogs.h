@@ -1,8 +1,8 @@
 #pragma once
 // The dialogues of the node settings backup: where to save, what to load,
 // and the load dialogue that says what the file holds and asks whether the
-// node's network identity comes from the file too; and where the node list
-// is exported. The real ones are Qt's
+// node's network identity comes from the file too; where the node list is
+// exported; and the firmware file a node is sent. The real ones are Qt's
 // file dialogues on the window (ui::WindowFileDialogs); tests script them.
 
 #include <QString>
@@ -31,6 +31,8 @@ public:
     // The CSV file File | Export Node List… writes; empty text when the
     // user cancelled.
     virtual QString exportFileName(const QString& suggestedName) = 0;
+    // The firmware file to upload; empty text when the user cancelled.
+    virtual QString firmwareFileName() = 0;
 };
 
 }  // namespace zeph::commands

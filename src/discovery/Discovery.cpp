@@ -356,12 +356,14 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
             }
             outcomeEnded(StaleOutcome::NoNodeAnswered);
             if (awaited) outcomeEnded(StaleOutcome::NodeAwaited);
+            if (m_nodes.indexOf(ip) >= 0) emit pollReplied(ip);
             return;
         }
     }
     if (row == selectedRow()) m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.replied(row);
+    emit pollReplied(qs(m_nodes.at(row)->GetIPAddress()));
 }
 
 void Discovery::addressConflict(int row, const QString& otherMac) {

@@ -145,6 +145,11 @@ public:
     DatagramGate& gate() { return m_gate; }
     const QTimer& scanTimer() const { return m_scanTimer; }
 
+signals:
+    // A node's own poll reply from ip was taken into the list (a listed
+    // node's or a new one's).
+    void pollReplied(const QString& ip);
+
 private:
     // The system's usable interfaces into the pop-up, when they differ from
     // those it lists: the chosen one stays chosen while it is listed.

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QPushButton>
 
+#include "FirmwareUploadDialog.h"
 #include "MainWindow.h"
 #include "MessageBoxAlerts.h"
 #include "WindowFileDialogs.h"
 #include "discovery/UdpEndpoint.h"
+#include "firmware/TftpUpload.h"
 #include "panels/DmxPortPanel.h"
 #include "panels/NetworkPanel.h"
 
@@ -84,6 +86,15 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_addressChange = std::make_unique<commands::AddressChangeCommands>(*m_discovery, *m_panels,
                                                                         *m_settingsBroadcast);
     m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
+    // The firmware command's upload dialogues, beside the window.
+    if (!m_platform.uploads)
+        m_platform.uploads = [] { return std::make_unique<firmware::TftpUpload>(); };
+    m_firmwareUploads = std::make_unique<commands::FirmwareUploads>(
+        *m_discovery, *m_recovery, *m_platform.fileDialogs,
+        [this](const QString& title) {
+            return std::make_unique<FirmwareUploadDialog>(title, m_window.get());
+        },
+        m_platform.uploads);
     m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(
         *m_discovery, *m_panels, *m_settingsBroadcast, *m_confirmation);
     m_leaveNode = std::make_unique<commands::LeaveNode>(*m_discovery, *m_panels, *m_dmxCommands,
@@ -117,14 +128,13 @@ void AppDelegate::connectCommands() {
     onClick(m_window->voxirPortAApply(), [&pixel] { pixel.voxirPortAApply(); });
 
     commands::AddressChangeCommands& address = *m_addressChange;
-    commands::RecoveryCommands& recovery = *m_recovery;
+    commands::FirmwareUploads& firmware = *m_firmwareUploads;
     onClick(m_window->network(PanelCopy::Dmx).updateNetwork, [&address] { address.updateNetwork(); });
     onClick(m_window->network(PanelCopy::Voxir).updateNetwork,
             [&address] { address.updateNetworkVoxir(); });
     for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir}) {
         onClick(m_window->network(copy).updateName, [&address] { address.updateName(); });
-        onClick(m_window->network(copy).updateFirmware,
-                [&recovery] { recovery.updateFirmwareAction(); });
+        onClick(m_window->network(copy).updateFirmware, [&firmware] { firmware.updateFirmware(); });
     }
 
     connect(m_window->saveNodeSettingsItem(), &QAction::triggered, m_backup.get(),
@@ -135,9 +145,9 @@ void AppDelegate::connectCommands() {
             &commands::SettingsBroadcast::settingsBroadcastAction);
     connect(m_window->keepPollingItem(), &QAction::toggled, &m_discovery->keepPolling(),
             &discovery::KeepPolling::setEnabled);
-    connect(m_window->fixMyDeviceItem(), &QAction::triggered, &recovery,
+    connect(m_window->fixMyDeviceItem(), &QAction::triggered, m_recovery.get(),
             &commands::RecoveryCommands::fixMyDevice);
-    connect(m_window->fixMyDeviceDHCPItem(), &QAction::triggered, &recovery,
+    connect(m_window->fixMyDeviceDHCPItem(), &QAction::triggered, m_recovery.get(),
             &commands::RecoveryCommands::fixMyDeviceDhcp);
     connect(m_window->firmwareUpdateHelpItem(), &QAction::triggered, this,
             &AppDelegate::firmwareUpdateHelp);
@@ -164,6 +174,7 @@ AppDelegate::~AppDelegate() {
     m_tableActions.reset();
     m_backup.reset();
     m_leaveNode.reset();
+    m_firmwareUploads.reset();  // its dialogues are the window's children
     m_recovery.reset();
     m_addressChange.reset();
     m_pixelCommands.reset();

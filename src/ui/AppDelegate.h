@@ -9,6 +9,7 @@
 
 #include "commands/AddressChangeCommands.h"
 #include "commands/DmxNodeCommands.h"
+#include "commands/FirmwareUploads.h"
 #include "commands/LeaveNode.h"
 #include "commands/NodeSettingsBackup.h"
 #include "commands/RecoveryCommands.h"
@@ -39,6 +40,8 @@ public:
         std::unique_ptr<discovery::PanelFills> fills;  // nullptr: the panel bindings
         // nullptr: Qt's file dialogues on the window.
         std::unique_ptr<commands::SettingsFileDialogs> fileDialogs;
+        // Empty: firmware uploads by TFTP (firmware::TftpUpload).
+        firmware::UploadFactory uploads;
         // How long a write's read-back waits for each answer.
         int answerMs = commands::WriteConfirmation::kAnswerMs;
         // Special | Keep Polling at start (main passes the stored setting)
@@ -69,6 +72,7 @@ public:
     commands::WriteConfirmation& writeConfirmation() { return *m_confirmation; }
     commands::AddressChangeCommands& addressChange() { return *m_addressChange; }
     commands::RecoveryCommands& recovery() { return *m_recovery; }
+    commands::FirmwareUploads& firmwareUploads() { return *m_firmwareUploads; }
     commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
     commands::NodeSettingsBackup& nodeSettingsBackup() { return *m_backup; }
     NodeTableActions& tableActions() { return *m_tableActions; }
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<commands::DmxNodeCommands> m_dmxCommands;
     std::unique_ptr<commands::AddressChangeCommands> m_addressChange;
     std::unique_ptr<commands::RecoveryCommands> m_recovery;
+    std::unique_ptr<commands::FirmwareUploads> m_firmwareUploads;
     std::unique_ptr<commands::PixelControllerCommands> m_pixelCommands;
     std::unique_ptr<commands::NodeSettingsBackup> m_backup;
     std::unique_ptr<commands::LeaveNode> m_leaveNode;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "commands/FirmwareUploadTexts.h"
 #include "discovery/Discovery.h"
 #include "panels/DmxPortPanel.h"
 #include "panels/NetworkPanel.h"
@@ -524,38 +525,69 @@ QString MainWindow::keyboardShortcutsText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// Text broken into lines of at most `width` characters, each led by `indent`.
+QString wrapped(const QString& text, int width, const QString& indent) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > width) {
+            lines << indent + line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines << indent + line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 QString MainWindow::firmwareUpdateHelpText() {
-    return tr(
-        "Firmware Update Procedure\n"
-        "\n"
-        "A firmware update puts the node into its boot loader; the firmware file is then\n"
-        "uploaded with a TFTP client from a Terminal. This program does not send the file.\n"
-        "\n"
-        "1. Select the node in the node list. It must lie inside the subnet of the\n"
-        "   selected interface. If it does not, change the computer's network settings to\n"
-        "   match the node, or first try Special | Settings Broadcast and then\n"
-        "   Special | Fix My Device.\n"
-        "\n"
-        "2. On the node's Network tab click Update Firmware and confirm with OK.\n"
-        "   The node leaves normal operation and waits in its boot loader.\n"
-        "   Products purchased before 2017 might not support DHCP in the boot loader:\n"
-        "   a node configured for DHCP may then answer at its static IP settings\n"
-        "   rather than at its DHCP-assigned address.\n"
-        "\n"
-        "3. In a Terminal, upload the firmware file to the node's IP address with a\n"
-        "   TFTP client in binary mode, for example:\n"
-        "\n"
-        "       tftp 192.168.1.50\n"
-        "       tftp> binary\n"
-        "       tftp> put firmware.bin\n"
-        "       tftp> quit\n"
-        "\n"
-        "   Use the node's own IP address and the firmware file for its model.\n"
-        "\n"
-        "4. To leave the boot loader, either upload the firmware or cycle the node's\n"
-        "   power.\n"
-        "\n"
-        "5. Scan again and select the node to check its firmware version.\n");
+    return tr("Firmware Update Procedure\n"
+              "\n"
+              "Update Firmware puts the node into its boot loader, and the program uploads\n"
+              "the firmware file itself (TFTP, binary). A TFTP client in a Terminal is needed\n"
+              "only for a node that the built-in upload does not reach (see the end).\n"
+              "\n"
+              "1. Select the node in the node list. It must lie inside the subnet of the\n"
+              "   selected interface. If it does not, change the computer's network settings to\n"
+              "   match the node, or first try Special | Settings Broadcast and then\n"
+              "   Special | Fix My Device.\n"
+              "\n"
+              "2. On the node's Network tab click Update Firmware and confirm with OK.\n"
+              "   The node leaves normal operation and waits in its boot loader.\n"
+              "   Products purchased before 2017 might not support DHCP in the boot loader:\n"
+              "   a node configured for DHCP may then answer at its static IP settings\n"
+              "   rather than at its DHCP-assigned address.\n"
+              "\n"
+              "3. The window Upload Firmware to NAME (IP) opens. Click Choose File…, pick the\n"
+              "   firmware file for the node's model (at most 16 MiB) and click Upload. The\n"
+              "   bar shows the bytes sent; Cancel stops the upload.\n"
+              "\n"
+              "4. The window and the status line say how it went:\n"
+              "   - Uploaded, with the file's size and SHA-256. The node writes the firmware,\n"
+              "     restarts and answers again: \"NAME now reports firmware X.Y\".\n"
+              "   - Refused, with the node's TFTP error, such as \"Disk full or allocation\n"
+              "     exceeded\" (a file too large, or one for another model).\n"
+              "   - No answer from the boot loader:\n") +
+           wrapped(commands::FirmwareUploadTexts::noAnswerAdvice(), 80, QStringLiteral("     ")) +
+           tr("\n"
+              "\n"
+              "5. Cancel, or closing the upload window, leaves the node in its boot loader.\n"
+              "   To leave it, either upload the firmware or cycle the node's power.\n"
+              "\n"
+              "Uploading by hand: after step 2, upload the firmware file to the node's IP\n"
+              "address with a TFTP client in a Terminal, in binary mode, for example:\n"
+              "\n"
+              "       tftp 192.168.1.50\n"
+              "       tftp> binary\n"
+              "       tftp> put firmware.bin\n"
+              "       tftp> quit\n"
+              "\n"
+              "Use the node's own IP address and the firmware file for its model. Then scan\n"
+              "again and select the node to check its firmware version.\n");
 }
 
 }  // namespace zeph::ui

@@ -16,7 +16,9 @@ QString WindowFileDialogs::run(const QString& title, const QString& filter, cons
                                const QString& suggestedName) {
     QFileDialog dialog(m_parent, title, m_directory);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setNameFilters({filter, QObject::tr("All files (*)")});
+    QStringList filters{QObject::tr("All files (*)")};
+    if (!filter.isEmpty()) filters.prepend(filter);
+    dialog.setNameFilters(filters);
     if (!suffix.isEmpty()) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);
@@ -49,6 +51,11 @@ QString WindowFileDialogs::openFileName() {
 QString WindowFileDialogs::exportFileName(const QString& suggestedName) {
     return run(QObject::tr("Export Node List"), QObject::tr("CSV files (*.csv)"),
                QStringLiteral("csv"), suggestedName);
+}
+
+QString WindowFileDialogs::firmwareFileName() {
+    // The maker's firmware files carry no one suffix.
+    return run(QObject::tr("Choose Firmware File"), {}, {}, {});
 }
 
 std::unique_ptr<QMessageBox> WindowFileDialogs::buildLoadBox(const QString& text, QWidget* parent) {

@@ -19,13 +19,15 @@ public:
     QString openFileName() override;
     std::optional<bool> confirmLoad(const QString& text) override;
     QString exportFileName(const QString& suggestedName) override;
+    QString firmwareFileName() override;
 
     // The load dialogue, ready to run: buttons "Cancel" (the default) and
     // "Load", the check box unticked.
     static std::unique_ptr<QMessageBox> buildLoadBox(const QString& text, QWidget* parent);
 
 private:
-    // A save dialogue with a suggested name, or an open dialogue (empty suffix).
+    // A save dialogue with a suggested name, or an open dialogue (empty
+    // suffix); "All files (*)" follows the filter, or stands alone without one.
     QString run(const QString& title, const QString& filter, const QString& suffix,
                 const QString& suggestedName);
 

@@ -32,9 +32,16 @@ public:
         return exportPath;
     }
 
+    QString firmwareFileName() override {
+        ++firmwareAsked;
+        opened();
+        return firmwarePath;
+    }
+
     QString savePath;  // empty: the save dialogue is cancelled
     QString openPath;  // empty: the open dialogue is cancelled
     QString exportPath;  // empty: the export dialogue is cancelled
+    QString firmwarePath;  // empty: the firmware file dialogue is cancelled
     std::optional<bool> loadAnswer = false;  // "Load" with the identity kept; nothing: "Cancel"
     // Runs while a dialogue is open (to let datagrams arrive meanwhile).
     std::function<void()> whileOpen;
@@ -43,6 +50,7 @@ public:
     int openAsked = 0;
     QStringList questions;  // of the load dialogues
     QStringList exportSuggestions;  // of the export dialogues
+    int firmwareAsked = 0;
 
 private:
     void opened() {
