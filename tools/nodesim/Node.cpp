@@ -105,6 +105,7 @@ void Node::reset() {
     m_recorder = Recorder(level, m_spec.recorder);
     m_rdm.reset(m_spec.fixtures);
     m_firmwareMode = false;
+    m_firmwareUpdates = 0;
     m_replyCounter = 0;
     m_extraBinds = m_spec.extraBinds;
     m_poller = QHostAddress();
@@ -170,12 +171,23 @@ quint8 Node::portType(int port) const {
     return mode == 1 ? kPortOutput : kPortInput;
 }
 
+void Node::installFirmware() {
+    m_firmwareMode = false;
+    ++m_firmwareUpdates;
+}
+
+int Node::firmwareMinor() const { return std::min(m_spec.firmwareMinor + m_firmwareUpdates, 255); }
+
+QString Node::firmwareText() const {
+    return QStringLiteral("%1.%2").arg(m_spec.firmwareMajor).arg(firmwareMinor());
+}
+
 QByteArray Node::pollReply(int bindIndex) const {
     QByteArray r = packet(kOpPollReply, kPollReplySize);
     setIpv4(r, kReplyIpAt, address());  // over the version bytes: the reply has none
     setLe16(r, kReplyPortAt, kArtNetPort);
     setU8(r, kReplyVersionAt, static_cast<quint8>(m_spec.firmwareMajor));
-    setU8(r, kReplyVersionAt + 1, static_cast<quint8>(m_spec.firmwareMinor));
+    setU8(r, kReplyVersionAt + 1, static_cast<quint8>(firmwareMinor()));
     // A bound device (bind index 2, 3, ...) has the next group of four ports.
     const int group = std::max(0, bindIndex - 1);
     const auto universe = [this, group](int port) {
@@ -534,6 +546,7 @@ QJsonObject Node::dump(const NodeEnv& env) const {
         {"longName", QString::fromUtf8(m_longName)},
         {"nodeReport", QString::fromUtf8(reportText())},
         {"firmwareMode", m_firmwareMode},
+        {"firmware", firmwareText()},
         {"faults", faultsToJson(m_faults)},
         {"pollReply", hex(pollReply(m_spec.bindIndex))},
         {"records", records},

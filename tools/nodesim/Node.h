@@ -92,6 +92,11 @@ public:
     std::vector<GatewayPort> gatewayPorts() const;
     bool has(Generation g) const { return m_records.contains(g); }
     bool inFirmwareMode() const { return m_firmwareMode; }
+    // The boot loader has written an uploaded image and starts it: the node
+    // answers again, reporting the next minor firmware version.
+    void installFirmware();
+    // major.minor as the poll reply reports it now.
+    QString firmwareText() const;
     Faults& faults() { return m_faults; }
     // Bound devices answering a poll besides the root (the rig file's count until
     // changed through the control socket or reset).
@@ -135,6 +140,7 @@ private:
     std::vector<Outgoing> onRdm(const Datagram& d, quint16 opCode, const NodeEnv& env);
     RecorderContext recorderContext(const NodeEnv& env) const;
     void log(const NodeEnv& env, const Datagram& d, const QString& what, const QString& result);
+    int firmwareMinor() const;
 
     int m_index;
     NodeSpec m_spec;
@@ -152,6 +158,7 @@ private:
     Recorder m_recorder;
     RdmGateway m_rdm;
     bool m_firmwareMode = false;
+    int m_firmwareUpdates = 0;  // images installed since the reset
     int m_replyCounter = 0;
     int m_extraBinds = 0;
 

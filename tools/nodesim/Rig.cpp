@@ -58,7 +58,11 @@ bool sendFrom(int fd, const QByteArray& data, quint32 from, quint32 to, quint16 
 }  // namespace
 
 Rig::Rig(RigConfig config, QByteArray guard, RigOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_guard(std::move(guard)), m_random(m_options.seed) {
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_guard(std::move(guard)),
+      m_tftp([this](quint32 address) { return m_byAddress.value(address); }, m_options.seed),
+      m_random(m_options.seed) {
     for (int i = 0; i < int(config.nodes.size()); ++i)
         m_nodes.push_back(std::make_unique<Node>(i, std::move(config.nodes[i])));
     m_epochs.assign(m_nodes.size(), 0);
@@ -87,6 +91,9 @@ bool Rig::start(QString* error) {
     m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSocketBufferBytes);
     m_socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSocketBufferBytes);
     readLocalAddresses();
+    QString why;
+    if (m_options.tftpPort != 0 && !m_tftp.start(m_options.bindAddress, m_options.tftpPort, &why))
+        qWarning("nodesim: no TFTP server for the boot loaders: %s", qPrintable(why));
     return true;
 }
 
@@ -333,14 +340,18 @@ QJsonObject Rig::dump(const QString& selector, QString* error) const {
         return {};
     const NodeEnv e = env();
     QJsonArray list;
-    for (const Node* n : nodes)
-        list.append(n->dump(e));
+    for (const Node* n : nodes) {
+        QJsonObject node = n->dump(e);
+        node.insert(QStringLiteral("tftp"), m_tftp.dump(*n));
+        list.append(node);
+    }
     const Counters& c = m_counters;
     return QJsonObject{
         {"nodes", list},
         {"writeGuard", hex(m_guard)},
         {"uptimeMs", m_clock.elapsed()},
         {"pending", qint64(m_pending.size())},
+        {"tftp", m_tftp.status()},
         {"counters", QJsonObject{{"received", c.received},
                                  {"notArtNet", c.notArtNet},
                                  {"unaddressed", c.unaddressed},
@@ -356,6 +367,7 @@ bool Rig::reset(const QString& selector, QString* error) {
     for (Node* n : nodes) {
         ++m_epochs[n->index()];
         n->reset();
+        m_tftp.reset(*n);
         unindex(*n);
         index(*n);
     }
@@ -391,6 +403,11 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
         return std::nullopt;
     };
     for (Node* n : nodes) {
+        if (TftpServer::isKey(key)) {
+            if (!m_tftp.set(*n, key, values, error))
+                return false;
+            continue;
+        }
         Faults& f = n->faults();
         if (key == QLatin1String("pollDelay") || key == QLatin1String("replyDelay")) {
             const auto lo = number(0, 0, 600000);

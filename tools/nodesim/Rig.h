@@ -19,6 +19,7 @@
 
 #include "Node.h"
 #include "RigConfig.h"
+#include "Tftp.h"
 
 class QNetworkDatagram;
 
@@ -27,6 +28,7 @@ namespace zeph::nodesim {
 struct RigOptions {
     QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
     quint16 port = 6454;
+    quint16 tftpPort = TftpServer::kPort;  // the boot loaders' TFTP server; 0: none
     // Interface that takes the new address of a node moved by a network
     // update (the rig side of the private network); empty: none.
     QString interfaceName;
@@ -103,6 +105,7 @@ private:
     QSet<quint32> m_localAddresses;
 
     QUdpSocket m_socket;
+    TftpServer m_tftp;
     QElapsedTimer m_clock;
     QTimer m_timer;
     std::multimap<qint64, Pending> m_pending;

@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
                                       QStringLiteral("NAME"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("UDP port (default 6454)."),
                                      QStringLiteral("PORT"), QStringLiteral("6454"));
+    const QCommandLineOption tftpOpt(QStringLiteral("tftp-port"),
+                                     QStringLiteral("UDP port of the boot loaders' TFTP server (default 69; 0: none)."),
+                                     QStringLiteral("PORT"), QStringLiteral("69"));
     const QCommandLineOption bindOpt(QStringLiteral("bind"), QStringLiteral("Address to bind (default 0.0.0.0)."),
                                      QStringLiteral("ADDR"), QStringLiteral("0.0.0.0"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the delays and faults."),
@@ -80,7 +83,7 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Print each node address as ADDR/PREFIX and exit."));
     const QCommandLineOption printOpt(QStringLiteral("print-rig"), QStringLiteral("Print the rig as JSON and exit."));
     p.addOptions({rigOpt, nodesOpt, fixturesOpt, guardOpt, controlOpt, queryOpt, ifaceOpt, portOpt,
-                  bindOpt, seedOpt, listOpt, printOpt});
+                  tftpOpt, bindOpt, seedOpt, listOpt, printOpt});
     p.process(app);
 
     if (p.isSet(queryOpt)) {
@@ -152,6 +155,10 @@ int main(int argc, char** argv) {
     RigOptions options;
     options.bindAddress = QHostAddress(p.value(bindOpt));
     options.port = quint16(p.value(portOpt).toUInt());
+    bool tftpPortOk = false;
+    options.tftpPort = quint16(p.value(tftpOpt).toUInt(&tftpPortOk));
+    if (!tftpPortOk || p.value(tftpOpt).toUInt() > 65535)
+        return fail(QStringLiteral("--tftp-port takes 0 to 65535"));
     options.interfaceName = p.value(ifaceOpt);
     options.seed = seed;
     if (options.bindAddress.protocol() != QAbstractSocket::IPv4Protocol || options.port == 0)
