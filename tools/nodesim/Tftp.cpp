@@ -53,6 +53,15 @@ QByteArray errorPacket(int code, const QString& text) {
     return opcodePacket(kError, quint16(code)) + text.toUtf8() + '\0';
 }
 
+QString optionsText(TftpFaults::Options options) {
+    switch (options) {
+    case TftpFaults::Options::Take: return QStringLiteral("on");
+    case TftpFaults::Options::Ignore: return QStringLiteral("off");
+    case TftpFaults::Options::Refuse: return QStringLiteral("refuse");
+    }
+    return {};
+}
+
 QString endpoint(const QHostAddress& address, quint16 port) {
     return QStringLiteral("%1:%2").arg(address.toString()).arg(port);
 }
@@ -182,6 +191,9 @@ void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint
         return refuse(*node, from, fromPort, 0, QStringLiteral("octet (binary) mode only"));
     if (s.faults.errorCode >= 0 && s.faults.errorAtBlock == 0)
         return refuse(*node, from, fromPort, s.faults.errorCode, errorName(s.faults.errorCode));
+    using Options = TftpFaults::Options;
+    if (s.faults.options == Options::Refuse && fields.size() > 2)
+        return refuse(*node, from, fromPort, 8, errorName(8));
 
     // The client sent its request again (its answer was lost): answer again.
     if (Transfer* t = s.transfer.get(); t && t->peer == from && t->peerPort == fromPort && t->blocks == 0) {
@@ -205,7 +217,7 @@ void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint
         return;
     }
     QByteArray acknowledged;
-    for (int i = 2; s.faults.options && i + 1 < fields.size(); i += 2) {
+    for (int i = 2; s.faults.options == Options::Take && i + 1 < fields.size(); i += 2) {
         if (fields[i].toLower() != "blksize")
             continue;  // RFC 2347: options the server does not know are left out
         bool ok = false;
@@ -386,11 +398,17 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
         }
         f.stopAfter = off ? -1 : blocks;
     } else if (key == QLatin1String("tftpOptions")) {
-        if (!off && first != QLatin1String("on")) {
-            *error = QStringLiteral("tftpOptions takes on or off");
+        using Options = TftpFaults::Options;
+        if (first == QLatin1String("on")) {
+            f.options = Options::Take;
+        } else if (off) {
+            f.options = Options::Ignore;
+        } else if (first == QLatin1String("refuse")) {
+            f.options = Options::Refuse;
+        } else {
+            *error = QStringLiteral("tftpOptions takes on, off or refuse");
             return false;
         }
-        f.options = !off;
     } else {
         *error = QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, tftpError, "
                                 "tftpStopAfter, tftpOptions").arg(key);
@@ -438,7 +456,7 @@ QJsonObject TftpServer::dump(const Node& node) const {
                                {"ackLoss", f.ackLoss},
                                {"error", f.errorCode < 0 ? QJsonValue() : QJsonArray{f.errorCode, f.errorAtBlock}},
                                {"stopAfter", f.stopAfter < 0 ? QJsonValue() : QJsonValue(f.stopAfter)},
-                               {"options", f.options}}},
+                               {"options", optionsText(f.options)}}},
         {"counters", QJsonObject{{"requests", c.requests},
                                  {"transfers", c.transfers},
                                  {"blocks", c.blocks},

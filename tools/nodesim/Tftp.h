@@ -31,7 +31,10 @@ struct TftpFaults {
     int errorCode = -1;      // answer with this TFTP error (0 to 8)...
     int errorAtBlock = 0;    // ...to this data block; 0: to the write request
     int stopAfter = -1;      // after acknowledging this many blocks: silent
-    bool options = true;     // false: RFC 1350 alone, no option acknowledged
+    // What the boot loader does with options (RFC 2347): takes blksize,
+    // ignores them all (RFC 1350 alone), or refuses a request that has any.
+    enum class Options { Take, Ignore, Refuse };
+    Options options = Options::Take;
 };
 
 class TftpServer : public QObject {
