@@ -427,9 +427,8 @@ void TftpServer::reset(Node& node) {
 
 QJsonObject TftpServer::dump(const Node& node) const {
     const auto it = m_nodes.find(node.index());
-    if (it == m_nodes.end())
-        return QJsonObject{{"image", QJsonValue()}, {"transfer", QJsonValue()}, {"faults", QJsonObject{}}};
-    const NodeState& s = it->second;
+    const NodeState fresh;  // a node the server has not met
+    const NodeState& s = it == m_nodes.end() ? fresh : it->second;
     QJsonValue image;
     if (s.hasImage)
         image = QJsonObject{{"name", s.imageName},
