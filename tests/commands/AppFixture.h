@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "support/FakeDatagramLink.h"
+#include "support/FakeUpload.h"
 #include "support/Outlets.h"
 #include "support/ScriptedAlerts.h"
 #include "support/ScriptedFileDialogs.h"
@@ -56,6 +57,7 @@ protected:
         platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
         platform.answerMs = answerMs;
         platform.keepPollingMs = keepPollingMs;
+        platform.uploads = uploads.factory();
         platform.linkFactory = [this] {
             auto fake = std::make_unique<testing::FakeDatagramLink>();
             link = fake.get();
@@ -110,6 +112,7 @@ protected:
 
     int answerMs = commands::WriteConfirmation::kAnswerMs;  // of the write read-back
     int keepPollingMs = discovery::KeepPolling::kIntervalMs;
+    testing::FakeUploads uploads;  // the firmware uploads the application starts
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
     testing::ScriptedFileDialogs* dialogs = nullptr;
