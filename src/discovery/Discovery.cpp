@@ -363,7 +363,7 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     if (row == selectedRow()) m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.replied(row);
-    emit pollReplied(qs(m_nodes.at(row)->GetIPAddress()));
+    emit pollReplied(ip);  // the address the node now has
 }
 
 void Discovery::addressConflict(int row, const QString& otherMac) {
