@@ -119,10 +119,13 @@ void FirmwareUploadSession::watchForReply() {
 }
 
 void FirmwareUploadSession::pollReplied(const QString& ip) {
-    if (ip != m_ip || !m_watch.isActive()) return;
+    if (!m_watch.isActive()) return;
     const discovery::NodeList& nodes = m_discovery.nodes();
     const protocol::ArtNetNode* node = nodes.at(nodes.indexOf(ip));
     if (!node) return;
+    // The new firmware may take another address (DHCP): the node is its MAC.
+    const QString mac = discovery::NodeList::macKey(m_node);
+    if (ip != m_ip && (mac.isEmpty() || discovery::NodeList::macKey(*node) != mac)) return;
     m_watch.stop();
     m_poll.stop();
     tell(FirmwareUploadTexts::reportsFirmware(discovery::shownText(node->GetShortName()),

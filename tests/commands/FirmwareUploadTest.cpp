@@ -184,7 +184,13 @@ TEST_F(FirmwareUploadTest, TheUploadGoesToTheNodeWithProgressAndItsNewFirmwareIs
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sent().isEmpty(); }, 2000));
     EXPECT_EQ(sent().first().host, node.ip);
     EXPECT_EQ(opCodeOf(sent().first().datagram), 0x2000);
+    PollReply other = at(node, "192.168.1.70");
+    other.shortName = "Other";
+    list(other);
+    EXPECT_EQ(dialog->message->text(), uploaded) << "another node's reply";
+    // Its new firmware may take another address (DHCP): the node is its MAC.
     PollReply restarted = node;
+    restarted.ip = "192.168.1.60";
     restarted.firmwareLo = 8;
     list(restarted);
     EXPECT_EQ(dialog->message->text(), "Stage L now reports firmware 3.8");
