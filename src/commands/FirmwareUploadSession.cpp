@@ -25,6 +25,7 @@ FirmwareUploadSession::FirmwareUploadSession(discovery::Discovery& discovery,
     m_view->setActions({[this] { chooseFile(); }, [this] { upload(); }, [this] { cancel(); }});
     m_view->showStage(Stage::ChooseFile);
     m_view->showMessage(FirmwareUploadTexts::introduction(m_name));
+    m_view->showNote(FirmwareUploadTexts::cancelNote());
     m_watch.setSingleShot(true);
     m_watch.setInterval(kWatchMs);
     connect(&m_watch, &QTimer::timeout, this, &FirmwareUploadSession::watchEnded);

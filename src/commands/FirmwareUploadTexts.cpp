@@ -28,9 +28,13 @@ QString FirmwareUploadTexts::title(const QString& node) {
 
 QString FirmwareUploadTexts::introduction(const QString& node) {
     return QStringLiteral("%1 waits in its boot loader. Choose the firmware file for its model "
-                          "and click Upload.\rCancel leaves the node in its boot loader: to "
-                          "leave it, upload firmware or cycle its power.")
+                          "and click Upload.")
         .arg(node);
+}
+
+QString FirmwareUploadTexts::cancelNote() {
+    return QStringLiteral("Cancel leaves the node in its boot loader: to leave it, upload "
+                          "firmware or cycle its power.");
 }
 
 QString FirmwareUploadTexts::noAnswerAdvice() {

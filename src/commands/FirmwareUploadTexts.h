@@ -11,8 +11,10 @@ namespace zeph::commands {
 struct FirmwareUploadTexts {
     // "Upload Firmware to FOH Bridge (10.77.0.11)".
     static QString title(const QString& node);
-    // What the dialogue says first: where the node is and how to leave.
+    // What the dialogue says first.
     static QString introduction(const QString& node);
+    // What it says throughout: Cancel leaves the node in its boot loader, and how to leave that.
+    static QString cancelNote();
     // What to check when the boot loader does not answer; the Help page
     // gives the same advice.
     static QString noAnswerAdvice();

@@ -33,6 +33,8 @@ public:
     virtual void showProgress(qint64 sent, qint64 total) = 0;
     // A problem or an outcome.
     virtual void showMessage(const QString& text) = 0;
+    // What stays in view whatever happens: what Cancel leaves behind.
+    virtual void showNote(const QString& text) = 0;
     // Shows the dialogue in front of the window.
     virtual void present() = 0;
     virtual void dismiss() = 0;

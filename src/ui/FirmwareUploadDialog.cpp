@@ -47,6 +47,7 @@ FirmwareUploadDialog::FirmwareUploadDialog(const QString& title, QWidget* parent
     progress->setRange(0, 1);
     progress->setValue(0);
     progressText = plainLabel("firmwareUploadBytes");
+    note = plainLabel("firmwareUploadNote");
     upload = named(new QPushButton(tr("Upload")), "firmwareUpload");
     cancel = named(new QPushButton(tr("Cancel")), "firmwareUploadCancel");
     upload->setAutoDefault(false);
@@ -65,6 +66,7 @@ FirmwareUploadDialog::FirmwareUploadDialog(const QString& title, QWidget* parent
     layout->addWidget(fileSummary);
     layout->addWidget(progress);
     layout->addWidget(progressText);
+    layout->addWidget(note);
     layout->addLayout(buttons);
 
     connect(chooseFile, &QPushButton::clicked, this, [this] {
@@ -110,6 +112,8 @@ void FirmwareUploadDialog::showProgress(qint64 sent, qint64 total) {
 void FirmwareUploadDialog::showMessage(const QString& text) {
     message->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
+
+void FirmwareUploadDialog::showNote(const QString& text) { note->setText(text); }
 
 void FirmwareUploadDialog::present() {
     show();

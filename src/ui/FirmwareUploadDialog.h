@@ -24,6 +24,7 @@ public:
     void showFile(const QString& path, const QString& summary) override;
     void showProgress(qint64 sent, qint64 total) override;
     void showMessage(const QString& text) override;
+    void showNote(const QString& text) override;
     void present() override;
     void dismiss() override { hide(); }
 
@@ -36,6 +37,7 @@ public:
     QLabel* fileSummary = nullptr;       // firmwareFileSummary
     QProgressBar* progress = nullptr;    // firmwareUploadProgress
     QLabel* progressText = nullptr;      // firmwareUploadBytes
+    QLabel* note = nullptr;              // firmwareUploadNote
     QPushButton* upload = nullptr;       // firmwareUpload
     QPushButton* cancel = nullptr;       // firmwareUploadCancel
 

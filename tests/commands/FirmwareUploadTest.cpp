@@ -84,8 +84,9 @@ TEST_F(FirmwareUploadTest, TheDialogueOpensAfterTheBootLoaderCommandAndCancelLea
     EXPECT_EQ(dialog->windowTitle(), "Upload Firmware to " + kName);
     EXPECT_EQ(dialog->message->text(),
               kName + " waits in its boot loader. Choose the firmware file for its model and click "
-                      "Upload.\nCancel leaves the node in its boot loader: to leave it, upload "
-                      "firmware or cycle its power.");
+                      "Upload.");
+    EXPECT_EQ(dialog->note->text(), "Cancel leaves the node in its boot loader: to leave it, upload "
+                                    "firmware or cycle its power.");
     EXPECT_TRUE(dialog->chooseFile->isEnabled());
     EXPECT_FALSE(dialog->upload->isEnabled());
 
