@@ -12,7 +12,7 @@
 
 #include <random>
 
-#include "RigClient.h"
+#include "RigFixture.h"
 
 using namespace nodesim_test;
 
@@ -26,18 +26,15 @@ struct ClientRun {
     QString output;  // standard output and error
 };
 
-class RigTftp : public ::testing::Test {
+class RigTftp : public RigFixture {
 protected:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("NODESIM_CONTROL"))
-            GTEST_SKIP() << "runs on the private network: scripts/privnet -- nodesim_tests";
-        ASSERT_TRUE(rig.ready()) << rig.problem().toStdString();
+        RigFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(control(QStringLiteral("reset")));
         ASSERT_TRUE(control(QStringLiteral("set * pollDelay 0 50")));
     }
-
-    bool control(const QString& line) { return rig.control(line)[QStringLiteral("ok")].toBool(); }
 
     // The node waits in its boot loader, with these faults.
     void bootLoader(const QStringList& faults = {}) {
@@ -87,7 +84,6 @@ protected:
         return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     }
 
-    RigClient rig;
     QTemporaryDir dir;
 };
 
