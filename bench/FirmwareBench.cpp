@@ -61,7 +61,8 @@ std::optional<Options> parse(int argc, char** argv) {
 // The node back from any earlier upload, waiting in its boot loader.
 bool bootLoader() {
     if (!RigControl::ok(QStringLiteral("reset ") + kNode)) return false;
-    const zeph::protocol::Datagram packet = zeph::protocol::ArtNetNode().CreateSettingsBootLoaderPacket();
+    const zeph::protocol::Datagram packet =
+        zeph::protocol::ArtNetNode().CreateSettingsBootLoaderPacket();
     QUdpSocket socket;
     socket.writeDatagram(reinterpret_cast<const char*>(packet.data()), qint64(packet.size()),
                          QHostAddress(kNode), 6454);
@@ -94,12 +95,14 @@ std::optional<double> ours(const QByteArray& image, int blockSize) {
     QObject::connect(&upload, &zeph::firmware::Upload::finished,
                      [&](const zeph::firmware::UploadOutcome& o) { outcome = o; });
     const Clock::time_point start = Clock::now();
-    upload.start({kNode, zeph::firmware::kTftpPort, QStringLiteral("firmware.bin"), image, blockSize,
-                  zeph::firmware::UploadLimits::forSize(image.size())});
+    upload.start({kNode, zeph::firmware::kTftpPort, QStringLiteral("firmware.bin"), image,
+                  blockSize, zeph::firmware::UploadLimits::forSize(image.size())});
     if (!QTest::qWaitFor([&] { return outcome.has_value(); }, 120000)) return std::nullopt;
     const double ms = elapsedMs(start, Clock::now());
-    if (outcome->kind != zeph::firmware::UploadOutcome::Kind::Uploaded || outcome->blockSize != blockSize) {
-        std::fprintf(stderr, "bench_firmware: the upload in %d-byte blocks did not complete as asked\n",
+    if (outcome->kind != zeph::firmware::UploadOutcome::Kind::Uploaded ||
+        outcome->blockSize != blockSize) {
+        std::fprintf(stderr,
+                     "bench_firmware: the upload in %d-byte blocks did not complete as asked\n",
                      blockSize);
         return std::nullopt;
     }
@@ -108,8 +111,8 @@ std::optional<double> ours(const QByteArray& image, int blockSize) {
 
 std::string spread(const std::vector<double>& v) {
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    return "median of " + std::to_string(v.size()) + " runs, " + std::to_string(int(*lo + 0.5)) + "-" +
-           std::to_string(int(*hi + 0.5)) + " ms";
+    return "median of " + std::to_string(v.size()) + " runs, " + std::to_string(int(*lo + 0.5)) +
+           "-" + std::to_string(int(*hi + 0.5)) + " ms";
 }
 
 }  // namespace
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: scripts/privnet -- bench_firmware [--runs R] [--mib M (1-16)]\n");
+        std::fprintf(stderr,
+                     "usage: scripts/privnet -- bench_firmware [--runs R] [--mib M (1-16)]\n");
         return 2;
     }
     if (RigControl::path().isEmpty()) {
@@ -151,7 +155,8 @@ int main(int argc, char** argv) {
         };
         for (const auto& step : steps) {
             if (!bootLoader()) {
-                std::fprintf(stderr, "bench_firmware: the rig's node did not enter its boot loader\n");
+                std::fprintf(stderr,
+                             "bench_firmware: the rig's node did not enter its boot loader\n");
                 return 1;
             }
             const std::optional<double> ms = step.upload();

@@ -30,9 +30,8 @@ FirmwareUploadSession::FirmwareUploadSession(discovery::Discovery& discovery,
     m_watch.setInterval(kWatchMs);
     connect(&m_watch, &QTimer::timeout, this, &FirmwareUploadSession::watchEnded);
     m_poll.setInterval(kWatchPollMs);
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        m_discovery.send(protocol::ArtNetNode().CreateArtPoll(), m_ip);
-    });
+    connect(&m_poll, &QTimer::timeout, this,
+            [this] { m_discovery.send(protocol::ArtNetNode().CreateArtPoll(), m_ip); });
     connect(&m_discovery, &discovery::Discovery::pollReplied, this,
             &FirmwareUploadSession::pollReplied);
 }
@@ -47,7 +46,8 @@ void FirmwareUploadSession::chooseFile() {
     const std::optional<firmware::FirmwareImage> image = checkedImage(path);
     if (!image) return;
     m_view->showFile(image->path, firmware::byteCount(image->bytes.size()));
-    m_view->showMessage(QStringLiteral("Click Upload to send %1 to %2.").arg(image->fileName, m_name));
+    m_view->showMessage(
+        QStringLiteral("Click Upload to send %1 to %2.").arg(image->fileName, m_name));
     m_view->showStage(Stage::Ready);
 }
 

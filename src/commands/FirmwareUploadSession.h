@@ -31,8 +31,9 @@ public:
 
     // node: the node as it was when it was told to wait in its boot loader.
     FirmwareUploadSession(discovery::Discovery& discovery, SettingsFileDialogs& dialogs,
-                          const protocol::ArtNetNode& node, std::unique_ptr<FirmwareUploadView> view,
-                          firmware::UploadFactory uploads, QObject* parent = nullptr);
+                          const protocol::ArtNetNode& node,
+                          std::unique_ptr<FirmwareUploadView> view, firmware::UploadFactory uploads,
+                          QObject* parent = nullptr);
     ~FirmwareUploadSession() override;
 
     QString ip() const { return m_ip; }
@@ -40,7 +41,10 @@ public:
     // Neither the dialogue, an upload nor the watch for the node is left.
     bool ended() const { return !m_viewShown && !uploading() && !m_watch.isActive(); }
     FirmwareUploadView& view() { return *m_view; }
-    void present() { m_viewShown = true; m_view->present(); }
+    void present() {
+        m_viewShown = true;
+        m_view->present();
+    }
 
 signals:
     // ended() has become true.

@@ -17,7 +17,8 @@ QString stays() {
 
 // "15" or "2.3".
 QString seconds(qint64 ms) {
-    return ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(double(ms) / 1000.0, 'f', 1);
+    return ms % 1000 == 0 ? QString::number(ms / 1000)
+                          : QString::number(double(ms) / 1000.0, 'f', 1);
 }
 
 }  // namespace
@@ -75,8 +76,7 @@ QString FirmwareUploadTexts::outcome(const QString& node, const QString& fileNam
             .arg(node, seconds(limits.totalMs), sent, stays());
     case UploadOutcome::Kind::Cancelled:
         return QStringLiteral("Upload to %1 cancelled (%2 sent). %3").arg(node, sent, stays());
-    case UploadOutcome::Kind::Failed:
-        break;
+    case UploadOutcome::Kind::Failed: break;
     }
     return QStringLiteral("Upload to %1 failed (%2 sent): %3. %4")
         .arg(node, sent, outcome.detail, stays());

@@ -139,8 +139,9 @@ void TftpUpload::run(const UploadRequest& request) {
 
 UploadOutcome TftpUpload::attempt(const UploadRequest& request, bool withOptions) {
     const qint64 total = request.image.size();
-    Transfer t{request.image, m_cancel, milliseconds(request.limits.blockMs),
-               [this, total](qint64 sent) { post([this, sent, total] { emit progress(sent, total); }); }};
+    Transfer t{
+        request.image, m_cancel, milliseconds(request.limits.blockMs),
+        [this, total](qint64 sent) { post([this, sent, total] { emit progress(sent, total); }); }};
     UploadOutcome outcome;
     outcome.size = total;
 
@@ -180,13 +181,13 @@ UploadOutcome TftpUpload::attempt(const UploadRequest& request, bool withOptions
 
     const Clock::time_point started = Clock::now();
     const CURLcode result = curl_easy_perform(curl);
-    outcome.elapsedMs =
-        std::chrono::duration_cast<milliseconds>(Clock::now() - started).count();
+    outcome.elapsedMs = std::chrono::duration_cast<milliseconds>(Clock::now() - started).count();
     curl_easy_cleanup(curl);
 
     outcome.sent = t.sent;
     if (t.sent > 0) {
-        outcome.blockSize = t.acknowledgedBlockSize > 0 ? t.acknowledgedBlockSize : kDefaultBlockSize;
+        outcome.blockSize =
+            t.acknowledgedBlockSize > 0 ? t.acknowledgedBlockSize : kDefaultBlockSize;
     }
     using Kind = UploadOutcome::Kind;
     const int code = tftpCodeOfCurlResult(result);

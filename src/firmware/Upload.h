@@ -52,11 +52,11 @@ struct UploadOutcome {
         Failed,     // anything else, in detail
     };
     Kind kind = Kind::Failed;
-    qint64 size = 0;     // bytes of the image
-    qint64 sent = 0;     // bytes sent when the upload ended
-    int blockSize = 0;   // the block size used; 0 while no block went
-    TftpError error;     // of Refused
-    QString detail;      // of Failed: what libcurl says
+    qint64 size = 0;    // bytes of the image
+    qint64 sent = 0;    // bytes sent when the upload ended
+    int blockSize = 0;  // the block size used; 0 while no block went
+    TftpError error;    // of Refused
+    QString detail;     // of Failed: what libcurl says
     qint64 elapsedMs = 0;
 };
 

@@ -31,15 +31,15 @@ public:
     // Escape and the close box: as Cancel.
     void reject() override;
 
-    QLabel* message = nullptr;           // firmwareUploadMessage
-    QLineEdit* file = nullptr;           // firmwareFile (read only)
-    QPushButton* chooseFile = nullptr;   // firmwareChooseFile
-    QLabel* fileSummary = nullptr;       // firmwareFileSummary
-    QProgressBar* progress = nullptr;    // firmwareUploadProgress
-    QLabel* progressText = nullptr;      // firmwareUploadBytes
-    QLabel* note = nullptr;              // firmwareUploadNote
-    QPushButton* upload = nullptr;       // firmwareUpload
-    QPushButton* cancel = nullptr;       // firmwareUploadCancel
+    QLabel* message = nullptr;          // firmwareUploadMessage
+    QLineEdit* file = nullptr;          // firmwareFile (read only)
+    QPushButton* chooseFile = nullptr;  // firmwareChooseFile
+    QLabel* fileSummary = nullptr;      // firmwareFileSummary
+    QProgressBar* progress = nullptr;   // firmwareUploadProgress
+    QLabel* progressText = nullptr;     // firmwareUploadBytes
+    QLabel* note = nullptr;             // firmwareUploadNote
+    QPushButton* upload = nullptr;      // firmwareUpload
+    QPushButton* cancel = nullptr;      // firmwareUploadCancel
 
 private:
     Actions m_actions;

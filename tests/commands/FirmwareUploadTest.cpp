@@ -85,15 +85,17 @@ TEST_F(FirmwareUploadTest, TheDialogueOpensAfterTheBootLoaderCommandAndCancelLea
     EXPECT_EQ(dialog->message->text(),
               kName + " waits in its boot loader. Choose the firmware file for its model and click "
                       "Upload.");
-    EXPECT_EQ(dialog->note->text(), "Cancel leaves the node in its boot loader: to leave it, upload "
-                                    "firmware or cycle its power.");
+    EXPECT_EQ(dialog->note->text(),
+              "Cancel leaves the node in its boot loader: to leave it, upload "
+              "firmware or cycle its power.");
     EXPECT_TRUE(dialog->chooseFile->isEnabled());
     EXPECT_FALSE(dialog->upload->isEnabled());
 
     dialog->cancel->click();
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(status(), "No firmware uploaded to " + kName + ": it stays in its boot loader until "
-                        "firmware is uploaded or its power is cycled.");
+    EXPECT_EQ(status(), "No firmware uploaded to " + kName +
+                            ": it stays in its boot loader until "
+                            "firmware is uploaded or its power is cycled.");
     EXPECT_TRUE(uploads.made.isEmpty());
     QTest::qWait(0);  // the session goes once its dialogue is closed
     EXPECT_EQ(app->firmwareUploads().session(node.ip), nullptr);
@@ -105,7 +107,7 @@ TEST_F(FirmwareUploadTest, OnlyAFileThatPassesTheChecksCanBeUploaded) {
     const struct {
         const char* what;
         QString name;
-        qint64 size;  // -1: no such file
+        qint64 size;      // -1: no such file
         QString message;  // empty: Upload is offered
     } cases[] = {
         {"missing", "none.bin", -1, dir.filePath("none.bin") + " does not exist."},
@@ -127,7 +129,8 @@ TEST_F(FirmwareUploadTest, OnlyAFileThatPassesTheChecksCanBeUploaded) {
         EXPECT_EQ(dialog->upload->isEnabled(), c.message.isEmpty());
         if (c.message.isEmpty()) {
             EXPECT_EQ(dialog->fileSummary->text(), firmware::byteCount(c.size));
-            EXPECT_EQ(dialog->message->text(), "Click Upload to send " + c.name + " to " + kName + ".");
+            EXPECT_EQ(dialog->message->text(),
+                      "Click Upload to send " + c.name + " to " + kName + ".");
         } else {
             EXPECT_EQ(dialog->message->text(), c.message);
         }
@@ -201,23 +204,32 @@ TEST_F(FirmwareUploadTest, TheUploadGoesToTheNodeWithProgressAndItsNewFirmwareIs
 }
 
 TEST_F(FirmwareUploadTest, EachOutcomeSaysWhatHappenedAndWhereTheNodeIs) {
-    const QString stays = "It stays in its boot loader: upload again, or cycle its power to leave it.";
+    const QString stays =
+        "It stays in its boot loader: upload again, or cycle its power to leave it.";
     const struct {
         const char* what;
         UploadOutcome outcome;
         QString message;
     } cases[] = {
-        {"refused", {Kind::Refused, 4096, 1468, 1468, {3, "no room"}, {}, 10},
-         kName + " refused the upload after 1 468 bytes of 4 096 bytes: Disk full or allocation "
-                 "exceeded (TFTP error 3): \u201Cno room\u201D. " + stays},
-        {"refused by a code without a name", {Kind::Refused, 4096, 0, 0, {-1, {}}, {}, 10},
+        {"refused",
+         {Kind::Refused, 4096, 1468, 1468, {3, "no room"}, {}, 10},
+         kName +
+             " refused the upload after 1 468 bytes of 4 096 bytes: Disk full or allocation "
+             "exceeded (TFTP error 3): \u201Cno room\u201D. " +
+             stays},
+        {"refused by a code without a name",
+         {Kind::Refused, 4096, 0, 0, {-1, {}}, {}, 10},
          kName + " refused the upload after 0 bytes of 4 096 bytes: a TFTP error. " + stays},
-        {"no answer", {Kind::NoAnswer, 4096, 0, 0, {}, {}, 15000},
-         "No answer from the boot loader of " + kName + " for 15 s (0 bytes of 4 096 bytes sent). " +
+        {"no answer",
+         {Kind::NoAnswer, 4096, 0, 0, {}, {}, 15000},
+         "No answer from the boot loader of " + kName +
+             " for 15 s (0 bytes of 4 096 bytes sent). " +
              commands::FirmwareUploadTexts::noAnswerAdvice()},
-        {"cancelled", {Kind::Cancelled, 4096, 2936, 1468, {}, {}, 10},
+        {"cancelled",
+         {Kind::Cancelled, 4096, 2936, 1468, {}, {}, 10},
          "Upload to " + kName + " cancelled (2 936 bytes of 4 096 bytes sent). " + stays},
-        {"failed", {Kind::Failed, 4096, 0, 0, {}, "Couldn't bind", 10},
+        {"failed",
+         {Kind::Failed, 4096, 0, 0, {}, "Couldn't bind", 10},
          "Upload to " + kName + " failed (0 bytes of 4 096 bytes sent): Couldn't bind. " + stays},
     };
     for (const auto& c : cases) {
@@ -255,11 +267,11 @@ TEST_F(FirmwareUploadTest, TheFirmwareCommandRefusesWhileItsNodesUploadRuns) {
     alerts->clear();
     alerts->answer({"OK"});
     click("updateFirmwareButton");
-    EXPECT_EQ(alerts->shown(),
-              QList<discovery::Alert>{discovery::Alert::refusal(
-                  "Firmware Upload Under Way", "An upload to " + kName +
-                                                   " is under way.\rWait for it to end, or cancel it "
-                                                   "in its window.")});
+    EXPECT_EQ(alerts->shown(), QList<discovery::Alert>{discovery::Alert::refusal(
+                                   "Firmware Upload Under Way",
+                                   "An upload to " + kName +
+                                       " is under way.\rWait for it to end, or cancel it "
+                                       "in its window.")});
     EXPECT_EQ(bootLoaderCommands(), 1);
     EXPECT_EQ(uploads.made.size(), 1);
 

@@ -32,13 +32,15 @@ protected:
     // The firmware command, confirmed: the node waits in its boot loader,
     // with these faults, and its upload dialogue is open.
     ui::FirmwareUploadDialog* bootLoader(const QStringList& faults = {}) {
-        for (const QString& fault : faults) EXPECT_TRUE(RigControl::ok("set " + kNode + " " + fault));
+        for (const QString& fault : faults)
+            EXPECT_TRUE(RigControl::ok("set " + kNode + " " + fault));
         EXPECT_TRUE(live->open(kNode));
         live->alerts->answer({"OK"});
         live->click("updateFirmwareButton");
         EXPECT_TRUE(QTest::qWaitFor([] { return rigNode(kNode)["firmwareMode"].toBool(); }, 3000));
         commands::FirmwareUploadSession* session = live->app->firmwareUploads().session(kNode);
-        auto* dialog = session ? dynamic_cast<ui::FirmwareUploadDialog*>(&session->view()) : nullptr;
+        auto* dialog =
+            session ? dynamic_cast<ui::FirmwareUploadDialog*>(&session->view()) : nullptr;
         EXPECT_NE(dialog, nullptr);
         if (dialog) {
             EXPECT_TRUE(dialog->isVisible());
@@ -86,7 +88,8 @@ TEST_F(FirmwareUploadE2ETest, OneMiBReachesTheNodeByteForByteAndItReportsItsNewF
     EXPECT_EQ(dialog->cancel->text(), "Close");
 
     // Two seconds later the node restarts into the new firmware and answers.
-    ASSERT_TRUE(live->status("FOH Bridge now reports firmware 4.3", 15000)) << live->status().toStdString();
+    ASSERT_TRUE(live->status("FOH Bridge now reports firmware 4.3", 15000))
+        << live->status().toStdString();
     EXPECT_EQ(dialog->message->text(), "FOH Bridge now reports firmware 4.3");
     discovery::NodeList& nodes = live->app->discovery().nodes();
     EXPECT_FALSE(nodes.isInBootLoader(nodes.indexOf(kNode)));
@@ -99,7 +102,8 @@ TEST_F(FirmwareUploadE2ETest, TenPerCentOfTheBlocksLostStillComplete) {
     ASSERT_NE(dialog, nullptr);
     const QByteArray sha = makeFile(128 * 1024);
     upload(*dialog);
-    ASSERT_TRUE(live->status("Uploaded firmware.bin to " + kName, 60000)) << live->status().toStdString();
+    ASSERT_TRUE(live->status("Uploaded firmware.bin to " + kName, 60000))
+        << live->status().toStdString();
     EXPECT_EQ(rigTftp()["image"].toObject()["sha256"].toString().toLatin1(), sha);
     EXPECT_GT(rigTftp()["counters"].toObject()["blocksLost"].toInt(), 0);
 }
@@ -109,9 +113,11 @@ TEST_F(FirmwareUploadE2ETest, TheNodesTftpErrorIsShownByName) {
     ASSERT_NE(dialog, nullptr);
     makeFile(64 * 1024);
     upload(*dialog);
-    ASSERT_TRUE(live->status(kName + " refused the upload after ", 10000)) << live->status().toStdString();
-    const QString error = ": Disk full or allocation exceeded (TFTP error 3): \u201CDisk full or allocation "
-                          "exceeded\u201D.";
+    ASSERT_TRUE(live->status(kName + " refused the upload after ", 10000))
+        << live->status().toStdString();
+    const QString error =
+        ": Disk full or allocation exceeded (TFTP error 3): \u201CDisk full or allocation "
+        "exceeded\u201D.";
     EXPECT_TRUE(live->status().contains(error)) << live->status().toStdString();
     EXPECT_TRUE(dialog->message->text().contains(error));
     EXPECT_TRUE(dialog->message->text().contains("It stays in its boot loader"));
@@ -150,7 +156,8 @@ TEST_F(FirmwareUploadE2ETest, CancelStopsTheTransferAndTheNodeStaysInItsBootLoad
     QElapsedTimer clock;
     clock.start();
     dialog->cancel->click();
-    ASSERT_TRUE(live->status("Upload to " + kName + " cancelled", 3000)) << live->status().toStdString();
+    ASSERT_TRUE(live->status("Upload to " + kName + " cancelled", 3000))
+        << live->status().toStdString();
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(live->status().endsWith(
         "It stays in its boot loader: upload again, or cycle its power to leave it."));
@@ -160,7 +167,8 @@ TEST_F(FirmwareUploadE2ETest, CancelStopsTheTransferAndTheNodeStaysInItsBootLoad
 
     dialog->cancel->click();  // now it closes
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(live->status().contains("stays in its boot loader")) << live->status().toStdString();
+    EXPECT_TRUE(live->status().contains("stays in its boot loader"))
+        << live->status().toStdString();
 }
 
 }  // namespace

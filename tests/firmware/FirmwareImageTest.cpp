@@ -60,7 +60,8 @@ TEST(FirmwareImage, TheImageIsWhatTheFileHeldWithItsSha256) {
     EXPECT_EQ(read.image->fileName, "abc.bin");
     EXPECT_EQ(read.image->bytes, "abc");
     // FIPS 180-2, appendix B.1.
-    EXPECT_EQ(read.image->sha256(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(read.image->sha256(),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(byteCount(1), "1 byte");
     EXPECT_EQ(byteCount(999), "999 bytes");
     EXPECT_EQ(byteCount(1048576), "1 048 576 bytes");

@@ -92,7 +92,7 @@ struct Sent {
 
 // Uploads and waits for the outcome; `during` runs at each progress report.
 Sent upload(const QString& host, const QByteArray& image, UploadLimits limits,
-           const std::function<void(Upload&)>& during = {}) {
+            const std::function<void(Upload&)>& during = {}) {
     TftpUpload upload;
     Sent run;
     std::optional<UploadOutcome> outcome;
@@ -123,12 +123,14 @@ protected:
     // The rig node at kNode waits in its boot loader, with these faults.
     void bootLoader(const QStringList& faults = {}) {
         ASSERT_TRUE(RigControl::ok("reset " + kNode));
-        for (const QString& fault : faults) ASSERT_TRUE(RigControl::ok("set " + kNode + " " + fault));
+        for (const QString& fault : faults)
+            ASSERT_TRUE(RigControl::ok("set " + kNode + " " + fault));
         const protocol::Datagram packet = protocol::ArtNetNode().CreateSettingsBootLoaderPacket();
         QUdpSocket socket;
         socket.writeDatagram(reinterpret_cast<const char*>(packet.data()), qint64(packet.size()),
                              QHostAddress(kNode), 6454);
-        ASSERT_TRUE(QTest::qWaitFor([] { return RigControl::node(kNode)["firmwareMode"].toBool(); }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return RigControl::node(kNode)["firmwareMode"].toBool(); }, 3000));
     }
     static QJsonObject rigImage() {
         return RigControl::node(kNode)["tftp"].toObject()["image"].toObject();
@@ -144,7 +146,8 @@ TEST_F(TftpUploadE2ETest, AFileReachesTftpdByteForByteInTheBlocksTheServerAgrees
     } cases[] = {
         {"blksize acknowledged", {}, kPreferredBlockSize},
         {"the option acknowledgement without blksize", {"-r", "blksize"}, kDefaultBlockSize},
-        {"no option acknowledgement at all", {"-r", "blksize", "-r", "tsize", "-r", "timeout"},
+        {"no option acknowledgement at all",
+         {"-r", "blksize", "-r", "tsize", "-r", "timeout"},
          kDefaultBlockSize},
     };
     for (const auto& c : cases) {
@@ -191,7 +194,8 @@ TEST_F(TftpUploadE2ETest, TheServersErrorsAreNamedWithTheirText) {
 }
 
 TEST_F(TftpUploadE2ETest, AnAddressWithoutServerIsNoAnswerWithinTheBlockLimit) {
-    QProcess::execute("ip", {"addr", "replace", kServer + "/16", "dev", qEnvironmentVariable("PRIVNET_IFACE")});
+    QProcess::execute(
+        "ip", {"addr", "replace", kServer + "/16", "dev", qEnvironmentVariable("PRIVNET_IFACE")});
     const UploadLimits limits{2000, 10000};
     const UploadOutcome outcome = upload(kServer, randomBytes(4096, 3), limits).outcome;
     EXPECT_EQ(outcome.kind, Kind::NoAnswer);
@@ -212,7 +216,8 @@ TEST_F(TftpUploadE2ETest, ABootLoaderWithoutOptionsGetsTheDefaultBlocks) {
         EXPECT_EQ(outcome.blockSize, kDefaultBlockSize);
         EXPECT_EQ(rigImage()["sha256"].toString().toLatin1(), sha256(image));
         EXPECT_EQ(rigImage()["blockSize"].toInt(), kDefaultBlockSize);
-        const QJsonObject counters = RigControl::node(kNode)["tftp"].toObject()["counters"].toObject();
+        const QJsonObject counters =
+            RigControl::node(kNode)["tftp"].toObject()["counters"].toObject();
         EXPECT_EQ(counters["errors"].toInt(), QByteArray(options) == "refuse" ? 1 : 0);
         EXPECT_EQ(counters["transfers"].toInt(), 1);
     }
@@ -221,12 +226,12 @@ TEST_F(TftpUploadE2ETest, ABootLoaderWithoutOptionsGetsTheDefaultBlocks) {
 TEST_F(TftpUploadE2ETest, CancelEndsAnUploadTheNodeNoLongerAnswersAtOnce) {
     bootLoader({"tftpStopAfter 5"});
     bool cancelled = false;
-    const Sent run = upload(kNode, randomBytes(64 * 1024, 5), UploadLimits{15000, 60000},
-                           [&](Upload& upload) {
-                               if (cancelled) return;
-                               cancelled = true;
-                               upload.cancel();
-                           });
+    const Sent run =
+        upload(kNode, randomBytes(64 * 1024, 5), UploadLimits{15000, 60000}, [&](Upload& upload) {
+            if (cancelled) return;
+            cancelled = true;
+            upload.cancel();
+        });
     EXPECT_EQ(run.outcome.kind, Kind::Cancelled);
     EXPECT_LT(run.outcome.sent, 64 * 1024);
     EXPECT_LT(run.outcome.elapsedMs, 2000) << "well before the block limit";

@@ -39,9 +39,12 @@ protected:
     // The node waits in its boot loader, with these faults.
     void bootLoader(const QStringList& faults = {}) {
         for (const QString& fault : faults)
-            ASSERT_TRUE(control(QStringLiteral("set %1 %2").arg(kNode, fault))) << fault.toStdString();
-        ASSERT_TRUE(rig.send(pkt::fromReply(pkt::header(pkt::kLegacy + 0x0100, 90), 0xC0, pkt::guard()), kNode));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.node(kNode)[QStringLiteral("firmwareMode")].toBool(); }, 3000));
+            ASSERT_TRUE(control(QStringLiteral("set %1 %2").arg(kNode, fault)))
+                << fault.toStdString();
+        ASSERT_TRUE(rig.send(
+            pkt::fromReply(pkt::header(pkt::kLegacy + 0x0100, 90), 0xC0, pkt::guard()), kNode));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return rig.node(kNode)[QStringLiteral("firmwareMode")].toBool(); }, 3000));
     }
 
     // A file of `size` bytes in the test's directory.
@@ -81,7 +84,8 @@ protected:
     QJsonObject tftpState() { return rig.node(kNode)[QStringLiteral("tftp")].toObject(); }
     QJsonObject image() { return tftpState()[QStringLiteral("image")].toObject(); }
     static QString sha256(const QByteArray& bytes) {
-        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     }
 
     QTemporaryDir dir;
@@ -99,8 +103,10 @@ TEST_F(RigTftp, TftpHpaPutsTheImageAndTheNodeComesBackWithNewFirmware) {
     EXPECT_EQ(image()[QStringLiteral("sha256")].toString(), sha256(bytes));
     EXPECT_EQ(image()[QStringLiteral("blockSize")].toInt(), 512);
 
-    EXPECT_TRUE(rig.node(kNode)[QStringLiteral("firmwareMode")].toBool()) << "it writes the image first";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.node(kNode)[QStringLiteral("firmwareMode")].toBool(); }, 4000));
+    EXPECT_TRUE(rig.node(kNode)[QStringLiteral("firmwareMode")].toBool())
+        << "it writes the image first";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !rig.node(kNode)[QStringLiteral("firmwareMode")].toBool(); }, 4000));
     EXPECT_GE(sinceLastBlock.elapsed(), 1500);
     const std::vector<Received> replies = rig.exchange(pkt::poll(), kNode);
     ASSERT_EQ(replies.size(), 1u);
@@ -129,7 +135,8 @@ TEST_F(RigTftp, CurlGetsTheBlockSizeItAsksForWhereTheBootLoaderTakesOptions) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.options, c.curlOptions.join(' ')).toStdString());
         ASSERT_TRUE(control(QStringLiteral("reset ") + kNode));
         bootLoader({QStringLiteral("tftpOptions ") + c.options});
-        const ClientRun put = run(QStringLiteral("curl"), QStringList{"-sS", "-T", "firmware.bin"} + c.curlOptions + QStringList{url});
+        const ClientRun put = run(QStringLiteral("curl"), QStringList{"-sS", "-T", "firmware.bin"} +
+                                                              c.curlOptions + QStringList{url});
         EXPECT_EQ(put.exitCode == 0, c.uploads) << put.output.toStdString();
         if (c.uploads) {
             EXPECT_EQ(image()[QStringLiteral("sha256")].toString(), sha256(bytes));
@@ -149,22 +156,43 @@ TEST_F(RigTftp, FaultsAndRefusalsReachTheClient) {
         const char* output;   // what tftp-hpa prints; empty: it succeeds
         const char* counter;  // of the rig's TFTP counters, above 0 after it
     } cases[] = {
-        {"disk full at the request", {"tftpError 3"}, "binary\nput firmware.bin\n",
-         "Error code 3: Disk full or allocation exceeded", "errors"},
-        {"access violation at block 5", {"tftpError 2 5"}, "binary\nput firmware.bin\n",
-         "Error code 2: Access violation", "errors"},
-        {"netascii, without binary", {}, "put firmware.bin\n", "Error code 0: octet (binary) mode only",
+        {"disk full at the request",
+         {"tftpError 3"},
+         "binary\nput firmware.bin\n",
+         "Error code 3: Disk full or allocation exceeded",
          "errors"},
-        {"a read", {}, "binary\nget firmware.bin copy.bin\n",
-         "Error code 4: this boot loader takes writes only", "errors"},
+        {"access violation at block 5",
+         {"tftpError 2 5"},
+         "binary\nput firmware.bin\n",
+         "Error code 2: Access violation",
+         "errors"},
+        {"netascii, without binary",
+         {},
+         "put firmware.bin\n",
+         "Error code 0: octet (binary) mode only",
+         "errors"},
+        {"a read",
+         {},
+         "binary\nget firmware.bin copy.bin\n",
+         "Error code 4: this boot loader takes writes only",
+         "errors"},
         // tftp-hpa sends a block again after its own timeout only (RFC 1123
         // 4.2.3.1: not on a repeated acknowledgement).
-        {"a quarter of the blocks lost", {"tftpBlockLoss 0.25"},
-         "binary\nrexmt 1\nput firmware.bin\n", "", "blocksLost"},
-        {"a quarter of the acknowledgements lost", {"tftpAckLoss 0.25"},
-         "binary\nrexmt 1\nput firmware.bin\n", "", "acksLost"},
-        {"silent after 4 blocks", {"tftpStopAfter 4"}, "binary\ntimeout 3\nput firmware.bin\n",
-         "Transfer timed out", "blocks"},
+        {"a quarter of the blocks lost",
+         {"tftpBlockLoss 0.25"},
+         "binary\nrexmt 1\nput firmware.bin\n",
+         "",
+         "blocksLost"},
+        {"a quarter of the acknowledgements lost",
+         {"tftpAckLoss 0.25"},
+         "binary\nrexmt 1\nput firmware.bin\n",
+         "",
+         "acksLost"},
+        {"silent after 4 blocks",
+         {"tftpStopAfter 4"},
+         "binary\ntimeout 3\nput firmware.bin\n",
+         "Transfer timed out",
+         "blocks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +200,8 @@ TEST_F(RigTftp, FaultsAndRefusalsReachTheClient) {
         bootLoader(c.faults);
         const ClientRun put = tftp(c.commands);
         const QJsonObject state = tftpState();
-        EXPECT_GT(state[QStringLiteral("counters")].toObject()[QLatin1String(c.counter)].toInt(), 0);
+        EXPECT_GT(state[QStringLiteral("counters")].toObject()[QLatin1String(c.counter)].toInt(),
+                  0);
         if (*c.output == '\0') {
             EXPECT_EQ(put.exitCode, 0) << put.output.toStdString();
             EXPECT_EQ(image()[QStringLiteral("sha256")].toString(), sha256(bytes));
@@ -183,15 +212,18 @@ TEST_F(RigTftp, FaultsAndRefusalsReachTheClient) {
     }
     // The silent node hangs in its boot loader; a reset brings it back.
     EXPECT_TRUE(tftpState()[QStringLiteral("silent")].toBool());
-    EXPECT_EQ(tftpState()[QStringLiteral("transfer")].toObject()[QStringLiteral("blocks")].toInt(), 4);
+    EXPECT_EQ(tftpState()[QStringLiteral("transfer")].toObject()[QStringLiteral("blocks")].toInt(),
+              4);
     EXPECT_TRUE(rig.node(kNode)[QStringLiteral("firmwareMode")].toBool());
 }
 
 TEST_F(RigTftp, ANodeRunningItsFirmwareHasNoTftpServer) {
     makeFile(QStringLiteral("firmware.bin"), 1024);
     const ClientRun put = tftp("binary\ntimeout 2\nput firmware.bin\n");
-    EXPECT_TRUE(put.output.contains(QLatin1String("Transfer timed out"))) << put.output.toStdString();
-    EXPECT_EQ(tftpState()[QStringLiteral("counters")].toObject()[QStringLiteral("requests")].toInt(), 0);
+    EXPECT_TRUE(put.output.contains(QLatin1String("Transfer timed out")))
+        << put.output.toStdString();
+    EXPECT_EQ(
+        tftpState()[QStringLiteral("counters")].toObject()[QStringLiteral("requests")].toInt(), 0);
 }
 
 }  // namespace

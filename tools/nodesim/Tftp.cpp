@@ -16,7 +16,7 @@ namespace {
 enum Opcode : quint16 { kRrq = 1, kWrq = 2, kData = 3, kAck = 4, kError = 5, kOack = 6 };
 
 constexpr int kDefaultBlockSize = 512;
-constexpr int kMinBlockSize = 8;        // RFC 2348
+constexpr int kMinBlockSize = 8;  // RFC 2348
 constexpr int kMaxAskedBlockSize = 65464;
 constexpr int kMaxDatagram = 65536;
 
@@ -94,7 +94,7 @@ struct TftpServer::NodeState {
     QByteArray image;
     QString imageName;
     int imageBlockSize = 0;
-    QTimer leave;  // single shot: out of the boot loader
+    QTimer leave;         // single shot: out of the boot loader
     bool silent = false;  // stopped answering (tftpStopAfter)
     QString lastResult;
     struct Counters {
@@ -117,8 +117,12 @@ TftpServer::TftpServer(Lookup lookup, quint32 seed, QObject* parent)
 TftpServer::~TftpServer() = default;
 
 bool TftpServer::start(const QHostAddress& address, quint16 port, QString* error) {
-    if (!m_socket.bind(address, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        m_startError = QStringLiteral("cannot bind %1:%2: %3").arg(address.toString()).arg(port).arg(m_socket.errorString());
+    if (!m_socket.bind(address, port,
+                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        m_startError = QStringLiteral("cannot bind %1:%2: %3")
+                           .arg(address.toString())
+                           .arg(port)
+                           .arg(m_socket.errorString());
         *error = m_startError;
         return false;
     }
@@ -151,7 +155,8 @@ TftpServer::NodeState& TftpServer::state(Node& node) {
 }
 
 bool TftpServer::chance(double probability) {
-    return probability > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
+    return probability > 0.0 &&
+           std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < probability;
 }
 
 void TftpServer::readRequests() {
@@ -164,7 +169,8 @@ void TftpServer::readRequests() {
     }
 }
 
-void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint16 fromPort, quint32 to) {
+void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint16 fromPort,
+                         quint32 to) {
     Node* node = nullptr;
     for (Node* n : m_lookup(to))
         if (n->inFirmwareMode())
@@ -178,7 +184,8 @@ void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint
         return;
     const quint16 opcode = be16(data, 0);
     if (opcode == kRrq)
-        return refuse(*node, from, fromPort, 4, QStringLiteral("this boot loader takes writes only"));
+        return refuse(*node, from, fromPort, 4,
+                      QStringLiteral("this boot loader takes writes only"));
     if (opcode != kWrq)
         return;
     // filename, mode, then option names and values, each ending in a zero.
@@ -196,7 +203,8 @@ void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint
         return refuse(*node, from, fromPort, 8, errorName(8));
 
     // The client sent its request again (its answer was lost): answer again.
-    if (Transfer* t = s.transfer.get(); t && t->peer == from && t->peerPort == fromPort && t->blocks == 0) {
+    if (Transfer* t = s.transfer.get();
+        t && t->peer == from && t->peerPort == fromPort && t->blocks == 0) {
         send(*t, t->last, true);
         return;
     }
@@ -231,10 +239,12 @@ void TftpServer::request(const QByteArray& data, const QHostAddress& from, quint
     t->resend.setSingleShot(true);
     t->resend.setInterval(kResendMs);
     connect(&t->resend, &QTimer::timeout, this, [this, &transfer] { timeout(transfer); });
-    connect(t->socket.get(), &QUdpSocket::readyRead, this, [this, &transfer] { readTransfer(transfer); });
+    connect(t->socket.get(), &QUdpSocket::readyRead, this,
+            [this, &transfer] { readTransfer(transfer); });
     s.transfer = std::move(t);
     ++s.counters.transfers;
-    s.lastResult = QStringLiteral("receiving %1 from %2").arg(transfer.name, endpoint(from, fromPort));
+    s.lastResult =
+        QStringLiteral("receiving %1 from %2").arg(transfer.name, endpoint(from, fromPort));
     send(transfer, acknowledged.isEmpty() ? opcodePacket(kAck, 0) : oackPacket(acknowledged), true);
 }
 
@@ -248,7 +258,8 @@ void TftpServer::readTransfer(Transfer& t) {
             continue;
         if (d.senderAddress() != t.peer || quint16(d.senderPort()) != t.peerPort) {
             // RFC 1350: a stranger is told, the transfer goes on.
-            t.socket->writeDatagram(errorPacket(5, errorName(5)), d.senderAddress(), quint16(d.senderPort()));
+            t.socket->writeDatagram(errorPacket(5, errorName(5)), d.senderAddress(),
+                                    quint16(d.senderPort()));
             continue;
         }
         if (s.silent)
@@ -257,9 +268,10 @@ void TftpServer::readTransfer(Transfer& t) {
         if (opcode == kData) {
             data(t, be16(d.data(), 2), d.data().mid(4));
         } else if (opcode == kError) {
-            end(t.node->index(), QStringLiteral("the client ended it: %1 %2")
-                                     .arg(be16(d.data(), 2))
-                                     .arg(QString::fromUtf8(text(d.data(), 4, int(d.data().size()) - 4))));
+            end(t.node->index(),
+                QStringLiteral("the client ended it: %1 %2")
+                    .arg(be16(d.data(), 2))
+                    .arg(QString::fromUtf8(text(d.data(), 4, int(d.data().size()) - 4))));
         }
     }
 }
@@ -281,7 +293,9 @@ void TftpServer::data(Transfer& t, quint16 block, const QByteArray& payload) {
     if (s.faults.errorCode >= 0 && int(block) == s.faults.errorAtBlock) {
         send(t, errorPacket(s.faults.errorCode, errorName(s.faults.errorCode)), false);
         ++s.counters.errors;
-        return end(t.node->index(), QStringLiteral("answered block %1 with error %2").arg(block).arg(s.faults.errorCode));
+        return end(
+            t.node->index(),
+            QStringLiteral("answered block %1 with error %2").arg(block).arg(s.faults.errorCode));
     }
     if (payload.size() > t.blockSize) {
         send(t, errorPacket(4, QStringLiteral("block larger than agreed")), false);
@@ -345,10 +359,14 @@ void TftpServer::send(Transfer& t, const QByteArray& packet, bool acknowledgemen
                  qPrintable(t.socket->errorString()));
 }
 
-void TftpServer::refuse(Node& node, const QHostAddress& to, quint16 port, int code, const QString& text) {
+void TftpServer::refuse(Node& node, const QHostAddress& to, quint16 port, int code,
+                        const QString& text) {
     NodeState& s = state(node);
     ++s.counters.errors;
-    s.lastResult = QStringLiteral("refused the request from %1: %2 %3").arg(endpoint(to, port)).arg(code).arg(text);
+    s.lastResult = QStringLiteral("refused the request from %1: %2 %3")
+                       .arg(endpoint(to, port))
+                       .arg(code)
+                       .arg(text);
     QUdpSocket socket;
     if (socket.bind(QHostAddress(node.address()), 0))
         socket.writeDatagram(errorPacket(code, text), to, port);
@@ -385,7 +403,8 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
         bool blockOk = true;
         const int block = values.size() > 1 ? values[1].toInt(&blockOk) : 0;
         if (!off && (!ok || code < 0 || code > 8 || !blockOk || block < 0 || block > 65535)) {
-            *error = QStringLiteral("tftpError takes a code 0 to 8 and a block 0 to 65535 (0: the request), or off");
+            *error = QStringLiteral(
+                "tftpError takes a code 0 to 8 and a block 0 to 65535 (0: the request), or off");
             return false;
         }
         f.errorCode = off ? -1 : code;
@@ -410,8 +429,10 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
             return false;
         }
     } else {
-        *error = QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, tftpError, "
-                                "tftpStopAfter, tftpOptions").arg(key);
+        *error =
+            QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, tftpError, "
+                           "tftpStopAfter, tftpOptions")
+                .arg(key);
         return false;
     }
     return true;
@@ -431,10 +452,12 @@ QJsonObject TftpServer::dump(const Node& node) const {
     const NodeState& s = it == m_nodes.end() ? fresh : it->second;
     QJsonValue image;
     if (s.hasImage)
-        image = QJsonObject{{"name", s.imageName},
-                            {"size", qint64(s.image.size())},
-                            {"sha256", QString::fromLatin1(QCryptographicHash::hash(s.image, QCryptographicHash::Sha256).toHex())},
-                            {"blockSize", s.imageBlockSize}};
+        image = QJsonObject{
+            {"name", s.imageName},
+            {"size", qint64(s.image.size())},
+            {"sha256", QString::fromLatin1(
+                           QCryptographicHash::hash(s.image, QCryptographicHash::Sha256).toHex())},
+            {"blockSize", s.imageBlockSize}};
     QJsonValue transfer;
     if (const Transfer* t = s.transfer.get())
         transfer = QJsonObject{{"peer", endpoint(t->peer, t->peerPort)},
@@ -451,11 +474,13 @@ QJsonObject TftpServer::dump(const Node& node) const {
         {"leaving", s.leave.isActive()},
         {"silent", s.silent},
         {"lastResult", s.lastResult},
-        {"faults", QJsonObject{{"blockLoss", f.blockLoss},
-                               {"ackLoss", f.ackLoss},
-                               {"error", f.errorCode < 0 ? QJsonValue() : QJsonArray{f.errorCode, f.errorAtBlock}},
-                               {"stopAfter", f.stopAfter < 0 ? QJsonValue() : QJsonValue(f.stopAfter)},
-                               {"options", optionsText(f.options)}}},
+        {"faults",
+         QJsonObject{
+             {"blockLoss", f.blockLoss},
+             {"ackLoss", f.ackLoss},
+             {"error", f.errorCode < 0 ? QJsonValue() : QJsonArray{f.errorCode, f.errorAtBlock}},
+             {"stopAfter", f.stopAfter < 0 ? QJsonValue() : QJsonValue(f.stopAfter)},
+             {"options", optionsText(f.options)}}},
         {"counters", QJsonObject{{"requests", c.requests},
                                  {"transfers", c.transfers},
                                  {"blocks", c.blocks},

@@ -72,9 +72,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("NAME"));
     const QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("UDP port (default 6454)."),
                                      QStringLiteral("PORT"), QStringLiteral("6454"));
-    const QCommandLineOption tftpOpt(QStringLiteral("tftp-port"),
-                                     QStringLiteral("UDP port of the boot loaders' TFTP server (default 69; 0: none)."),
-                                     QStringLiteral("PORT"), QStringLiteral("69"));
+    const QCommandLineOption tftpOpt(
+        QStringLiteral("tftp-port"),
+        QStringLiteral("UDP port of the boot loaders' TFTP server (default 69; 0: none)."),
+        QStringLiteral("PORT"), QStringLiteral("69"));
     const QCommandLineOption bindOpt(QStringLiteral("bind"), QStringLiteral("Address to bind (default 0.0.0.0)."),
                                      QStringLiteral("ADDR"), QStringLiteral("0.0.0.0"));
     const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the delays and faults."),
