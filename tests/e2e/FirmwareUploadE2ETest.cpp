@@ -61,24 +61,29 @@ protected:
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     }
 
-    static void upload(ui::FirmwareUploadDialog& dialog) {
-        dialog.chooseFile->click();
-        ASSERT_TRUE(dialog.upload->isEnabled()) << dialog.message->text().toStdString();
-        dialog.upload->click();
-        EXPECT_FALSE(dialog.upload->isEnabled());
+    // The node in its boot loader with these faults, and a file of `size`
+    // random bytes uploading to it from its dialogue; nullptr when that failed.
+    ui::FirmwareUploadDialog* upload(const QStringList& faults, qsizetype size) {
+        ui::FirmwareUploadDialog* dialog = bootLoader(faults);
+        if (!dialog) return nullptr;
+        sha = makeFile(size);
+        dialog->chooseFile->click();
+        EXPECT_TRUE(dialog->upload->isEnabled()) << dialog->message->text().toStdString();
+        dialog->upload->click();
+        EXPECT_FALSE(dialog->upload->isEnabled());
+        return dialog;
     }
 
     static QJsonObject rigTftp() { return rigNode(kNode)["tftp"].toObject(); }
 
     QTemporaryDir dir;
+    QByteArray sha;  // of the file uploaded
     std::unique_ptr<LiveApp> live;
 };
 
 TEST_F(FirmwareUploadE2ETest, OneMiBReachesTheNodeByteForByteAndItReportsItsNewFirmware) {
-    ui::FirmwareUploadDialog* dialog = bootLoader();
+    ui::FirmwareUploadDialog* dialog = upload({}, 1024 * 1024);
     ASSERT_NE(dialog, nullptr);
-    const QByteArray sha = makeFile(1024 * 1024);
-    upload(*dialog);
     ASSERT_TRUE(live->status("Uploaded firmware.bin to " + kName + ": 1 048 576 bytes in", 20000))
         << live->status().toStdString();
     EXPECT_TRUE(live->status().contains("SHA-256 " + sha)) << live->status().toStdString();
@@ -98,10 +103,7 @@ TEST_F(FirmwareUploadE2ETest, OneMiBReachesTheNodeByteForByteAndItReportsItsNewF
 }
 
 TEST_F(FirmwareUploadE2ETest, TenPerCentOfTheBlocksLostStillComplete) {
-    ui::FirmwareUploadDialog* dialog = bootLoader({"tftpBlockLoss 0.1"});
-    ASSERT_NE(dialog, nullptr);
-    const QByteArray sha = makeFile(128 * 1024);
-    upload(*dialog);
+    ASSERT_NE(upload({"tftpBlockLoss 0.1"}, 128 * 1024), nullptr);
     ASSERT_TRUE(live->status("Uploaded firmware.bin to " + kName, 60000))
         << live->status().toStdString();
     EXPECT_EQ(rigTftp()["image"].toObject()["sha256"].toString().toLatin1(), sha);
@@ -109,10 +111,8 @@ TEST_F(FirmwareUploadE2ETest, TenPerCentOfTheBlocksLostStillComplete) {
 }
 
 TEST_F(FirmwareUploadE2ETest, TheNodesTftpErrorIsShownByName) {
-    ui::FirmwareUploadDialog* dialog = bootLoader({"tftpError 3 4"});
+    ui::FirmwareUploadDialog* dialog = upload({"tftpError 3 4"}, 64 * 1024);
     ASSERT_NE(dialog, nullptr);
-    makeFile(64 * 1024);
-    upload(*dialog);
     ASSERT_TRUE(live->status(kName + " refused the upload after ", 10000))
         << live->status().toStdString();
     const QString error =
@@ -126,12 +126,10 @@ TEST_F(FirmwareUploadE2ETest, TheNodesTftpErrorIsShownByName) {
 }
 
 TEST_F(FirmwareUploadE2ETest, ANodeThatStopsAnsweringEndsInNoAnswerWithinTheBlockLimit) {
-    ui::FirmwareUploadDialog* dialog = bootLoader({"tftpStopAfter 3"});
+    ui::FirmwareUploadDialog* dialog = upload({"tftpStopAfter 3"}, 64 * 1024);
     ASSERT_NE(dialog, nullptr);
-    makeFile(64 * 1024);
-    QElapsedTimer clock;
+    QElapsedTimer clock;  // from the click on Upload
     clock.start();
-    upload(*dialog);
     const QString noAnswer = "No answer from the boot loader of " + kName + " for 15 s";
     ASSERT_TRUE(live->status(noAnswer, 20000)) << live->status().toStdString();
     EXPECT_GE(clock.elapsed(), 14000);
@@ -141,10 +139,8 @@ TEST_F(FirmwareUploadE2ETest, ANodeThatStopsAnsweringEndsInNoAnswerWithinTheBloc
 }
 
 TEST_F(FirmwareUploadE2ETest, CancelStopsTheTransferAndTheNodeStaysInItsBootLoader) {
-    ui::FirmwareUploadDialog* dialog = bootLoader({"tftpStopAfter 6"});
+    ui::FirmwareUploadDialog* dialog = upload({"tftpStopAfter 6"}, 64 * 1024);
     ASSERT_NE(dialog, nullptr);
-    makeFile(64 * 1024);
-    upload(*dialog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->progress->value() > 0; }, 5000));
 
     // One upload at a time: the firmware command refuses meanwhile.
