@@ -66,8 +66,10 @@ QString FirmwareUploadTexts::outcome(const QString& node, const QString& fileNam
             .arg(fileName, node, byteCount(outcome.size), seconds(outcome.elapsedMs),
                  QString::fromLatin1(sha256));
     case UploadOutcome::Kind::Refused:
-        return QStringLiteral("%1 refused the upload after %2: %3. %4")
-            .arg(node, sent, nodeError(outcome.error), stays());
+        // At the write request, or after some blocks.
+        return QStringLiteral("%1 refused the upload%2: %3. %4")
+            .arg(node, outcome.sent > 0 ? QStringLiteral(" after ") + sent : QString(),
+                 nodeError(outcome.error), stays());
     case UploadOutcome::Kind::NoAnswer:
         return QStringLiteral("No answer from the boot loader of %1 for %2 s (%3 sent). %4")
             .arg(node, seconds(limits.blockMs), sent, noAnswerAdvice());

@@ -219,7 +219,7 @@ TEST_F(FirmwareUploadTest, EachOutcomeSaysWhatHappenedAndWhereTheNodeIs) {
              stays},
         {"refused by a code without a name",
          {Kind::Refused, 4096, 0, 0, {-1, {}}, {}, 10},
-         kName + " refused the upload after 0 bytes of 4 096 bytes: a TFTP error. " + stays},
+         kName + " refused the upload: a TFTP error. " + stays},
         {"no answer",
          {Kind::NoAnswer, 4096, 0, 0, {}, {}, 15000},
          "No answer from the boot loader of " + kName +
