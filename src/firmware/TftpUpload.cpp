@@ -30,8 +30,14 @@ struct Transfer {
     milliseconds blockLimit;
     std::function<void(qint64 sent)> report;
 
+    // Bytes of the image handed to libcurl: those acknowledged and the block
+    // in flight.
     qint64 readAt = 0;
-    curl_off_t sent = 0;
+    qint64 sent = 0;  // readAt as the progress callback last saw it
+    // The node sent its option acknowledgement again after the first block
+    // went (it did not get that block): libcurl starts over at block 1, and
+    // reads it afresh.
+    bool fromTheStart = false;
     Clock::time_point lastChange = Clock::now();
     Clock::time_point lastReport{};
     enum class Stop { None, Cancelled, Stalled };
@@ -44,6 +50,10 @@ struct Transfer {
 
 size_t readImage(char* buffer, size_t size, size_t count, void* data) {
     Transfer& t = *static_cast<Transfer*>(data);
+    if (t.fromTheStart) {
+        t.fromTheStart = false;
+        t.readAt = 0;
+    }
     const qint64 left = t.image.size() - t.readAt;
     const qint64 n = std::min<qint64>(left, qint64(size * count));
     std::copy_n(t.image.constData() + t.readAt, n, buffer);
@@ -52,8 +62,10 @@ size_t readImage(char* buffer, size_t size, size_t count, void* data) {
 }
 
 // Called by libcurl at least once a second while the transfer runs.
-int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+int onProgress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     Transfer& t = *static_cast<Transfer*>(data);
+    // libcurl's own count adds the blocks it starts over with.
+    const qint64 sent = t.readAt;
     if (t.cancel) {
         t.stop = Transfer::Stop::Cancelled;
         return 1;
@@ -81,7 +93,10 @@ int onDebug(CURL*, curl_infotype type, char* text, size_t size, void* data) {
     const QByteArray line = QByteArray(text, qsizetype(size)).trimmed();
     static const QByteArray kNodeError("TFTP error: ");
     static const QByteArray kBlockSize("blksize parsed from OACK (");
-    if (line.startsWith(kNodeError)) {
+    static const QByteArray kOption("got option=(");
+    if (line.startsWith(kOption) && t.readAt > 0) {
+        t.fromTheStart = true;
+    } else if (line.startsWith(kNodeError)) {
         t.nodeError = true;
         const QByteArray message = line.mid(kNodeError.size(), kMaxNodeText);
         t.nodeText = QUtf8StringView(message).isValidUtf8() ? message : QByteArray();
@@ -184,8 +199,8 @@ UploadOutcome TftpUpload::attempt(const UploadRequest& request, bool withOptions
     outcome.elapsedMs = std::chrono::duration_cast<milliseconds>(Clock::now() - started).count();
     curl_easy_cleanup(curl);
 
-    outcome.sent = t.sent;
-    if (t.sent > 0) {
+    outcome.sent = t.readAt;
+    if (t.readAt > 0) {
         outcome.blockSize =
             t.acknowledgedBlockSize > 0 ? t.acknowledgedBlockSize : kDefaultBlockSize;
     }
@@ -205,7 +220,7 @@ UploadOutcome TftpUpload::attempt(const UploadRequest& request, bool withOptions
         outcome.kind = Kind::Refused;
         outcome.error = {fromNode ? code : TftpError::kUnknownCode, QString::fromUtf8(t.nodeText)};
     } else if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_COULDNT_CONNECT) {
-        const bool wholeLimit = t.sent > 0 && outcome.elapsedMs >= request.limits.totalMs - 1000;
+        const bool wholeLimit = t.readAt > 0 && outcome.elapsedMs >= request.limits.totalMs - 1000;
         outcome.kind = wholeLimit ? Kind::TooSlow : Kind::NoAnswer;
     } else {
         outcome.kind = Kind::Failed;

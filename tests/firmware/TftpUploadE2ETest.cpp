@@ -223,6 +223,33 @@ TEST_F(TftpUploadE2ETest, ABootLoaderWithoutOptionsGetsTheDefaultBlocks) {
     }
 }
 
+// A boot loader that does not get a block sends its last packet again. When
+// that is its option acknowledgement (the first block lost), libcurl starts
+// over at block 1, which must then hold the first bytes again.
+TEST_F(TftpUploadE2ETest, ABlockTheNodeDidNotGetGoesAgainWithTheSameBytes) {
+    const QByteArray image = randomBytes(200 * 1024 + 11, 6);
+    const struct {
+        const char* what;
+        QStringList faults;
+    } cases[] = {
+        {"the first block, after the option acknowledgement", {"tftpLoseBlock 1"}},
+        {"the first block, after a plain acknowledgement", {"tftpLoseBlock 1", "tftpOptions off"}},
+        {"a later block", {"tftpLoseBlock 7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bootLoader(c.faults);
+        const UploadOutcome outcome = upload(kNode, image).outcome;
+        EXPECT_EQ(outcome.kind, Kind::Uploaded) << outcome.detail.toStdString();
+        EXPECT_EQ(outcome.sent, image.size());
+        EXPECT_EQ(rigImage()["sha256"].toString().toLatin1(), sha256(image));
+        const QJsonObject counters =
+            RigControl::node(kNode)["tftp"].toObject()["counters"].toObject();
+        EXPECT_EQ(counters["blocksLost"].toInt(), 1);
+        EXPECT_GE(counters["resent"].toInt(), 1);
+    }
+}
+
 TEST_F(TftpUploadE2ETest, CancelEndsAnUploadTheNodeNoLongerAnswersAtOnce) {
     bootLoader({"tftpStopAfter 5"});
     bool cancelled = false;

@@ -83,6 +83,7 @@ struct TftpServer::Transfer {
     bool lastIsAcknowledgement = false;
     QTimer resend;
     int resends = 0;
+    bool chosenBlockLost = false;  // tftpLoseBlock
     bool done = false;  // the last block is in: only its duplicates are answered
 };
 
@@ -278,7 +279,9 @@ void TftpServer::readTransfer(Transfer& t) {
 
 void TftpServer::data(Transfer& t, quint16 block, const QByteArray& payload) {
     NodeState& s = state(*t.node);
-    if (chance(s.faults.blockLoss)) {
+    const bool chosen = int(block) == s.faults.loseBlock && !t.chosenBlockLost;
+    if (chosen || chance(s.faults.blockLoss)) {
+        t.chosenBlockLost = t.chosenBlockLost || chosen;
         ++s.counters.blocksLost;
         return;
     }
@@ -398,6 +401,13 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
             return false;
         }
         (key == QLatin1String("tftpBlockLoss") ? f.blockLoss : f.ackLoss) = p;
+    } else if (key == QLatin1String("tftpLoseBlock")) {
+        const int block = first.toInt(&ok);
+        if (!off && (!ok || block < 1 || block > 65535)) {
+            *error = QStringLiteral("tftpLoseBlock takes a block 1 to 65535, or off");
+            return false;
+        }
+        f.loseBlock = off ? -1 : block;
     } else if (key == QLatin1String("tftpError")) {
         const int code = first.toInt(&ok);
         bool blockOk = true;
@@ -430,8 +440,8 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
         }
     } else {
         *error =
-            QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, tftpError, "
-                           "tftpStopAfter, tftpOptions")
+            QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, "
+                           "tftpLoseBlock, tftpError, tftpStopAfter, tftpOptions")
                 .arg(key);
         return false;
     }
@@ -478,6 +488,7 @@ QJsonObject TftpServer::dump(const Node& node) const {
          QJsonObject{
              {"blockLoss", f.blockLoss},
              {"ackLoss", f.ackLoss},
+             {"loseBlock", f.loseBlock < 0 ? QJsonValue() : QJsonValue(f.loseBlock)},
              {"error", f.errorCode < 0 ? QJsonValue() : QJsonArray{f.errorCode, f.errorAtBlock}},
              {"stopAfter", f.stopAfter < 0 ? QJsonValue() : QJsonValue(f.stopAfter)},
              {"options", optionsText(f.options)}}},
