@@ -84,6 +84,7 @@ struct TftpServer::Transfer {
     QTimer resend;
     int resends = 0;
     bool chosenBlockLost = false;  // tftpLoseBlock
+    bool chosenAckLost = false;    // tftpLoseAck
     bool done = false;  // the last block is in: only its duplicates are answered
 };
 
@@ -353,7 +354,10 @@ void TftpServer::send(Transfer& t, const QByteArray& packet, bool acknowledgemen
     t.last = packet;
     t.lastIsAcknowledgement = acknowledgement;
     t.resend.start();
-    if (acknowledgement && chance(s.faults.ackLoss)) {
+    const bool chosen = acknowledgement && be16(packet, 0) == kAck && !t.chosenAckLost &&
+                        int(be16(packet, 2)) == s.faults.loseAck;
+    if (chosen || (acknowledgement && chance(s.faults.ackLoss))) {
+        t.chosenAckLost = t.chosenAckLost || chosen;
         ++s.counters.acksLost;
         return;
     }
@@ -401,13 +405,13 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
             return false;
         }
         (key == QLatin1String("tftpBlockLoss") ? f.blockLoss : f.ackLoss) = p;
-    } else if (key == QLatin1String("tftpLoseBlock")) {
+    } else if (key == QLatin1String("tftpLoseBlock") || key == QLatin1String("tftpLoseAck")) {
         const int block = first.toInt(&ok);
         if (!off && (!ok || block < 1 || block > 65535)) {
-            *error = QStringLiteral("tftpLoseBlock takes a block 1 to 65535, or off");
+            *error = QStringLiteral("%1 takes a block 1 to 65535, or off").arg(key);
             return false;
         }
-        f.loseBlock = off ? -1 : block;
+        (key == QLatin1String("tftpLoseBlock") ? f.loseBlock : f.loseAck) = off ? -1 : block;
     } else if (key == QLatin1String("tftpError")) {
         const int code = first.toInt(&ok);
         bool blockOk = true;
@@ -441,7 +445,7 @@ bool TftpServer::set(Node& node, const QString& key, const QStringList& values, 
     } else {
         *error =
             QStringLiteral("unknown key \"%1\"; TFTP keys: tftpBlockLoss, tftpAckLoss, "
-                           "tftpLoseBlock, tftpError, tftpStopAfter, tftpOptions")
+                           "tftpLoseBlock, tftpLoseAck, tftpError, tftpStopAfter, tftpOptions")
                 .arg(key);
         return false;
     }
@@ -489,6 +493,7 @@ QJsonObject TftpServer::dump(const Node& node) const {
              {"blockLoss", f.blockLoss},
              {"ackLoss", f.ackLoss},
              {"loseBlock", f.loseBlock < 0 ? QJsonValue() : QJsonValue(f.loseBlock)},
+             {"loseAck", f.loseAck < 0 ? QJsonValue() : QJsonValue(f.loseAck)},
              {"error", f.errorCode < 0 ? QJsonValue() : QJsonArray{f.errorCode, f.errorAtBlock}},
              {"stopAfter", f.stopAfter < 0 ? QJsonValue() : QJsonValue(f.stopAfter)},
              {"options", optionsText(f.options)}}},

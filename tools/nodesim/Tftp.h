@@ -28,7 +28,10 @@ class Node;
 struct TftpFaults {
     double blockLoss = 0.0;  // probability that an arriving data block is dropped
     double ackLoss = 0.0;    // probability that an acknowledgement is not sent
-    int loseBlock = -1;      // the first copy of this data block is dropped, in each transfer
+    // In each transfer, the first copy of this data block is dropped / the
+    // first acknowledgement of it is not sent.
+    int loseBlock = -1;
+    int loseAck = -1;
     int errorCode = -1;      // answer with this TFTP error (0 to 8)...
     int errorAtBlock = 0;    // ...to this data block; 0: to the write request
     int stopAfter = -1;      // after acknowledging this many blocks: silent
@@ -62,8 +65,8 @@ public:
     // The top-level dump entry: port, and why there is no server.
     QJsonObject status() const;
 
-    // Control keys tftpBlockLoss, tftpAckLoss, tftpLoseBlock, tftpError,
-    // tftpStopAfter, tftpOptions.
+    // Control keys tftpBlockLoss, tftpAckLoss, tftpLoseBlock, tftpLoseAck,
+    // tftpError, tftpStopAfter, tftpOptions.
     static bool isKey(const QString& key);
     bool set(Node& node, const QString& key, const QStringList& values, QString* error);
     // Back to no image, no faults, no transfer.
