@@ -71,8 +71,14 @@ QString NodeList::cellText(protocol::ArtNetNode& node, const QString& identifier
 
 QString NodeList::universeNumbers(const std::vector<int>& portAddresses) {
     QStringList universes;
-    for (int address : portAddresses) universes << QString::number(address + 1);
+    for (int address : portAddresses) universes << QString::number(universeNumber(address));
     return universes.join(QStringLiteral(", "));
+}
+
+QString NodeList::universeDescription(int portAddress) {
+    const auto a = static_cast<unsigned>(portAddress);
+    return QString::asprintf("Universe %d: Net %02X, Sub-Net %X, Uni %X", universeNumber(portAddress),
+                             a >> 8, (a >> 4) & 0xFu, a & 0xFu);
 }
 
 std::vector<int> NodeList::portAddresses(int row) const {
@@ -87,11 +93,7 @@ QString NodeList::universesToolTip(int row) const {
     const Row& entry = m_nodes[static_cast<std::size_t>(row)];
     QStringList lines;
     const auto addLines = [&lines](const std::vector<int>& ports) {
-        for (int address : ports) {
-            const auto a = static_cast<unsigned>(address);
-            lines << QString::asprintf("Universe %d: Net %02X, Sub-Net %X, Uni %X", address + 1,
-                                       a >> 8, (a >> 4) & 0xFu, a & 0xFu);
-        }
+        for (int address : ports) lines << universeDescription(address);
     };
     const bool bound = !entry.boundPorts.empty();
     if (bound) lines << QStringLiteral("Bind index %1").arg(entry.node->GetBindIndex());

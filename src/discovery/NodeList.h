@@ -66,6 +66,10 @@ public:
     static QString cellText(protocol::ArtNetNode& node, const QString& identifier);
     // "5, 6, 7, 8": port addresses as the DMX Ports panel numbers universes, one-based.
     static QString universeNumbers(const std::vector<int>& portAddresses);
+    static int universeNumber(int portAddress) { return portAddress + 1; }
+    // "Universe 5: Net 00, Sub-Net 0, Uni 4": a port address's universe number
+    // and its Net/Sub-Net/Uni form, as the DMX Ports panel shows it.
+    static QString universeDescription(int portAddress);
     // What the device-name cell adds while a write is unconfirmed.
     static QString unconfirmedMarker() { return QStringLiteral("  (write not confirmed)"); }
     // What it adds while two devices answer at the row's address.

@@ -144,24 +144,48 @@ std::string ArtNetNode::GetOEMCode() const {
 
 int ArtNetNode::GetNumPorts() const { return m_nodeValid ? m_node[pollreply::kNumPortsLo] : 0; }
 
+namespace {
+
+constexpr std::uint8_t kPortOutput = 0x80;  // PortTypes: can output DMX from Art-Net
+constexpr std::uint8_t kPortInput = 0x40;
+constexpr std::uint8_t kOutputSending = 0x80;  // GoodOutput: DMX is being output
+
+}  // namespace
+
+int ArtNetNode::portAddressBase() const {
+    return ((m_node[pollreply::kNetSwitch] & 0x7F) << 8) |
+           ((m_node[pollreply::kSubSwitch] & 0x0F) << 4);
+}
+
 std::vector<int> ArtNetNode::GetPortAddresses() const {
     std::vector<int> addresses;
     if (!m_nodeValid) return addresses;
-    constexpr std::uint8_t kOutput = 0x80;
-    constexpr std::uint8_t kInput = 0x40;
-    const int base = ((m_node[pollreply::kNetSwitch] & 0x7F) << 8) |
-                     ((m_node[pollreply::kSubSwitch] & 0x0F) << 4);
+    const int base = portAddressBase();
     const int ports = std::min(GetNumPorts(), 4);
     for (int port = 0; port < ports; ++port) {
         const auto i = static_cast<std::size_t>(port);
         const std::uint8_t type = m_node[pollreply::kPortTypes + i];
-        if (type & kOutput) {
+        if (type & kPortOutput) {
             addresses.push_back(base | (m_node[pollreply::kSwOut + i] & 0x0F));
-        } else if (type & kInput) {
+        } else if (type & kPortInput) {
             addresses.push_back(base | (m_node[pollreply::kSwIn + i] & 0x0F));
         }
     }
     return addresses;
+}
+
+std::vector<ArtNetNode::OutputPort> ArtNetNode::GetOutputPorts() const {
+    std::vector<OutputPort> outputs;
+    if (!m_nodeValid) return outputs;
+    const int base = portAddressBase();
+    const int ports = std::min(GetNumPorts(), 4);
+    for (int port = 0; port < ports; ++port) {
+        const auto i = static_cast<std::size_t>(port);
+        if (!(m_node[pollreply::kPortTypes + i] & kPortOutput)) continue;
+        outputs.push_back({port + 1, base | (m_node[pollreply::kSwOut + i] & 0x0F),
+                           (m_node[pollreply::kGoodOutput + i] & kOutputSending) != 0});
+    }
+    return outputs;
 }
 
 int ArtNetNode::GetBindIndex() const { return m_nodeValid ? m_node[pollreply::kBindIndex] : 0; }

@@ -72,6 +72,16 @@ public:
     // first GetNumPorts() ports, at most four, that the reply marks as an
     // output (SwOut) or an input (SwIn); ports of neither kind are left out.
     std::vector<int> GetPortAddresses() const;
+    // The ports among those that the reply marks as an output (PortTypes bit
+    // 7): the port's number (1-4), its port address (SwOut) and whether the
+    // node says it is sending DMX there (GoodOutput bit 7).
+    struct OutputPort {
+        int port = 0;
+        int portAddress = 0;
+        bool transmitting = false;
+        bool operator==(const OutputPort&) const = default;
+    };
+    std::vector<OutputPort> GetOutputPorts() const;
 
     // ---- Received ArtTrigger. ------------------------------------------------
     int GetArtTriggerKey() const;
@@ -360,6 +370,8 @@ public:
     bool artTriggerValid() const { return m_artTriggerValid; }
 
 private:
+    // The Net and Sub-Net switches of the poll reply, as port-address bits 14-4.
+    int portAddressBase() const;
     // The settings records as their accessors see them: empty while the
     // record's flag is clear, so reads are neutral and writes do nothing.
     RecordFields<const std::uint8_t> settingsFields() const;

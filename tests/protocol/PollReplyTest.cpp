@@ -258,6 +258,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PollReply, NoPortAddressesWithoutAValidReply) {
     EXPECT_TRUE(ArtNetNode().GetPortAddresses().empty());
+    EXPECT_TRUE(ArtNetNode().GetOutputPorts().empty());
+}
+
+// Outputs only (174-177 portTypes bit 7), numbered from 1, with SwOut
+// (190-193) and GoodOutput's bit 7 (182-185); none past numPorts (173).
+TEST(PollReply, OutputPortsAreTheOutputsByNumberWithWhetherTheyAreSending) {
+    Datagram d = pollReply();
+    d[18] = 0x01;
+    d[19] = 0x02;
+    d[173] = 3;
+    const std::array<std::uint8_t, 4> types{0x80, 0x40, 0xC0, 0x80}, good{0x80, 0x80, 0x00, 0x80},
+        swOut{0x01, 0x02, 0xF3, 0x04};
+    for (std::size_t i = 0; i < 4; ++i) {
+        d[174 + i] = types[i];
+        d[182 + i] = good[i];
+        d[190 + i] = swOut[i];
+    }
+    ArtNetNode node;
+    ASSERT_TRUE(node.inputArtPollReply(d));
+    using Out = ArtNetNode::OutputPort;
+    EXPECT_EQ(node.GetOutputPorts(), (std::vector<Out>{{1, 0x121, true}, {3, 0x123, false}}));
 }
 
 }  // namespace
