@@ -77,6 +77,8 @@ public:
     // not checked), the universes output by two or more nodes.
     qint64 clashCount() const { return m_clashPairs; }
     int uncheckedCount() const { return m_unchecked; }
+    // Fixtures the store did not keep, past its bound.
+    int droppedCount() const { return m_store.dropped(); }
     const SharedUniverses& sharedUniverses() const { return m_shared; }
 
     // Applies the changes waiting for the pace now.

@@ -110,6 +110,12 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     // The table's context menu, copy and export.
     m_tableActions = std::make_unique<NodeTableActions>(*m_window, m_view, *m_discovery,
                                                         *m_platform.fileDialogs);
+    // The patch window over the fixture store; the universes that nodes
+    // share come from the node list.
+    m_patch = std::make_unique<rdm::PatchModel>(m_fixtures);
+    m_patch->setNodes(&m_discovery->nodes());
+    m_patchCommands = std::make_unique<PatchCommands>(*m_window, *m_tableActions, *m_discovery,
+                                                      *m_platform.fileDialogs, *m_patch);
     connectCommands();
 }
 
@@ -171,6 +177,8 @@ void AppDelegate::showHelp(const QString& text) {
 AppDelegate::~AppDelegate() {
     // The subsystems refer to the window's controls: let them go first.
     m_window->setCloseGuard({});
+    m_patchCommands.reset();
+    m_patch.reset();
     m_tableActions.reset();
     m_backup.reset();
     m_leaveNode.reset();

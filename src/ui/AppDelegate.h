@@ -21,9 +21,12 @@
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
 #include "panels/PanelBindings.h"
+#include "rdm/FixtureStore.h"
+#include "rdm/PatchModel.h"
 #include "recorder/RecorderRemote.h"
 #include "ui/DiscoveryWindow.h"
 #include "ui/NodeTableActions.h"
+#include "ui/PatchCommands.h"
 
 namespace zeph::ui {
 
@@ -76,6 +79,12 @@ public:
     commands::PixelControllerCommands& pixelControllerCommands() { return *m_pixelCommands; }
     commands::NodeSettingsBackup& nodeSettingsBackup() { return *m_backup; }
     NodeTableActions& tableActions() { return *m_tableActions; }
+    // Every fixture discovered behind the nodes' ports, and the patch over them.
+    rdm::FixtureStore& fixtureStore() { return m_fixtures; }
+    rdm::PatchModel& patchModel() { return *m_patch; }
+    // The patch window's export and open-fixture; its setActions() takes the
+    // RDM side's Discover All and Fixtures tab.
+    PatchCommands& patchCommands() { return *m_patchCommands; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -117,6 +126,9 @@ private:
     std::unique_ptr<commands::NodeSettingsBackup> m_backup;
     std::unique_ptr<commands::LeaveNode> m_leaveNode;
     std::unique_ptr<NodeTableActions> m_tableActions;
+    rdm::FixtureStore m_fixtures;
+    std::unique_ptr<rdm::PatchModel> m_patch;
+    std::unique_ptr<PatchCommands> m_patchCommands;
     int m_settingsBroadcastTag = 0;
     bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };

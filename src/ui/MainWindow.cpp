@@ -32,6 +32,7 @@
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 #include "ui/ElidedDisplay.h"
+#include "ui/PatchWindow.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
 #include "ui/WheelGuard.h"
@@ -107,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(splitter);
     buildMenus();
     buildStatusLine();
+    m_patchWindow = new PatchWindow(m_exportPatch, this);
     panels::finishPanels(this);
 
     const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -201,6 +203,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The patch window goes with it: the program ends with its main window.
+    m_patchWindow->close();
     QMainWindow::closeEvent(event);
 }
 
@@ -444,6 +448,8 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     QAction* exportList = m_exportNodeList = file->addAction(tr("&Export Node List…"));
     exportList->setObjectName(QStringLiteral("exportNodeList"));
+    QAction* exportPatch = m_exportPatch = file->addAction(tr("Export &Patch…"));
+    exportPatch->setObjectName(QStringLiteral("exportPatch"));
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"));
     quit->setObjectName(QStringLiteral("quit"));
@@ -458,6 +464,12 @@ void MainWindow::buildMenus() {
     report->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     report->setToolTip(tr("Ask the open node for its report again"));
     connect(report, &QAction::triggered, m_nodeReportRefresh, &QPushButton::click);
+    view->addSeparator();
+    QAction* patch = m_patchItem = view->addAction(tr("&Patch…"));
+    patch->setObjectName(QStringLiteral("patchItem"));
+    patch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    patch->setToolTip(tr("Every fixture of every node by universe and address, clashes marked"));
+    connect(patch, &QAction::triggered, this, [this] { m_patchWindow->showWindow(); });
 
     QMenu* special = menuBar()->addMenu(tr("S&pecial"));
     QAction* broadcast = m_settingsBroadcast = special->addAction(tr("Settings &Broadcast"));
@@ -504,19 +516,27 @@ QString MainWindow::aboutText() {
 }
 
 QString MainWindow::keyboardShortcutsText() const {
-    QStringList lines{tr("Keyboard Shortcuts"), QString()};
-    // Every key the window's actions answer to, with the menu that holds the action.
-    for (const QAction* action : findChildren<QAction*>()) {
-        if (action->shortcuts().isEmpty()) continue;
-        QStringList keys;
-        for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
-        QString command = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("…"));
-        for (const QObject* holder : action->associatedObjects()) {
-            if (const auto* menu = qobject_cast<const QMenu*>(holder))
-                command = menu->title().remove(QLatin1Char('&')) + QStringLiteral(" | ") + command;
+    // Every key the actions answer to, with the menu that holds the action.
+    const auto keysOf = [](const QList<QAction*>& actions) {
+        QStringList lines;
+        for (const QAction* action : actions) {
+            if (action->shortcuts().isEmpty()) continue;
+            QStringList keys;
+            for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+            QString command = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("…"));
+            for (const QObject* holder : action->associatedObjects()) {
+                if (const auto* menu = qobject_cast<const QMenu*>(holder))
+                    command = menu->title().remove(QLatin1Char('&')) + QStringLiteral(" | ") + command;
+            }
+            lines << QStringLiteral("%1: %2").arg(keys.join(tr(" or ")), command);
         }
-        lines << QStringLiteral("%1: %2").arg(keys.join(tr(" or ")), command);
-    }
+        return lines;
+    };
+    const QList<QAction*> patchActions = m_patchWindow->findChildren<QAction*>();
+    QList<QAction*> windowActions = findChildren<QAction*>();
+    windowActions.removeIf([&patchActions](QAction* action) { return patchActions.contains(action); });
+    QStringList lines{tr("Keyboard Shortcuts"), QString()};
+    lines << keysOf(windowActions) << QString() << tr("In the patch window") << keysOf(patchActions);
     lines << QString()
           << tr("Alt with the underlined letter of a button, tab or menu chooses it,")
           << tr("for example Alt+S Scan and Alt+A Apply Settings.")

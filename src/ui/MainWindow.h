@@ -49,6 +49,8 @@ class RecorderOptionsPanel;
 
 namespace zeph::ui {
 
+class PatchWindow;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -137,6 +139,12 @@ public:
     QAction* scanItem() const { return m_scanItem; }
     QAction* refreshItem() const { return m_refreshItem; }
     QAction* exportNodeListItem() const { return m_exportNodeList; }
+    // View | Patch… (Ctrl+P) shows the patch window; File | Export Patch…
+    // (in its File menu too) writes its rows.
+    QAction* patchItem() const { return m_patchItem; }
+    QAction* exportPatchItem() const { return m_exportPatch; }
+    // Every fixture of every node, a window of its own that the main window owns.
+    PatchWindow& patchWindow() const { return *m_patchWindow; }
     // Esc: closes the open node (clears the table's selection).
     QAction* closeNodeItem() const { return m_closeNode; }
 
@@ -202,6 +210,9 @@ private:
     QAction* m_scanItem = nullptr;
     QAction* m_refreshItem = nullptr;
     QAction* m_exportNodeList = nullptr;
+    QAction* m_patchItem = nullptr;
+    QAction* m_exportPatch = nullptr;
+    PatchWindow* m_patchWindow = nullptr;
     QAction* m_closeNode = nullptr;
     std::function<bool()> m_closeGuard;
 };

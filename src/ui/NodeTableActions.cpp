@@ -5,12 +5,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 
 #include "commands/SettingsFileDialogs.h"
@@ -19,6 +17,7 @@
 #include "discovery/QtText.h"
 #include "ui/DiscoveryWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/TableExport.h"
 
 namespace zeph::ui {
 
@@ -54,9 +53,9 @@ std::unique_ptr<QMenu> NodeTableActions::contextMenu(int viewRow) {
     if (!node) return menu;
     const QString ip = qs(node->GetIPAddress());
     const QString mac = qs(node->GetMACAddress());
-    connect(menu->addAction(tr("&Open")), &QAction::triggered, this, [this, ip] { open(ip); });
+    connect(menu->addAction(tr("&Open")), &QAction::triggered, this, [this, ip] { openNode(ip); });
     connect(menu->addAction(tr("&Refresh")), &QAction::triggered, this, [this, ip] {
-        if (open(ip)) m_window.nodeReportRefresh()->click();
+        if (openNode(ip)) m_window.nodeReportRefresh()->click();
     });
     menu->addSeparator();
     const auto copying = [](const QString& text) {
@@ -66,39 +65,17 @@ std::unique_ptr<QMenu> NodeTableActions::contextMenu(int viewRow) {
     connect(menu->addAction(tr("Copy &MAC")), &QAction::triggered, this, copying(mac));
     menu->addSeparator();
     connect(menu->addAction(tr("&Save Node Settings…")), &QAction::triggered, this, [this, ip] {
-        if (open(ip)) m_window.saveNodeSettingsItem()->trigger();
+        if (openNode(ip)) m_window.saveNodeSettingsItem()->trigger();
     });
     return menu;
 }
 
-bool NodeTableActions::open(const QString& ip) {
+bool NodeTableActions::openNode(const QString& ip) {
     const discovery::NodeList* nodes = m_view.nodes();
     const int row = nodes ? nodes->indexOf(ip) : -1;
     if (row < 0) return false;
     if (m_view.selectedRow() != row) m_view.selectNode(row);
     return m_view.selectedRow() == row;
-}
-
-commands::TableText NodeTableActions::cells(const QList<int>& viewRows, bool headings) const {
-    const QHeaderView* header = m_window.deviceTable()->horizontalHeader();
-    const QAbstractItemModel& model = m_view.tableProxy();
-    QList<int> columns;
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical)) columns << logical;
-    }
-    commands::TableText rows;
-    if (headings) {
-        QStringList titles;
-        for (int column : columns) titles << model.headerData(column, Qt::Horizontal).toString();
-        rows << titles;
-    }
-    for (int row : viewRows) {
-        QStringList texts;
-        for (int column : columns) texts << model.index(row, column).data().toString();
-        rows << texts;
-    }
-    return rows;
 }
 
 void NodeTableActions::copySelectedRows() {
@@ -108,24 +85,22 @@ void NodeTableActions::copySelectedRows() {
     for (const QModelIndex& index : selection->selectedRows()) rows << index.row();
     if (rows.isEmpty()) return;
     std::sort(rows.begin(), rows.end());
-    QGuiApplication::clipboard()->setText(commands::tabSeparatedText(cells(rows, false)));
+    QGuiApplication::clipboard()->setText(
+        commands::tabSeparatedText(visibleCells(*m_window.deviceTable(), rows, false)));
 }
 
 void NodeTableActions::exportNodeList() {
-    const QString path = m_dialogs.exportFileName(suggestedExportName());
-    if (path.isEmpty()) return;
-    QList<int> rows;
-    for (int row = 0; row < m_view.tableProxy().rowCount(); ++row) rows << row;
-    QSaveFile file(path);
-    const QByteArray text = commands::csvText(cells(rows, true)).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    const std::optional<TableExport> written = exportTable(
+        *m_window.deviceTable(), m_dialogs, tr("Export Node List"), suggestedExportName());
+    if (!written) return;
+    if (!written->error.isEmpty()) {
         m_discovery.showOutcome(
-            tr("Could not export the node list to %1: %2").arg(path, file.errorString()));
+            tr("Could not export the node list to %1: %2").arg(written->path, written->error));
         return;
     }
-    m_discovery.showOutcome(rows.size() == 1
-                                ? tr("1 node exported to %1").arg(path)
-                                : tr("%1 nodes exported to %2").arg(rows.size()).arg(path));
+    m_discovery.showOutcome(written->rows == 1
+                                ? tr("1 node exported to %1").arg(written->path)
+                                : tr("%1 nodes exported to %2").arg(written->rows).arg(written->path));
 }
 
 bool NodeTableActions::eventFilter(QObject* watched, QEvent* event) {

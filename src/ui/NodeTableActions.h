@@ -39,19 +39,17 @@ public:
     std::unique_ptr<QMenu> contextMenu(int viewRow);
     void copySelectedRows();
     void exportNodeList();
-    // The visible columns' texts of the view rows, the headings first when asked.
-    commands::TableText cells(const QList<int>& viewRows, bool headings) const;
 
     static QString suggestedExportName() { return QStringLiteral("zeph-nodes.csv"); }
+
+    // Opens the node listed at that address; false when it is not open
+    // after (gone, hidden by the filter, or the user stayed with the open node).
+    bool openNode(const QString& ip);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens the node listed at that address; false when it is not open
-    // after (gone, or the user stayed with the open node).
-    bool open(const QString& ip);
-
     MainWindow& m_window;
     DiscoveryWindow& m_view;
     discovery::Discovery& m_discovery;

@@ -48,8 +48,8 @@ QString WindowFileDialogs::openFileName() {
     return run(QObject::tr("Load Node Settings"), nodeSettingsFilter(), {}, {});
 }
 
-QString WindowFileDialogs::exportFileName(const QString& suggestedName) {
-    return run(QObject::tr("Export Node List"), QObject::tr("CSV files (*.csv)"),
+QString WindowFileDialogs::exportFileName(const QString& title, const QString& suggestedName) {
+    return run(title, QObject::tr("CSV files (*.csv)"),
                QStringLiteral("csv"), suggestedName);
 }
 

@@ -18,7 +18,7 @@ public:
     QString saveFileName(const QString& suggestedName) override;
     QString openFileName() override;
     std::optional<bool> confirmLoad(const QString& text) override;
-    QString exportFileName(const QString& suggestedName) override;
+    QString exportFileName(const QString& title, const QString& suggestedName) override;
     QString firmwareFileName() override;
 
     // The load dialogue, ready to run: buttons "Cancel" (the default) and

@@ -26,7 +26,8 @@ public:
         opened();
         return loadAnswer;
     }
-    QString exportFileName(const QString& suggestedName) override {
+    QString exportFileName(const QString& title, const QString& suggestedName) override {
+        exportTitles << title;
         exportSuggestions << suggestedName;
         opened();
         return exportPath;
@@ -49,7 +50,8 @@ public:
     QStringList suggestions;  // of the save dialogues
     int openAsked = 0;
     QStringList questions;  // of the load dialogues
-    QStringList exportSuggestions;  // of the export dialogues
+    QStringList exportTitles;       // of the export dialogues
+    QStringList exportSuggestions;
     int firmwareAsked = 0;
 
 private:

@@ -29,6 +29,7 @@
 #include "ui/ElidedDisplay.h"
 #include "panels/PixelOutputPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/PatchWindow.h"
 
 using zeph::ui::MainWindow;
 
@@ -257,6 +258,12 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
         {"Ctrl+O: File | Load Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_O),
          [&] { return loaded.count() == 1; }},
         {"Esc: Close Node", QKeyCombination(Qt::Key_Escape), [&] { return closed.count() == 1; }},
+        {"Ctrl+P: View | Patch", QKeyCombination(Qt::ControlModifier, Qt::Key_P), [this] {
+             const bool shown = window.patchWindow().isVisible();
+             window.patchWindow().close();
+             window.activateWindow();
+             return shown && QTest::qWaitForWindowActive(&window);
+         }},
         // Last: it closes the window.
         {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q), [&] { return quit.count() == 1; }},
     };
@@ -266,11 +273,15 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
         QTest::keyClick(table, key.key.key(), key.key.keyboardModifiers());
         EXPECT_TRUE(key.reached()) << key.line;
     }
-    // Nothing else has a key: the page lists exactly these.
+    // Nothing else has a key: the page lists exactly these, then the patch window's own.
+    const QStringList patchKeys{"Ctrl+W: File | Close Patch Window", "Ctrl+F: Filter fixtures"};
+    const qsizetype patchHeading = page.indexOf("In the patch window");
+    ASSERT_GT(patchHeading, 0);
+    for (const QString& line : patchKeys) EXPECT_GT(page.indexOf(line), patchHeading) << line.toStdString();
     const auto listed = std::count_if(page.begin(), page.end(), [](const QString& line) {
         return line.contains(QLatin1String(": "));
     });
-    EXPECT_EQ(listed, std::size(keys)) << window.keyboardShortcutsText().toStdString();
+    EXPECT_EQ(listed, std::size(keys) + patchKeys.size()) << window.keyboardShortcutsText().toStdString();
 }
 
 TEST_F(MainWindowTest, ALongNodeReportIsShownCutWithTheWholeTextInItsTooltip) {
