@@ -12,6 +12,7 @@
 #include "discovery/NodeList.h"
 #include "discovery/TestPackets.h"
 #include "rdm/PatchModel.h"
+#include "support/StoreFill.h"
 
 namespace {
 
@@ -25,32 +26,12 @@ const FixturePlace kLeft1{QStringLiteral("10.77.0.10"), 1};
 const FixturePlace kLeft2{QStringLiteral("10.77.0.10"), 2};
 const FixturePlace kRight1{QStringLiteral("10.77.0.11"), 1};
 
-constexpr RdmUid uid(std::uint32_t device) { return {0x7FF0, device}; }
-
-// The store as a node's discovery fills it: the table, then each answer.
-struct Fixture {
-    std::uint32_t device;
-    const char* label;
-    int start;  // 0: no DEVICE_INFO yet
-    int footprint;
-};
+constexpr RdmUid uid(std::uint32_t device) { return zeph::testing::testUid(device); }
 
 void fill(FixtureStore& store, const FixturePlace& place, int portAddress,
-          const std::vector<Fixture>& fixtures) {
-    std::vector<RdmUid> uids;
-    for (const Fixture& f : fixtures) uids.push_back(uid(f.device));
-    store.setTable(place, place.nodeIp == kRight1.nodeIp ? "Stage R" : "Stage L", portAddress, uids);
-    for (const Fixture& f : fixtures) {
-        FixtureRecord record = *store.find(place, uid(f.device));
-        record.label = QString::fromUtf8(f.label);
-        if (f.start > 0) {
-            record.model = QStringLiteral("Spot 300");
-            record.info = zeph::protocol::RdmDeviceInfo{};
-            record.info->dmxStartAddress = static_cast<std::uint16_t>(f.start);
-            record.info->dmxFootprint = static_cast<std::uint16_t>(f.footprint);
-        }
-        store.update(record);
-    }
+          const std::vector<zeph::testing::StoredFixture>& fixtures) {
+    zeph::testing::fillPort(store, place, place.nodeIp == kRight1.nodeIp ? "Stage R" : "Stage L",
+                            portAddress, fixtures);
 }
 
 // The model's row of a fixture, or -1.
@@ -196,9 +177,7 @@ TEST(PatchModel, AClashWithManyNamesTheFirstAndCountsTheRest) {
 }
 
 std::unique_ptr<zeph::protocol::ArtNetNode> outputsFrom(const char* ip, const char* name, int firstUniverse) {
-    zeph::testing::PollReply r;
-    r.ip = ip;
-    r.mac = QStringLiteral("02:7C:4D:00:30:%1").arg(QString(ip).section('.', 3).toInt(), 2, 16, QChar('0'));
+    zeph::testing::PollReply r = zeph::testing::zeph4(ip, 3, 7);
     r.shortName = name;
     r.firstUniverse = firstUniverse;
     auto node = std::make_unique<zeph::protocol::ArtNetNode>();
