@@ -130,9 +130,7 @@ QVariant PatchModel::sortKey(const Row& row, int column) const {
     case StartColumn: return (start << 15) | universe;
     case EndColumn: return (end << 15) | universe;
     case FootprintColumn: return fixture.footprint().value_or(-1);
-    case NodeIpColumn:
-        return static_cast<qulonglong>(
-            protocol::parseIpv4(fixture.place.nodeIp.toStdString()).value_or(0));
+    case NodeIpColumn: return row.nodeAddress;
     case PortColumn: return fixture.place.port;
     case UidColumn: return static_cast<qulonglong>(fixture.uid.value());
     case ClashColumn: return row.clashCount;
@@ -154,6 +152,7 @@ QString PatchModel::toolTip(const Row& row, int column) const {
 void PatchModel::setRecord(Row& row, const FixtureRecord& record) {
     row.record = record;
     row.span = spanOf(record);
+    row.nodeAddress = protocol::parseIpv4(record.place.nodeIp.toStdString()).value_or(0);
     const auto cell = [&row](Column column) -> QString& {
         return row.texts[static_cast<std::size_t>(column)];
     };

@@ -96,6 +96,7 @@ private:
         FixtureRecord record;
         std::optional<PatchSpan> span;
         std::array<QString, kColumnCount> texts;  // the cells' display texts
+        quint32 nodeAddress = 0;                   // the node's IPv4 address, to sort by
         int clashCount = 0;
         QString clashToolTip;
     };

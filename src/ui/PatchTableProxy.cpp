@@ -46,11 +46,22 @@ void PatchTableProxy::setClashesOnly(bool only) {
     invalidateRowsFilter();
 }
 
+void PatchTableProxy::setFilterText(const QString& text) {
+    if (text == m_filterText) return;
+    m_filterText = text;
+    invalidateRowsFilter();
+}
+
 bool PatchTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_clashesOnly &&
-        sourceModel()->index(sourceRow, 0, sourceParent).data(PatchModel::kClashRole).toInt() == 0)
+    const QAbstractItemModel* model = sourceModel();
+    if (m_clashesOnly && model->index(sourceRow, 0, sourceParent).data(PatchModel::kClashRole).toInt() == 0)
         return false;
-    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    if (m_filterText.isEmpty()) return true;
+    for (int column = 0; column < model->columnCount(sourceParent); ++column) {
+        if (model->index(sourceRow, column, sourceParent).data().toString().contains(m_filterText, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace zeph::ui

@@ -96,7 +96,7 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
         filter->selectAll();
     });
 
-    connect(filter, &QLineEdit::textChanged, &m_proxy, &QSortFilterProxyModel::setFilterFixedString);
+    connect(filter, &QLineEdit::textChanged, &m_proxy, &PatchTableProxy::setFilterText);
     connect(only, &QCheckBox::toggled, &m_proxy, &PatchTableProxy::setClashesOnly);
     connect(discover, &QPushButton::clicked, this, &PatchWindow::discoverAll);
     connect(cancel, &QPushButton::clicked, this, [this] {
