@@ -1,6 +1,7 @@
 // zeph-config: finds and configures the maker's Art-Net nodes on UDP 6454.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QCommandLineParser>
 #include <QAction>
 #include <QSettings>
@@ -15,6 +16,7 @@
 #include "ui/AppSettings.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxAlerts.h"
+#include "ui/PatchWindow.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ struct Snapshot {
     double quitAfterSeconds = 0;
     QString select;  // a node's IP address or a table row
     int tab = -1;    // a tab of the opened node's panel set; -1: the first
+    bool patch = false;  // the patch window shown (Discover All run), and photographed
 };
 
 // The opened node's settings replies arrive within this long of the
@@ -79,12 +82,17 @@ Snapshot parseOptions(const QCoreApplication& app) {
                                  QStringLiteral("Then show this tab of the node's panel set "
                                                 "(0 is Network)."),
                                  QStringLiteral("index"));
-    parser.addOptions({screenshot, quitAfter, select, tab});
+    const QCommandLineOption patch(QStringLiteral("patch"),
+                                   QStringLiteral("Show the patch window once the scan window has "
+                                                  "ended and run Discover All; the screenshot is "
+                                                  "of the patch window."));
+    parser.addOptions({screenshot, quitAfter, select, tab, patch});
     parser.process(app);
     Snapshot s;
     s.file = parser.value(screenshot);
     s.quitAfterSeconds = parser.value(quitAfter).toDouble();
     s.select = parser.value(select);
+    s.patch = parser.isSet(patch);
     if (parser.isSet(tab)) {
         bool number = false;
         s.tab = parser.value(tab).toInt(&number);
@@ -141,10 +149,13 @@ int main(int argc, char** argv) {
     bool quitting = false;
     if (snapshot.quitAfterSeconds > 0) {
         QTimer::singleShot(static_cast<int>(snapshot.quitAfterSeconds * 1000), &app, [&] {
+            zeph::ui::PatchWindow& patch = window.patchWindow();
+            QWidget& shown = snapshot.patch ? static_cast<QWidget&>(patch) : window;
             if (!snapshot.file.isEmpty() &&
-                !zeph::ui::MessageBoxAlerts::grabWithAlert(window).save(snapshot.file))
+                !zeph::ui::MessageBoxAlerts::grabWithAlert(shown).save(snapshot.file))
                 std::fprintf(stderr, "zeph-config: cannot save %s\n", qPrintable(snapshot.file));
             std::printf("zeph-config: %d nodes listed\n", delegate.discovery().nodes().size());
+            if (snapshot.patch) std::printf("zeph-config: patch: %s\n", qPrintable(patch.countText()));
             if (const QTabWidget* tabs = shownTabs(window)) {
                 std::printf("zeph-config: %s tab shown\n",
                             qPrintable(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'))));
@@ -167,6 +178,13 @@ int main(int argc, char** argv) {
                                 ? nodes.indexOf(snapshot.select)
                                 : snapshot.select.toInt();
             delegate.discoveryWindow().selectNode(row);
+        });
+    }
+    if (snapshot.patch) {
+        QTimer::singleShot(selectAtMs, &app, [&window] {
+            zeph::ui::PatchWindow& patch = window.patchWindow();
+            patch.showWindow();
+            if (patch.discoverAllButton()->isEnabled()) patch.discoverAllButton()->click();
         });
     }
     if (snapshot.tab >= 0) {

@@ -50,6 +50,7 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
     progress->setObjectName(QStringLiteral("discoverAllProgress"));
     progress->setRange(0, 1);
     progress->setValue(0);
+    progress->setFormat(tr("%v of %m"));
     progress->setMaximumWidth(discover->sizeHint().width() * 2);
     auto* cancel = m_cancel = new QPushButton(tr("&Cancel"), central);
     cancel->setObjectName(QStringLiteral("cancelDiscoverAll"));
@@ -212,6 +213,7 @@ void PatchWindow::showRunning(bool running) {
     m_running = running;
     m_discoverAll->setEnabled(m_actions && !running);
     m_cancel->setEnabled(m_actions && running);
+    m_progress->setTextVisible(running);
     if (!running) {
         m_progress->setRange(0, 1);
         m_progress->setValue(0);
