@@ -32,6 +32,7 @@
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
 #include "ui/ElidedDisplay.h"
+#include "ui/FilterField.h"
 #include "ui/PatchWindow.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
@@ -259,19 +260,9 @@ QWidget* MainWindow::buildNodeColumn() {
     scanRow->addWidget(count);
     layout->addLayout(scanRow);
 
-    auto* filter = m_nodeFilter = new QLineEdit(column);
-    filter->setObjectName(QStringLiteral("nodeFilter"));
-    filter->setPlaceholderText(tr("Filter nodes"));
-    filter->setClearButtonEnabled(true);
-    filter->setToolTip(tr("Show only the nodes with this text in any column (Ctrl+F)"));
-    auto* find = new QAction(tr("Filter nodes"), this);
-    find->setShortcuts(QKeySequence::Find);
-    addAction(find);
-    connect(find, &QAction::triggered, filter, [filter] {
-        filter->setFocus(Qt::ShortcutFocusReason);
-        filter->selectAll();
-    });
-    layout->addWidget(filter);
+    m_nodeFilter = makeFilterField(this, column, QStringLiteral("nodeFilter"), tr("Filter nodes"),
+                                   tr("Show only the nodes with this text in any column (Ctrl+F)"));
+    layout->addWidget(m_nodeFilter);
 
     auto* table = m_deviceTable = new QTableView(column);
     table->setObjectName(QStringLiteral("deviceTable"));

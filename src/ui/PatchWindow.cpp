@@ -19,6 +19,7 @@
 #include "panels/ControlValues.h"
 #include "rdm/PatchActions.h"
 #include "rdm/PatchModel.h"
+#include "ui/FilterField.h"
 #include "ui/MainWindow.h"
 #include "ui/TableExport.h"
 
@@ -55,11 +56,9 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
     auto* cancel = m_cancel = new QPushButton(tr("&Cancel"), central);
     cancel->setObjectName(QStringLiteral("cancelDiscoverAll"));
     cancel->setToolTip(tr("Stop Discover All"));
-    auto* filter = m_filter = new QLineEdit(central);
-    filter->setObjectName(QStringLiteral("patchFilter"));
-    filter->setPlaceholderText(tr("Filter fixtures"));
-    filter->setClearButtonEnabled(true);
-    filter->setToolTip(tr("Show only the fixtures with this text in any column (Ctrl+F)"));
+    auto* filter = m_filter =
+        makeFilterField(this, central, QStringLiteral("patchFilter"), tr("Filter fixtures"),
+                        tr("Show only the fixtures with this text in any column (Ctrl+F)"));
     auto* only = m_clashesOnly = new QCheckBox(tr("Clas&hes only"), central);
     only->setObjectName(QStringLiteral("clashesOnly"));
     only->setToolTip(tr("Show only the fixtures whose slots overlap another's"));
@@ -89,13 +88,6 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
     close->setObjectName(QStringLiteral("closePatch"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(close, &QAction::triggered, this, &QWidget::close);
-    auto* find = new QAction(tr("Filter fixtures"), this);
-    find->setShortcuts(QKeySequence::Find);
-    addAction(find);
-    connect(find, &QAction::triggered, filter, [filter] {
-        filter->setFocus(Qt::ShortcutFocusReason);
-        filter->selectAll();
-    });
 
     connect(filter, &QLineEdit::textChanged, &m_proxy, &PatchTableProxy::setFilterText);
     connect(only, &QCheckBox::toggled, &m_proxy, &PatchTableProxy::setClashesOnly);

@@ -3,6 +3,7 @@
 // Discover All through its actions, a double-click opening the fixture's
 // node, File | Export Patch… as CSV.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
@@ -169,6 +170,15 @@ TEST_F(PatchWindowTest, ADoubleClickOpensTheFixtureOnItsNode) {
     EXPECT_EQ(patchMessage(),
               "192.168.1.51 is not in the node list: scan to find it again");
     EXPECT_EQ(actions.shown.size(), 1);
+}
+
+TEST_F(PatchWindowTest, ItsKeysReachTheFilterAndCloseTheWindow) {
+    app->window().patchItem()->trigger();  // View | Patch…
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(window().patchTable(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window().patchFilter());
+    QTest::keyClick(window().patchFilter(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(PatchWindowTest, DiscoverAllGoesThroughItsActionsAndShowsTheirProgress) {
