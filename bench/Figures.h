@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,16 @@ inline void keep(const T& value) {
     static const volatile void* sink;
     sink = &value;
 #endif
+}
+
+// The runs of a benchmark whose only option is --runs R (at least one);
+// nothing for any other argument.
+inline std::optional<int> runsOption(int argc, char** argv, int runs = 7) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) != "--runs" || i + 1 >= argc) return std::nullopt;
+        runs = std::max(1, std::atoi(argv[++i]));
+    }
+    return runs;
 }
 
 inline void header(const std::string& text) {

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "Figures.h"
@@ -77,15 +75,12 @@ double medianMs(int runs, Op&& op) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int runs = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: bench_patch [--runs R]\n");
-            return 2;
-        }
+    const std::optional<int> runsGiven = runsOption(argc, argv);
+    if (!runsGiven) {
+        std::fprintf(stderr, "usage: bench_patch [--runs R]\n");
+        return 2;
     }
+    const int runs = *runsGiven;
     const int total = kNodes * kPorts * kPerPort;
     header("bench_patch: " + std::to_string(total) + " fixtures (" + std::to_string(kNodes) + " nodes x " +
            std::to_string(kPorts) + " ports x " + std::to_string(kPerPort) + "), build " + buildDescription() +

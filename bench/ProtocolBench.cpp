@@ -3,8 +3,6 @@
 //
 //   bench_protocol [--runs R]
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "Figures.h"
@@ -53,15 +51,12 @@ test::PollReplyFields currentNode() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            std::fprintf(stderr, "usage: bench_protocol [--runs R]\n");
-            return 2;
-        }
+    const std::optional<int> runsGiven = runsOption(argc, argv);
+    if (!runsGiven) {
+        std::fprintf(stderr, "usage: bench_protocol [--runs R]\n");
+        return 2;
     }
+    const int runs = *runsGiven;
     header("bench_protocol: build = " + buildDescription() + ", runs = " + std::to_string(runs) +
            " (median), each run >= 40 ms");
 
