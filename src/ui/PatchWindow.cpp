@@ -1,5 +1,7 @@
 #include "ui/PatchWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -51,7 +53,6 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
     progress->setObjectName(QStringLiteral("discoverAllProgress"));
     progress->setRange(0, 1);
     progress->setValue(0);
-    progress->setFormat(tr("%v of %m"));
     progress->setMaximumWidth(discover->sizeHint().width() * 2);
     auto* cancel = m_cancel = new QPushButton(tr("&Cancel"), central);
     cancel->setObjectName(QStringLiteral("cancelDiscoverAll"));
@@ -224,7 +225,8 @@ void PatchWindow::showDiscoveryProgress(int done, int total) {
     if (!m_running) showRunning(true);
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(std::clamp(done, 0, std::max(total, 1)));
-    showOutcome(tr("Discover All: %1 of %2").arg(done).arg(total));
+    // The steps may be nodes, ports or fixtures: a share says what each would.
+    showOutcome(tr("Discover All: %1%").arg(total > 0 ? 100 * std::clamp(done, 0, total) / total : 0));
 }
 
 void PatchWindow::showDiscoveryFinished(const QString& outcome) {

@@ -75,7 +75,8 @@ public:
     QString countText() const;
 
 public slots:
-    // The RDM discovery's progress and end, from its signals.
+    // The RDM discovery's progress (done of total steps, whatever a step is)
+    // and end, from its signals.
     void showDiscoveryProgress(int done, int total);
     void showDiscoveryFinished(const QString& outcome);
 

@@ -196,7 +196,7 @@ TEST_F(PatchWindowTest, DiscoverAllGoesThroughItsActionsAndShowsTheirProgress) {
     w.showDiscoveryProgress(3, 10);
     EXPECT_EQ(w.discoverAllProgress()->maximum(), 10);
     EXPECT_EQ(w.discoverAllProgress()->value(), 3);
-    EXPECT_EQ(w.statusLine()->currentMessage().toStdString(), "Discover All: 3 of 10");
+    EXPECT_EQ(w.statusLine()->currentMessage().toStdString(), "Discover All: 30%");
     w.cancelDiscoverAllButton()->click();
     EXPECT_EQ(actions.cancelled, 1);
     w.showDiscoveryFinished("Discover All cancelled after 3 of 10 nodes");
