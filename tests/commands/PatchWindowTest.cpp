@@ -3,6 +3,7 @@
 // Discover All through its actions, a double-click opening the fixture's
 // node, File | Export Patch… as CSV.
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -83,6 +84,7 @@ protected:
 };
 
 TEST_F(PatchWindowTest, RowsSortByUniverseThenStartAndFilterOverEveryColumn) {
+    QAbstractItemModelTester tester(&shown(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(shownColumn(PatchModel::LabelColumn), "Beam 4|Blinder 6||Spot 1|Spot 2|Wash 3");
     EXPECT_EQ(shownColumn(PatchModel::UniverseColumn), "1|1|1|2|2|2");
 

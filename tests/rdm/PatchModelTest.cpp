@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "discovery/Discovery.h"
 #include "discovery/NodeList.h"
@@ -79,6 +80,21 @@ TEST(PatchModel, PassesTheModelTesterWhileTablesComeGoAndChange) {
     store.clear();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.clashCount(), 0);
+}
+
+// A change after a quiet spell shows at once; those close behind it follow
+// when the interval is over, unasked.
+TEST(PatchModel, ChangesAreAppliedPacedWithoutBeingAsked) {
+    FixtureStore store;
+    PatchModel model(store);
+    QTest::qWait(PatchModel::kRefreshIntervalMs + 50);
+    QSignalSpy counts(&model, &PatchModel::countsChanged);
+    store.setTable(kLeft1, "Stage L", 0, {uid(1)});
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(counts.count(), 1);
+    fill(store, kLeft2, 0, {{2, "B", 10, 16}});
+    fill(store, kRight1, 0, {{3, "C", 1, 16}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 3 && model.clashCount() == 1; }, 5000));
 }
 
 TEST(PatchModel, ColumnsShowTheFixtureAsTheNodeTableShowsUniverses) {
