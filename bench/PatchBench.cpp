@@ -42,7 +42,8 @@ void fill(FixtureStore& store) {
             const FixturePlace place = placeOf(node, port);
             std::vector<zeph::protocol::RdmUid> uids;
             for (int i = 0; i < kPerPort; ++i)
-                uids.push_back({0x7FF0, static_cast<std::uint32_t>((node * kPorts + port) * 1000 + i)});
+                uids.push_back(
+                    {0x7FF0, static_cast<std::uint32_t>((node * kPorts + port) * 1000 + i)});
             store.setTable(place, QStringLiteral("Node %1").arg(node + 1, 4, 10, QLatin1Char('0')),
                            node * kPorts + port - 1, uids);
             for (int i = 0; i < kPerPort; ++i) {
@@ -51,7 +52,8 @@ void fill(FixtureStore& store) {
                 const int start = 1 + i * kFootprint - (i == kPerPort - 1 ? 1 : 0);
                 record.info->dmxStartAddress = static_cast<std::uint16_t>(start);
                 record.info->dmxFootprint = kFootprint;
-                record.label = QStringLiteral("Fixture %1.%2.%3").arg(node + 1).arg(port).arg(i + 1);
+                record.label =
+                    QStringLiteral("Fixture %1.%2.%3").arg(node + 1).arg(port).arg(i + 1);
                 record.model = i % 2 ? QStringLiteral("Wash 575") : QStringLiteral("Spot 300");
                 store.update(record);
             }
@@ -82,37 +84,46 @@ int main(int argc, char** argv) {
     }
     const int runs = *runsGiven;
     const int total = kNodes * kPorts * kPerPort;
-    header("bench_patch: " + std::to_string(total) + " fixtures (" + std::to_string(kNodes) + " nodes x " +
-           std::to_string(kPorts) + " ports x " + std::to_string(kPerPort) + "), build " + buildDescription() +
-           ", median of " + std::to_string(runs) + " runs");
+    header("bench_patch: " + std::to_string(total) + " fixtures (" + std::to_string(kNodes) +
+           " nodes x " + std::to_string(kPorts) + " ports x " + std::to_string(kPerPort) +
+           "), build " + buildDescription() + ", median of " + std::to_string(runs) + " runs");
 
     FixtureStore store;
     fill(store);
 
     // The clashes of every fixture: the rig's layout, and all on one address.
     std::vector<std::optional<zeph::rdm::PatchSpan>> spans;
-    for (const FixtureRecord& fixture : store.fixtures()) spans.push_back(zeph::rdm::spanOf(fixture));
-    const std::vector<std::optional<zeph::rdm::PatchSpan>> stacked(spans.size(), zeph::rdm::PatchSpan{0, 1, 16});
+    for (const FixtureRecord& fixture : store.fixtures())
+        spans.push_back(zeph::rdm::spanOf(fixture));
+    const std::vector<std::optional<zeph::rdm::PatchSpan>> stacked(spans.size(),
+                                                                   zeph::rdm::PatchSpan{0, 1, 16});
     using Spans = std::vector<std::optional<zeph::rdm::PatchSpan>>;
-    const std::pair<const char*, const Spans*> layouts[] = {{"clash_detection", &spans},
-                                                           {"clash_detection_all_on_one_address", &stacked}};
+    const std::pair<const char*, const Spans*> layouts[] = {
+        {"clash_detection", &spans}, {"clash_detection_all_on_one_address", &stacked}};
     for (const auto& [name, layout] : layouts) {
         std::int64_t pairs = 0;
-        const double ms = medianMs(runs, [&](int) { pairs = zeph::rdm::clashPairs(zeph::rdm::findClashes(*layout)); });
+        const double ms = medianMs(
+            runs, [&](int) { pairs = zeph::rdm::clashPairs(zeph::rdm::findClashes(*layout)); });
         figure(name, ms, "ms", std::to_string(pairs) + " clashes");
     }
 
     std::unique_ptr<PatchModel> model;
-    figure("patch_build", medianMs(runs, [&](int) { model = std::make_unique<PatchModel>(store); }), "ms",
-           "the model over a filled store, clashes found");
+    figure("patch_build", medianMs(runs, [&](int) { model = std::make_unique<PatchModel>(store); }),
+           "ms", "the model over a filled store, clashes found");
 
     // One answer changes a fixture: its port's rows and universe again.
-    FixtureRecord changed = *store.find(placeOf(kNodes / 2, 2), {0x7FF0, static_cast<std::uint32_t>(((kNodes / 2) * kPorts + 2) * 1000 + 7)});
-    figure("port_refresh", medianMs(runs, [&](int r) {
-               changed.label = QStringLiteral("Renamed %1").arg(r);
-               store.update(changed);
-               model->refresh();
-           }) * 1000, "us", "one fixture's answer: its port's 100 rows and its universe");
+    FixtureRecord changed =
+        *store.find(placeOf(kNodes / 2, 2),
+                    {0x7FF0, static_cast<std::uint32_t>(((kNodes / 2) * kPorts + 2) * 1000 + 7)});
+    figure("port_refresh",
+           medianMs(runs,
+                    [&](int r) {
+                        changed.label = QStringLiteral("Renamed %1").arg(r);
+                        store.update(changed);
+                        model->refresh();
+                    }) *
+               1000,
+           "us", "one fixture's answer: its port's 100 rows and its universe");
 
     zeph::ui::PatchWindow window(new QAction(&app));
     window.setModel(model.get());
@@ -122,12 +133,16 @@ int main(int argc, char** argv) {
     QTableView* table = window.patchTable();
     const auto settle = [] { QApplication::processEvents(); };
 
-    figure("port_refresh_shown", medianMs(runs, [&](int r) {
-               changed.label = QStringLiteral("Shown %1").arg(r);
-               store.update(changed);
-               model->refresh();
-               settle();
-           }) * 1000, "us", "the same with the window sorted by universe, until painted");
+    figure("port_refresh_shown",
+           medianMs(runs,
+                    [&](int r) {
+                        changed.label = QStringLiteral("Shown %1").arg(r);
+                        store.update(changed);
+                        model->refresh();
+                        settle();
+                    }) *
+               1000,
+           "us", "the same with the window sorted by universe, until painted");
 
     const struct {
         const char* name;
@@ -137,10 +152,14 @@ int main(int argc, char** argv) {
                  {"sort_by_node_ip", PatchModel::NodeIpColumn},
                  {"sort_by_clash", PatchModel::ClashColumn}};
     for (const auto& sort : sorts) {
-        figure(sort.name, medianMs(runs, [&](int r) {
-                   table->sortByColumn(sort.column, r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-                   settle();
-               }), "ms", "until painted");
+        figure(sort.name,
+               medianMs(runs,
+                        [&](int r) {
+                            table->sortByColumn(sort.column,
+                                                r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                            settle();
+                        }),
+               "ms", "until painted");
     }
     table->sortByColumn(PatchModel::UniverseColumn, Qt::AscendingOrder);
     settle();
@@ -165,7 +184,8 @@ int main(int argc, char** argv) {
             settle();
             cleared.push_back(elapsedMs(start, Clock::now()));
         }
-        figure(filter.name, median(typed), "ms", std::to_string(shown) + " rows shown, until painted");
+        figure(filter.name, median(typed), "ms",
+               std::to_string(shown) + " rows shown, until painted");
         figure(std::string(filter.name) + "_cleared", median(cleared), "ms", "all rows again");
     }
     return 0;

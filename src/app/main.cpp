@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
                 !zeph::ui::MessageBoxAlerts::grabWithAlert(shown).save(snapshot.file))
                 std::fprintf(stderr, "zeph-config: cannot save %s\n", qPrintable(snapshot.file));
             std::printf("zeph-config: %d nodes listed\n", delegate.discovery().nodes().size());
-            if (snapshot.patch) std::printf("zeph-config: patch: %s\n", qPrintable(patch.countText()));
+            if (snapshot.patch)
+                std::printf("zeph-config: patch: %s\n", qPrintable(patch.countText()));
             if (const QTabWidget* tabs = shownTabs(window)) {
                 std::printf("zeph-config: %s tab shown\n",
                             qPrintable(tabs->tabText(tabs->currentIndex()).remove(QLatin1Char('&'))));

@@ -77,8 +77,8 @@ QString NodeList::universeNumbers(const std::vector<int>& portAddresses) {
 
 QString NodeList::universeDescription(int portAddress) {
     const auto a = static_cast<unsigned>(portAddress);
-    return QString::asprintf("Universe %d: Net %02X, Sub-Net %X, Uni %X", universeNumber(portAddress),
-                             a >> 8, (a >> 4) & 0xFu, a & 0xFu);
+    return QString::asprintf("Universe %d: Net %02X, Sub-Net %X, Uni %X",
+                             universeNumber(portAddress), a >> 8, (a >> 4) & 0xFu, a & 0xFu);
 }
 
 std::vector<int> NodeList::portAddresses(int row) const {

@@ -19,7 +19,9 @@ namespace {
 // The clashes among one universe's spans, `order` sorted by start.
 void sweepUniverse(std::span<const std::optional<PatchSpan>> spans, std::span<const int> order,
                    int listed, std::vector<Clash>& clashes) {
-    const auto span = [&spans](int i) -> const PatchSpan& { return *spans[static_cast<std::size_t>(i)]; };
+    const auto span = [&spans](int i) -> const PatchSpan& {
+        return *spans[static_cast<std::size_t>(i)];
+    };
     const auto clash = [&clashes](int i) -> Clash& { return clashes[static_cast<std::size_t>(i)]; };
     const auto limit = static_cast<std::size_t>(listed);
 
@@ -33,8 +35,10 @@ void sweepUniverse(std::span<const std::optional<PatchSpan>> spans, std::span<co
     }
     std::sort(ends.begin(), ends.end());
     for (int i : order) {
-        const auto startingBefore = std::upper_bound(starts.begin(), starts.end(), span(i).end) - starts.begin();
-        const auto endedBefore = std::lower_bound(ends.begin(), ends.end(), span(i).start) - ends.begin();
+        const auto startingBefore =
+            std::upper_bound(starts.begin(), starts.end(), span(i).end) - starts.begin();
+        const auto endedBefore =
+            std::lower_bound(ends.begin(), ends.end(), span(i).start) - ends.begin();
         clash(i).count = static_cast<int>(startingBefore - endedBefore - 1);
     }
 
@@ -90,9 +94,11 @@ std::vector<Clash> findClashes(std::span<const std::optional<PatchSpan>> spans, 
     for (std::size_t first = 0; first < order.size();) {
         const int universe = spans[static_cast<std::size_t>(order[first])]->portAddress;
         std::size_t last = first;
-        while (last < order.size() && spans[static_cast<std::size_t>(order[last])]->portAddress == universe)
+        while (last < order.size() &&
+               spans[static_cast<std::size_t>(order[last])]->portAddress == universe)
             ++last;
-        sweepUniverse(spans, std::span<const int>(order).subspan(first, last - first), listed, clashes);
+        sweepUniverse(spans, std::span<const int>(order).subspan(first, last - first), listed,
+                      clashes);
         first = last;
     }
     return clashes;

@@ -14,22 +14,20 @@ using discovery::qs;
 using discovery::shownText;
 
 const QStringList& PatchModel::columnIdentifiers() {
-    static const QStringList ids{QStringLiteral("universe"), QStringLiteral("startAddress"),
-                                 QStringLiteral("endAddress"), QStringLiteral("footprint"),
-                                 QStringLiteral("label"), QStringLiteral("model"),
-                                 QStringLiteral("node"), QStringLiteral("nodeIp"),
-                                 QStringLiteral("port"), QStringLiteral("uid"),
-                                 QStringLiteral("clash")};
+    static const QStringList ids{
+        QStringLiteral("universe"),  QStringLiteral("startAddress"), QStringLiteral("endAddress"),
+        QStringLiteral("footprint"), QStringLiteral("label"),        QStringLiteral("model"),
+        QStringLiteral("node"),      QStringLiteral("nodeIp"),       QStringLiteral("port"),
+        QStringLiteral("uid"),       QStringLiteral("clash")};
     return ids;
 }
 
 const QStringList& PatchModel::columnTitles() {
-    static const QStringList titles{QStringLiteral("Universe"), QStringLiteral("Start"),
-                                    QStringLiteral("End"), QStringLiteral("Footprint"),
-                                    QStringLiteral("Label"), QStringLiteral("Model"),
-                                    QStringLiteral("Node"), QStringLiteral("IP Address"),
-                                    QStringLiteral("Port"), QStringLiteral("UID"),
-                                    QStringLiteral("Clash")};
+    static const QStringList titles{
+        QStringLiteral("Universe"),  QStringLiteral("Start"),      QStringLiteral("End"),
+        QStringLiteral("Footprint"), QStringLiteral("Label"),      QStringLiteral("Model"),
+        QStringLiteral("Node"),      QStringLiteral("IP Address"), QStringLiteral("Port"),
+        QStringLiteral("UID"),       QStringLiteral("Clash")};
     return titles;
 }
 
@@ -65,7 +63,8 @@ PatchModel::PatchModel(const FixtureStore& store, QObject* parent)
       m_pace(kRefreshIntervalMs, [this] { refresh(); }) {
     connect(&store, &FixtureStore::portChanged, this, &PatchModel::portChanged);
     connect(&store, &FixtureStore::cleared, this, &PatchModel::storeCleared);
-    for (const FixtureRecord& fixture : store.fixtures()) m_dirty.insert(placeKey(fixture.place), fixture.place);
+    for (const FixtureRecord& fixture : store.fixtures())
+        m_dirty.insert(placeKey(fixture.place), fixture.place);
     refresh();
 }
 
@@ -200,7 +199,8 @@ void PatchModel::applyPort(const FixturePlace& place, QSet<int>& universes) {
     const auto known = m_blocks.constFind(key);
     Block block = known != m_blocks.cend() ? *known : Block{static_cast<int>(m_rows.size()), 0};
     const auto at = [this](int row) -> Row& { return m_rows[static_cast<std::size_t>(row)]; };
-    for (int r = block.first; r < block.first + block.count; ++r) universes.insert(at(r).record.portAddress);
+    for (int r = block.first; r < block.first + block.count; ++r)
+        universes.insert(at(r).record.portAddress);
 
     QHash<quint64, qsizetype> inTable;  // by UID, the first entry of each
     for (qsizetype i = table.size() - 1; i >= 0; --i) inTable.insert(table[i].uid.value(), i);
@@ -250,7 +250,8 @@ void PatchModel::applyPort(const FixturePlace& place, QSet<int>& universes) {
         endInsertRows();
     }
 
-    for (int r = block.first; r < block.first + block.count; ++r) universes.insert(at(r).record.portAddress);
+    for (int r = block.first; r < block.first + block.count; ++r)
+        universes.insert(at(r).record.portAddress);
     if (block.count == 0) {
         m_blocks.remove(key);
     } else {
@@ -265,7 +266,8 @@ void PatchModel::shiftBlocksAfter(int first, int delta) {
 }
 
 void PatchModel::updateShared(QSet<int>& universes) {
-    SharedUniverses shared = m_nodes ? rdm::sharedUniverses(nodeOutputs(*m_nodes)) : SharedUniverses{};
+    SharedUniverses shared =
+        m_nodes ? rdm::sharedUniverses(nodeOutputs(*m_nodes)) : SharedUniverses{};
     if (shared == m_shared) return;
     // The universes whose note changed: their rows' cells and tooltips.
     QSet<int> changed;
@@ -278,7 +280,8 @@ void PatchModel::updateShared(QSet<int>& universes) {
     m_shared = std::move(shared);
     std::vector<int> rows;
     for (int r = 0; r < rowCount(); ++r) {
-        if (changed.contains(m_rows[static_cast<std::size_t>(r)].record.portAddress)) rows.push_back(r);
+        if (changed.contains(m_rows[static_cast<std::size_t>(r)].record.portAddress))
+            rows.push_back(r);
     }
     rowsUpdated(std::move(rows));
     universes.unite(changed);
@@ -304,7 +307,8 @@ void PatchModel::updateClashes(const QSet<int>& universes) {
             QStringList named;
             QStringList lines;
             for (int p : clash.partners) {
-                const Row& partner = m_rows[static_cast<std::size_t>(rows[static_cast<std::size_t>(p)])];
+                const Row& partner =
+                    m_rows[static_cast<std::size_t>(rows[static_cast<std::size_t>(p)])];
                 const QString text = partnerText(partner.record, *partner.span);
                 if (named.size() < kNamedPartners) named << text;
                 lines << text + QStringLiteral(", UID ") + qs(partner.record.uid.text());

@@ -72,7 +72,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    const FixtureRecord& fixture(int row) const { return m_rows[static_cast<std::size_t>(row)].record; }
+    const FixtureRecord& fixture(int row) const {
+        return m_rows[static_cast<std::size_t>(row)].record;
+    }
     // The overlapping pairs, the fixtures whose slots are not known (and so
     // not checked), the universes output by two or more nodes.
     qint64 clashCount() const { return m_clashPairs; }
@@ -96,7 +98,7 @@ private:
         FixtureRecord record;
         std::optional<PatchSpan> span;
         std::array<QString, kColumnCount> texts;  // the cells' display texts
-        quint32 nodeAddress = 0;                   // the node's IPv4 address, to sort by
+        quint32 nodeAddress = 0;                  // the node's IPv4 address, to sort by
         int clashCount = 0;
         QString clashToolTip;
     };
@@ -123,8 +125,8 @@ private:
     const FixtureStore& m_store;
     const discovery::NodeList* m_nodes = nullptr;
     std::vector<Row> m_rows;
-    QHash<QString, Block> m_blocks;          // by placeKey
-    QHash<QString, FixturePlace> m_dirty;    // ports changed since the last refresh
+    QHash<QString, Block> m_blocks;        // by placeKey
+    QHash<QString, FixturePlace> m_dirty;  // ports changed since the last refresh
     bool m_outputsDirty = false;
     SharedUniverses m_shared;
     qint64 m_clashPairs = 0;

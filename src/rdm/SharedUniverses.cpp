@@ -39,7 +39,8 @@ QString sharedUniverseText(int portAddress, const QList<NodeOutput>& outputs) {
     QStringList lines;
     for (const NodeOutput& output : outputs) {
         nodes.insert(output.nodeIp);
-        QString line = QStringLiteral("%1 (%2) port %3").arg(output.nodeName, output.nodeIp).arg(output.port);
+        QString line =
+            QStringLiteral("%1 (%2) port %3").arg(output.nodeName, output.nodeIp).arg(output.port);
         if (output.transmitting) line += QStringLiteral(", sending DMX");
         lines << line;
     }

@@ -16,8 +16,8 @@ namespace zeph::rdm {
 
 struct NodeOutput {
     QString nodeIp;
-    QString nodeName;   // shown form of the short name
-    int port = 0;       // 1-4
+    QString nodeName;  // shown form of the short name
+    int port = 0;      // 1-4
     int portAddress = 0;
     bool transmitting = false;  // the node says it is sending DMX there
     bool operator==(const NodeOutput&) const = default;

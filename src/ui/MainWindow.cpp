@@ -513,11 +513,13 @@ QString MainWindow::keyboardShortcutsText() const {
         for (const QAction* action : actions) {
             if (action->shortcuts().isEmpty()) continue;
             QStringList keys;
-            for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+            for (const QKeySequence& key : action->shortcuts())
+                keys << key.toString(QKeySequence::NativeText);
             QString command = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("…"));
             for (const QObject* holder : action->associatedObjects()) {
                 if (const auto* menu = qobject_cast<const QMenu*>(holder))
-                    command = menu->title().remove(QLatin1Char('&')) + QStringLiteral(" | ") + command;
+                    command =
+                        menu->title().remove(QLatin1Char('&')) + QStringLiteral(" | ") + command;
             }
             lines << QStringLiteral("%1: %2").arg(keys.join(tr(" or ")), command);
         }
@@ -525,9 +527,11 @@ QString MainWindow::keyboardShortcutsText() const {
     };
     const QList<QAction*> patchActions = m_patchWindow->findChildren<QAction*>();
     QList<QAction*> windowActions = findChildren<QAction*>();
-    windowActions.removeIf([&patchActions](QAction* action) { return patchActions.contains(action); });
+    windowActions.removeIf(
+        [&patchActions](QAction* action) { return patchActions.contains(action); });
     QStringList lines{tr("Keyboard Shortcuts"), QString()};
-    lines << keysOf(windowActions) << QString() << tr("In the patch window") << keysOf(patchActions);
+    lines << keysOf(windowActions) << QString() << tr("In the patch window")
+          << keysOf(patchActions);
     lines << QString()
           << tr("Alt with the underlined letter of a button, tab or menu chooses it,")
           << tr("for example Alt+S Scan and Alt+A Apply Settings.")

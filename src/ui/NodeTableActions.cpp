@@ -98,9 +98,9 @@ void NodeTableActions::exportNodeList() {
             tr("Could not export the node list to %1: %2").arg(written->path, written->error));
         return;
     }
-    m_discovery.showOutcome(written->rows == 1
-                                ? tr("1 node exported to %1").arg(written->path)
-                                : tr("%1 nodes exported to %2").arg(written->rows).arg(written->path));
+    m_discovery.showOutcome(
+        written->rows == 1 ? tr("1 node exported to %1").arg(written->path)
+                           : tr("%1 nodes exported to %2").arg(written->rows).arg(written->path));
 }
 
 bool NodeTableActions::eventFilter(QObject* watched, QEvent* event) {

@@ -14,9 +14,14 @@
 namespace zeph::ui {
 
 PatchCommands::PatchCommands(MainWindow& window, NodeTableActions& table,
-                             discovery::Discovery& discovery, commands::SettingsFileDialogs& dialogs,
-                             rdm::PatchModel& model, QObject* parent)
-    : QObject(parent), m_window(window), m_table(table), m_discovery(discovery), m_dialogs(dialogs) {
+                             discovery::Discovery& discovery,
+                             commands::SettingsFileDialogs& dialogs, rdm::PatchModel& model,
+                             QObject* parent)
+    : QObject(parent),
+      m_window(window),
+      m_table(table),
+      m_discovery(discovery),
+      m_dialogs(dialogs) {
     PatchWindow& patch = window.patchWindow();
     patch.setModel(&model);
     connect(window.exportPatchItem(), &QAction::triggered, this, &PatchCommands::exportPatch);
@@ -28,7 +33,9 @@ PatchCommands::~PatchCommands() {
     m_window.patchWindow().setModel(nullptr);
 }
 
-void PatchCommands::setActions(rdm::PatchActions* actions) { m_window.patchWindow().setActions(actions); }
+void PatchCommands::setActions(rdm::PatchActions* actions) {
+    m_window.patchWindow().setActions(actions);
+}
 
 void PatchCommands::exportPatch() {
     const QString outcome = m_window.patchWindow().exportPatch(m_dialogs);

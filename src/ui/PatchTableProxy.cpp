@@ -13,7 +13,7 @@ using rdm::PatchModel;
 
 namespace {
 
-const QColor kClashColour(0xd0, 0x2b, 0x2b);   // as a node's address conflict
+const QColor kClashColour(0xd0, 0x2b, 0x2b);  // as a node's address conflict
 const QColor kSharedColour(0x2f, 0x6f, 0xd0);
 
 }  // namespace
@@ -26,7 +26,8 @@ QVariant PatchTableProxy::data(const QModelIndex& index, int role) const {
     const bool clash = QSortFilterProxyModel::data(index, PatchModel::kClashRole).toInt() > 0;
     if (role == Qt::BackgroundRole) {
         if (!clash) return {};
-        return QBrush(blend(QGuiApplication::palette().color(QPalette::Base), kClashColour, kClashTint));
+        return QBrush(
+            blend(QGuiApplication::palette().color(QPalette::Base), kClashColour, kClashTint));
     }
     if (index.column() == PatchModel::ClashColumn && clash) {
         if (m_clashIcon.isNull()) m_clashIcon = dotIcon(kClashColour);
@@ -54,11 +55,15 @@ void PatchTableProxy::setFilterText(const QString& text) {
 
 bool PatchTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     const QAbstractItemModel* model = sourceModel();
-    if (m_clashesOnly && model->index(sourceRow, 0, sourceParent).data(PatchModel::kClashRole).toInt() == 0)
+    if (m_clashesOnly &&
+        model->index(sourceRow, 0, sourceParent).data(PatchModel::kClashRole).toInt() == 0)
         return false;
     if (m_filterText.isEmpty()) return true;
     for (int column = 0; column < model->columnCount(sourceParent); ++column) {
-        if (model->index(sourceRow, column, sourceParent).data().toString().contains(m_filterText, Qt::CaseInsensitive))
+        if (model->index(sourceRow, column, sourceParent)
+                .data()
+                .toString()
+                .contains(m_filterText, Qt::CaseInsensitive))
             return true;
     }
     return false;

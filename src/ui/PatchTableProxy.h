@@ -33,7 +33,7 @@ protected:
 private:
     bool m_clashesOnly = false;
     QString m_filterText;
-    mutable QIcon m_clashIcon;   // drawn when first shown
+    mutable QIcon m_clashIcon;  // drawn when first shown
     mutable QIcon m_sharedIcon;
 };
 

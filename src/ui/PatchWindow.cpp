@@ -128,9 +128,16 @@ void PatchWindow::setModel(PatchModel* model) {
         connect(model, &PatchModel::countsChanged, this, &PatchWindow::showCount);
         // Widths for the texts the columns hold, the Clash column the rest.
         const QFontMetrics metrics = m_table->fontMetrics();
-        const QStringList samples{"Universe ", "Start ", "End ", "Footprint ", "Stage wash left 12 ",
-                                  "Moving head spot 575 ", "Stage left truss ", "255.255.255.255 ",
-                                  "Port ", "7FF0:00000000 "};
+        const QStringList samples{"Universe ",
+                                  "Start ",
+                                  "End ",
+                                  "Footprint ",
+                                  "Stage wash left 12 ",
+                                  "Moving head spot 575 ",
+                                  "Stage left truss ",
+                                  "255.255.255.255 ",
+                                  "Port ",
+                                  "7FF0:00000000 "};
         QHeaderView* header = m_table->horizontalHeader();
         for (int column = 0; column < samples.size(); ++column)
             header->resizeSection(column, metrics.horizontalAdvance(samples[column]) + 24);
@@ -149,7 +156,8 @@ void PatchWindow::showWindow() {
         m_shownBefore = true;
         const QSize available = screen() ? screen()->availableGeometry().size() : QSize(1366, 768);
         resize(available * 0.9);
-        if (MainWindow::isMaximisedOn(available)) setWindowState(windowState() | Qt::WindowMaximized);
+        if (MainWindow::isMaximisedOn(available))
+            setWindowState(windowState() | Qt::WindowMaximized);
     }
     show();
     raise();
@@ -187,7 +195,8 @@ QString PatchWindow::countText() const {
     if (const int unchecked = m_model->uncheckedCount(); unchecked > 0)
         parts << tr("%1 without a DMX address").arg(unchecked);
     if (const int dropped = m_model->droppedCount(); dropped > 0)
-        parts << tr("%1 not listed (more than %2)").arg(dropped).arg(rdm::FixtureStore::kMaxFixtures);
+        parts
+            << tr("%1 not listed (more than %2)").arg(dropped).arg(rdm::FixtureStore::kMaxFixtures);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -226,7 +235,8 @@ void PatchWindow::showDiscoveryProgress(int done, int total) {
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(std::clamp(done, 0, std::max(total, 1)));
     // The steps may be nodes, ports or fixtures: a share says what each would.
-    showOutcome(tr("Discover All: %1%").arg(total > 0 ? 100 * std::clamp(done, 0, total) / total : 0));
+    showOutcome(
+        tr("Discover All: %1%").arg(total > 0 ? 100 * std::clamp(done, 0, total) / total : 0));
 }
 
 void PatchWindow::showDiscoveryFinished(const QString& outcome) {

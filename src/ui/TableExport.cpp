@@ -8,7 +8,8 @@
 
 namespace zeph::ui {
 
-commands::TableText visibleCells(const QTableView& view, const QList<int>& viewRows, bool headings) {
+commands::TableText visibleCells(const QTableView& view, const QList<int>& viewRows,
+                                 bool headings) {
     const QHeaderView* header = view.horizontalHeader();
     const QAbstractItemModel* model = view.model();
     commands::TableText rows;
@@ -31,8 +32,9 @@ commands::TableText visibleCells(const QTableView& view, const QList<int>& viewR
     return rows;
 }
 
-std::optional<TableExport> exportTable(const QTableView& view, commands::SettingsFileDialogs& dialogs,
-                                       const QString& title, const QString& suggestedName) {
+std::optional<TableExport> exportTable(const QTableView& view,
+                                       commands::SettingsFileDialogs& dialogs, const QString& title,
+                                       const QString& suggestedName) {
     const QString path = dialogs.exportFileName(title, suggestedName);
     if (path.isEmpty()) return std::nullopt;
     QList<int> rows;

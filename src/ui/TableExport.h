@@ -28,7 +28,8 @@ struct TableExport {
 };
 // Asks the dialogues for a CSV file (title, suggested name) and writes every
 // row the view shows to it, headings first. Nothing when the user cancelled.
-std::optional<TableExport> exportTable(const QTableView& view, commands::SettingsFileDialogs& dialogs,
-                                       const QString& title, const QString& suggestedName);
+std::optional<TableExport> exportTable(const QTableView& view,
+                                       commands::SettingsFileDialogs& dialogs, const QString& title,
+                                       const QString& suggestedName);
 
 }  // namespace zeph::ui

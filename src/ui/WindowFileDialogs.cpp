@@ -49,8 +49,7 @@ QString WindowFileDialogs::openFileName() {
 }
 
 QString WindowFileDialogs::exportFileName(const QString& title, const QString& suggestedName) {
-    return run(title, QObject::tr("CSV files (*.csv)"),
-               QStringLiteral("csv"), suggestedName);
+    return run(title, QObject::tr("CSV files (*.csv)"), QStringLiteral("csv"), suggestedName);
 }
 
 QString WindowFileDialogs::firmwareFileName() {

@@ -61,7 +61,7 @@ protected:
         fillPort(store, {"192.168.1.51", 1}, "Stage L", 0, {{6, "Blinder 6", 10, 4}});
         app->patchModel().refresh();
         window().patchTable()->horizontalHeader()->setSortIndicator(PatchModel::UniverseColumn,
-                                                                   Qt::AscendingOrder);
+                                                                    Qt::AscendingOrder);
     }
     ui::PatchWindow& window() { return app->window().patchWindow(); }
     QAbstractItemModel& shown() { return window().tableProxy(); }
@@ -71,7 +71,8 @@ protected:
     // The column's shown texts, "|" between them.
     std::string shownColumn(int column) {
         QStringList texts;
-        for (int row = 0; row < shown().rowCount(); ++row) texts << shown().index(row, column).data().toString();
+        for (int row = 0; row < shown().rowCount(); ++row)
+            texts << shown().index(row, column).data().toString();
         return texts.join('|').toStdString();
     }
     int shownRowOf(const QString& label) {
@@ -84,7 +85,8 @@ protected:
 };
 
 TEST_F(PatchWindowTest, RowsSortByUniverseThenStartAndFilterOverEveryColumn) {
-    QAbstractItemModelTester tester(&shown(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&shown(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(shownColumn(PatchModel::LabelColumn), "Beam 4|Blinder 6||Spot 1|Spot 2|Wash 3");
     EXPECT_EQ(shownColumn(PatchModel::UniverseColumn), "1|1|1|2|2|2");
 
@@ -103,13 +105,15 @@ TEST_F(PatchWindowTest, RowsSortByUniverseThenStartAndFilterOverEveryColumn) {
     window().clashesOnly()->setChecked(false);
 
     // A click on a heading sorts by it: Start by slot, then universe.
-    window().patchTable()->horizontalHeader()->setSortIndicator(PatchModel::StartColumn, Qt::AscendingOrder);
+    window().patchTable()->horizontalHeader()->setSortIndicator(PatchModel::StartColumn,
+                                                                Qt::AscendingOrder);
     EXPECT_EQ(shownColumn(PatchModel::LabelColumn), "Beam 4|Spot 1|Blinder 6|Spot 2|Wash 3|");
 }
 
 TEST_F(PatchWindowTest, ClashRowsAreMarkedNamingThePartnerAndCounted) {
     EXPECT_EQ(countText(),
-              "6 fixtures · 2 clashes · 1 universe output by two or more nodes · 1 without a DMX address");
+              "6 fixtures · 2 clashes · 1 universe output by two or more nodes · 1 without a DMX "
+              "address");
     EXPECT_TRUE(window().patchCount()->toolTip().contains("Universe 1 is output by 2 nodes"));
     const int spot1 = shownRowOf("Spot 1");
     const int wash3 = shownRowOf("Wash 3");
@@ -124,15 +128,25 @@ TEST_F(PatchWindowTest, ClashRowsAreMarkedNamingThePartnerAndCounted) {
     const QColor base = QGuiApplication::palette().color(QPalette::Base);
     const QColor tint = clash.data(Qt::BackgroundRole).value<QBrush>().color();
     EXPECT_GT(tint.red() - tint.green(), 40) << tint.name().toStdString();
-    EXPECT_GT(std::abs(tint.lightness() - QGuiApplication::palette().color(QPalette::Text).lightness()), 120);
+    EXPECT_GT(
+        std::abs(tint.lightness() - QGuiApplication::palette().color(QPalette::Text).lightness()),
+        120);
     EXPECT_NE(tint, base);
     EXPECT_FALSE(clash.data(Qt::ForegroundRole).isValid());
-    EXPECT_FALSE(shown().index(spot1, PatchModel::ClashColumn).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(shown()
+                     .index(spot1, PatchModel::ClashColumn)
+                     .data(Qt::DecorationRole)
+                     .value<QIcon>()
+                     .isNull());
     EXPECT_FALSE(shown().index(wash3, PatchModel::LabelColumn).data(Qt::BackgroundRole).isValid());
     EXPECT_FALSE(shown().index(wash3, PatchModel::ClashColumn).data(Qt::DecorationRole).isValid());
     // The universe two nodes output to carries its own mark.
-    EXPECT_TRUE(shown().index(shownRowOf("Beam 4"), PatchModel::UniverseColumn).data(Qt::DecorationRole).isValid());
-    EXPECT_FALSE(shown().index(wash3, PatchModel::UniverseColumn).data(Qt::DecorationRole).isValid());
+    EXPECT_TRUE(shown()
+                    .index(shownRowOf("Beam 4"), PatchModel::UniverseColumn)
+                    .data(Qt::DecorationRole)
+                    .isValid());
+    EXPECT_FALSE(
+        shown().index(wash3, PatchModel::UniverseColumn).data(Qt::DecorationRole).isValid());
 
     // Moved apart, the clash is gone from both rows and the count.
     rdm::FixtureRecord moved = *app->fixtureStore().find({"192.168.1.51", 2}, testUid(2));
@@ -152,7 +166,8 @@ TEST_F(PatchWindowTest, ADoubleClickOpensTheFixtureOnItsNode) {
     app->window().nodeFilter()->setText("Stage L");
     QSignalSpy requested(&window(), &ui::PatchWindow::openFixtureRequested);
     QTableView* table = window().patchTable();
-    const QRect cell = table->visualRect(shown().index(shownRowOf("Beam 4"), PatchModel::LabelColumn));
+    const QRect cell =
+        table->visualRect(shown().index(shownRowOf("Beam 4"), PatchModel::LabelColumn));
     // A widget's double-click event comes after the press of its first click.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
@@ -160,7 +175,8 @@ TEST_F(PatchWindowTest, ADoubleClickOpensTheFixtureOnItsNode) {
     EXPECT_EQ(requested[0][0].toString().toStdString(), "192.168.1.52");
     EXPECT_EQ(requested[0][1].toInt(), 1);
     EXPECT_EQ(requested[0][2].value<protocol::RdmUid>(), testUid(4));
-    EXPECT_EQ(app->discoveryWindow().selectedRow(), app->discovery().nodes().indexOf("192.168.1.52"));
+    EXPECT_EQ(app->discoveryWindow().selectedRow(),
+              app->discovery().nodes().indexOf("192.168.1.52"));
     EXPECT_TRUE(app->window().nodeFilter()->text().isEmpty());
     ASSERT_EQ(actions.shown.size(), 1);
     EXPECT_EQ(actions.shown[0].first, (rdm::FixturePlace{"192.168.1.52", 1}));
@@ -169,8 +185,7 @@ TEST_F(PatchWindowTest, ADoubleClickOpensTheFixtureOnItsNode) {
     // A fixture of a node no longer listed: said so, nothing opened.
     app->discovery().nodes().removeAt(app->discovery().nodes().indexOf("192.168.1.51"));
     EXPECT_FALSE(app->patchCommands().openFixture("192.168.1.51", 2, testUid(1)));
-    EXPECT_EQ(patchMessage(),
-              "192.168.1.51 is not in the node list: scan to find it again");
+    EXPECT_EQ(patchMessage(), "192.168.1.51 is not in the node list: scan to find it again");
     EXPECT_EQ(actions.shown.size(), 1);
 }
 
@@ -202,7 +217,8 @@ TEST_F(PatchWindowTest, DiscoverAllGoesThroughItsActionsAndShowsTheirProgress) {
     w.cancelDiscoverAllButton()->click();
     EXPECT_EQ(actions.cancelled, 1);
     w.showDiscoveryFinished("Discover All cancelled after 3 of 10 nodes");
-    EXPECT_EQ(w.statusLine()->currentMessage().toStdString(), "Discover All cancelled after 3 of 10 nodes");
+    EXPECT_EQ(w.statusLine()->currentMessage().toStdString(),
+              "Discover All cancelled after 3 of 10 nodes");
     EXPECT_TRUE(w.discoverAllButton()->isEnabled());
     EXPECT_FALSE(w.cancelDiscoverAllButton()->isEnabled());
     EXPECT_EQ(w.discoverAllProgress()->value(), 0);
@@ -212,8 +228,9 @@ TEST_F(PatchWindowTest, DiscoverAllGoesThroughItsActionsAndShowsTheirProgress) {
 TEST_F(PatchWindowTest, ExportWritesTheShownRowsInTheVisibleColumns) {
     QHeaderView* header = window().patchTable()->horizontalHeader();
     for (int column = 0; column < PatchModel::kColumnCount; ++column) {
-        const bool kept = column == PatchModel::UniverseColumn || column == PatchModel::StartColumn ||
-                          column == PatchModel::LabelColumn || column == PatchModel::ClashColumn;
+        const bool kept = column == PatchModel::UniverseColumn ||
+                          column == PatchModel::StartColumn || column == PatchModel::LabelColumn ||
+                          column == PatchModel::ClashColumn;
         header->setSectionHidden(column, !kept);
     }
     window().patchFilter()->setText("Spot 1");  // its label, and the clash cell naming it

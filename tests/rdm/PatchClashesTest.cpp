@@ -57,10 +57,12 @@ TEST_P(ClashCases, NameBothFixturesOfEveryOverlap) {
         int partnersExpected = 0;
         for (const auto& [a, b] : c.expected) partnersExpected += (a == int(i)) + (b == int(i));
         EXPECT_EQ(clashes[i].count, partnersExpected) << c.what << ", fixture " << i;
-        for (int p : clashes[i].partners) found.insert({std::min<int>(p, int(i)), std::max<int>(p, int(i))});
+        for (int p : clashes[i].partners)
+            found.insert({std::min<int>(p, int(i)), std::max<int>(p, int(i))});
     }
     EXPECT_EQ(found, c.expected) << c.what;
-    EXPECT_EQ(zeph::rdm::clashPairs(clashes), static_cast<std::int64_t>(c.expected.size())) << c.what;
+    EXPECT_EQ(zeph::rdm::clashPairs(clashes), static_cast<std::int64_t>(c.expected.size()))
+        << c.what;
 }
 
 constexpr int kNoInfo = -1;
@@ -73,12 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"overlapping by one slot", {{0, 1, 10}, {0, 10, 10}}, {{0, 1}}},
         ClashCase{"nested", {{4, 1, 100}, {4, 20, 10}}, {{0, 1}}},
         ClashCase{"same start", {{4, 1, 10}, {4, 1, 4}}, {{0, 1}}},
-        ClashCase{"same slots on different universes", {{0, 1, 10}, {1, 1, 10}, {0x100, 1, 10}}, {}},
+        ClashCase{
+            "same slots on different universes", {{0, 1, 10}, {1, 1, 10}, {0x100, 1, 10}}, {}},
         ClashCase{"no slots known: no DEVICE_INFO, no footprint, no start",
                   {{0, 1, 10}, {0, kNoInfo, 0}, {0, 5, 0}, {0, kNoStart, 10}},
                   {}},
         ClashCase{"three-way", {{0, 8, 13}, {0, 1, 10}, {0, 5, 10}}, {{0, 1}, {0, 2}, {1, 2}}},
-        ClashCase{"a chain clashes link by link", {{0, 1, 10}, {0, 10, 11}, {0, 20, 11}},
+        ClashCase{"a chain clashes link by link",
+                  {{0, 1, 10}, {0, 10, 11}, {0, 20, 11}},
                   {{0, 1}, {1, 2}}},
         ClashCase{"a long fixture under later short ones",
                   {{0, 1, 512}, {0, 2, 2}, {0, 10, 11}, {1, 10, 11}},
@@ -103,12 +107,15 @@ TEST(PatchClashes, CountsAreExactAndPartnersBoundedWhateverTheOverlaps) {
     for (std::size_t i = 0; i < spans.size(); ++i) {
         std::set<int> overlapping;
         for (std::size_t j = 0; j < spans.size(); ++j) {
-            if (i == j || !spans[i] || !spans[j] || spans[i]->portAddress != spans[j]->portAddress) continue;
-            if (spans[i]->start <= spans[j]->end && spans[j]->start <= spans[i]->end) overlapping.insert(int(j));
+            if (i == j || !spans[i] || !spans[j] || spans[i]->portAddress != spans[j]->portAddress)
+                continue;
+            if (spans[i]->start <= spans[j]->end && spans[j]->start <= spans[i]->end)
+                overlapping.insert(int(j));
         }
         pairs += static_cast<std::int64_t>(overlapping.size());
         EXPECT_EQ(clashes[i].count, static_cast<int>(overlapping.size())) << "span " << i;
-        EXPECT_EQ(clashes[i].partners.size(), std::min<std::size_t>(overlapping.size(), 5)) << "span " << i;
+        EXPECT_EQ(clashes[i].partners.size(), std::min<std::size_t>(overlapping.size(), 5))
+            << "span " << i;
         const std::set<int> listed(clashes[i].partners.begin(), clashes[i].partners.end());
         EXPECT_EQ(listed.size(), clashes[i].partners.size()) << "span " << i << " lists one twice";
         for (int p : listed) EXPECT_TRUE(overlapping.contains(p)) << "span " << i << " lists " << p;

@@ -43,7 +43,8 @@ int rowOf(const PatchModel& model, std::uint32_t device) {
     return -1;
 }
 
-QString cell(const PatchModel& model, std::uint32_t device, int column, int role = Qt::DisplayRole) {
+QString cell(const PatchModel& model, std::uint32_t device, int column,
+             int role = Qt::DisplayRole) {
     return model.data(model.index(rowOf(model, device), column), role).toString();
 }
 
@@ -94,7 +95,8 @@ TEST(PatchModel, ChangesAreAppliedPacedWithoutBeingAsked) {
     EXPECT_EQ(counts.count(), 1);
     fill(store, kLeft2, 0, {{2, "B", 10, 16}});
     fill(store, kRight1, 0, {{3, "C", 1, 16}});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 3 && model.clashCount() == 1; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model.rowCount() == 3 && model.clashCount() == 1; }, 5000));
 }
 
 TEST(PatchModel, ColumnsShowTheFixtureAsTheNodeTableShowsUniverses) {
@@ -118,7 +120,9 @@ TEST(PatchModel, ColumnsShowTheFixtureAsTheNodeTableShowsUniverses) {
     for (int column = 0; column < model.columnCount(); ++column) {
         const QStringList& e = expected[column];
         EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), e[0]);
-        EXPECT_EQ(model.headerData(column, Qt::Horizontal, PatchModel::kColumnIdentifierRole).toString(), e[1]);
+        EXPECT_EQ(
+            model.headerData(column, Qt::Horizontal, PatchModel::kColumnIdentifierRole).toString(),
+            e[1]);
         EXPECT_EQ(cell(model, 1, column), e[2]) << e[1].toStdString();
     }
     EXPECT_TRUE(cell(model, 1, PatchModel::UniverseColumn, Qt::ToolTipRole)
@@ -130,7 +134,8 @@ TEST(PatchModel, ColumnsShowTheFixtureAsTheNodeTableShowsUniverses) {
     EXPECT_EQ(model.uncheckedCount(), 1);
     // Universe sorts by universe then start; slots not known after every slot.
     const auto key = [&model](std::uint32_t device, int column) {
-        return model.data(model.index(rowOf(model, device), column), PatchModel::kSortRole).toLongLong();
+        return model.data(model.index(rowOf(model, device), column), PatchModel::kSortRole)
+            .toLongLong();
     };
     EXPECT_LT(key(1, PatchModel::UniverseColumn), key(2, PatchModel::UniverseColumn));
     EXPECT_LT(key(1, PatchModel::StartColumn), key(2, PatchModel::StartColumn));
@@ -151,7 +156,8 @@ TEST(PatchModel, ClashesNameThePartnersAcrossNodesAndFollowAPartnersChange) {
     // The reason on every cell of the row.
     const QString tip = cell(model, 3, PatchModel::ModelColumn, Qt::ToolTipRole);
     EXPECT_TRUE(tip.contains("Slots 40-47 on universe 1 overlap 1 fixture:")) << tip.toStdString();
-    EXPECT_TRUE(tip.contains("Wash 4 (10.77.0.11 port 1, 47-48), UID 7FF0:00000004")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Wash 4 (10.77.0.11 port 1, 47-48), UID 7FF0:00000004"))
+        << tip.toStdString();
 
     // One fixture moves away: both rows of that clash change, nothing else does.
     const QPersistentModelIndex other = model.index(rowOf(model, 5), PatchModel::LabelColumn);
@@ -192,7 +198,8 @@ TEST(PatchModel, AClashWithManyNamesTheFirstAndCountsTheRest) {
     EXPECT_EQ(model.clashCount(), 6);
 }
 
-std::unique_ptr<zeph::protocol::ArtNetNode> outputsFrom(const char* ip, const char* name, int firstUniverse) {
+std::unique_ptr<zeph::protocol::ArtNetNode> outputsFrom(const char* ip, const char* name,
+                                                        int firstUniverse) {
     zeph::testing::PollReply r = zeph::testing::zeph4(ip, 3, 7);
     r.shortName = name;
     r.firstUniverse = firstUniverse;
@@ -213,14 +220,16 @@ TEST(PatchModel, AUniverseThatTwoNodesOutputToIsNotedOnItsRows) {
     model.refresh();
     EXPECT_EQ(model.sharedUniverses().keys(), (QList<int>{2, 3}));
     const auto shared = [&model](std::uint32_t device) {
-        return model.data(model.index(rowOf(model, device), 0), PatchModel::kSharedUniverseRole).toBool();
+        return model.data(model.index(rowOf(model, device), 0), PatchModel::kSharedUniverseRole)
+            .toBool();
     };
     EXPECT_FALSE(shared(1));
     EXPECT_TRUE(shared(2));
     EXPECT_EQ(clashes(model, 2), 0);  // a shared universe is no clash by itself
     const QString tip = cell(model, 2, PatchModel::UniverseColumn, Qt::ToolTipRole);
-    EXPECT_TRUE(tip.contains("Universe 3 is output by 2 nodes:\nStage L (10.77.0.10) port 3\n"
-                             "Stage R (10.77.0.11) port 1"))
+    EXPECT_TRUE(
+        tip.contains("Universe 3 is output by 2 nodes:\nStage L (10.77.0.10) port 3\n"
+                     "Stage R (10.77.0.11) port 1"))
         << tip.toStdString();
 
     nodes.removeAt(0);

@@ -50,7 +50,7 @@ public:
     QStringList suggestions;  // of the save dialogues
     int openAsked = 0;
     QStringList questions;  // of the load dialogues
-    QStringList exportTitles;       // of the export dialogues
+    QStringList exportTitles;  // of the export dialogues
     QStringList exportSuggestions;
     int firmwareAsked = 0;
 

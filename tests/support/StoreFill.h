@@ -17,8 +17,9 @@ struct StoredFixture {
     int footprint;
 };
 
-inline void fillPort(rdm::FixtureStore& store, const rdm::FixturePlace& place, const QString& nodeName,
-                     int portAddress, const std::vector<StoredFixture>& fixtures) {
+inline void fillPort(rdm::FixtureStore& store, const rdm::FixturePlace& place,
+                     const QString& nodeName, int portAddress,
+                     const std::vector<StoredFixture>& fixtures) {
     std::vector<protocol::RdmUid> uids;
     for (const StoredFixture& f : fixtures) uids.push_back(testUid(f.device));
     store.setTable(place, nodeName, portAddress, uids);

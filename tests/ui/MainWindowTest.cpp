@@ -247,25 +247,29 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
         QKeyCombination key;
         std::function<bool()> reached;
     } keys[] = {
-        {"F5: View | Scan", QKeyCombination(Qt::Key_F5), [&] { return scanned.count() > 0 || scanned.wait(1000); }},
+        {"F5: View | Scan", QKeyCombination(Qt::Key_F5),
+         [&] { return scanned.count() > 0 || scanned.wait(1000); }},
         {"Ctrl+R: View | Refresh Node Report", QKeyCombination(Qt::ControlModifier, Qt::Key_R),
          [&] { return refreshed.count() == 1; }},
         {"Ctrl+F: Filter nodes", QKeyCombination(Qt::ControlModifier, Qt::Key_F),
          [this] { return QApplication::focusWidget() == window.nodeFilter(); }},
-        {"F1: Help | Keyboard Shortcuts", QKeyCombination(Qt::Key_F1), [&] { return shortcuts.count() == 1; }},
+        {"F1: Help | Keyboard Shortcuts", QKeyCombination(Qt::Key_F1),
+         [&] { return shortcuts.count() == 1; }},
         {"Ctrl+S: File | Save Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_S),
          [&] { return saved.count() == 1; }},
         {"Ctrl+O: File | Load Node Settings", QKeyCombination(Qt::ControlModifier, Qt::Key_O),
          [&] { return loaded.count() == 1; }},
         {"Esc: Close Node", QKeyCombination(Qt::Key_Escape), [&] { return closed.count() == 1; }},
-        {"Ctrl+P: View | Patch", QKeyCombination(Qt::ControlModifier, Qt::Key_P), [this] {
+        {"Ctrl+P: View | Patch", QKeyCombination(Qt::ControlModifier, Qt::Key_P),
+         [this] {
              const bool shown = window.patchWindow().isVisible();
              window.patchWindow().close();
              window.activateWindow();
              return shown && QTest::qWaitForWindowActive(&window);
          }},
         // Last: it closes the window.
-        {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q), [&] { return quit.count() == 1; }},
+        {"Ctrl+Q: File | Quit", QKeyCombination(Qt::ControlModifier, Qt::Key_Q),
+         [&] { return quit.count() == 1; }},
     };
     for (const auto& key : keys) {
         EXPECT_TRUE(page.contains(QLatin1String(key.line))) << key.line;
@@ -277,11 +281,13 @@ TEST_F(MainWindowTest, TheShortcutsPageListsEveryKeyAndEachKeyReachesItsCommand)
     const QStringList patchKeys{"Ctrl+W: File | Close Patch Window", "Ctrl+F: Filter fixtures"};
     const qsizetype patchHeading = page.indexOf("In the patch window");
     ASSERT_GT(patchHeading, 0);
-    for (const QString& line : patchKeys) EXPECT_GT(page.indexOf(line), patchHeading) << line.toStdString();
+    for (const QString& line : patchKeys)
+        EXPECT_GT(page.indexOf(line), patchHeading) << line.toStdString();
     const auto listed = std::count_if(page.begin(), page.end(), [](const QString& line) {
         return line.contains(QLatin1String(": "));
     });
-    EXPECT_EQ(listed, std::size(keys) + patchKeys.size()) << window.keyboardShortcutsText().toStdString();
+    EXPECT_EQ(listed, std::size(keys) + patchKeys.size())
+        << window.keyboardShortcutsText().toStdString();
 }
 
 TEST_F(MainWindowTest, ALongNodeReportIsShownCutWithTheWholeTextInItsTooltip) {
