@@ -34,6 +34,10 @@ FixturePlace placeOf(int node, int port) {
     return {QStringLiteral("10.77.1.%1").arg(node + 10), port};
 }
 
+zeph::protocol::RdmUid uidOf(int node, int port, int fixture) {
+    return {0x7FF0, static_cast<std::uint32_t>((node * kPorts + port) * 1000 + fixture)};
+}
+
 // Every port its own universe, its fixtures side by side from slot 1; the
 // last one of each port starts one slot early, on its neighbour's last slot.
 void fill(FixtureStore& store) {
@@ -41,9 +45,7 @@ void fill(FixtureStore& store) {
         for (int port = 1; port <= kPorts; ++port) {
             const FixturePlace place = placeOf(node, port);
             std::vector<zeph::protocol::RdmUid> uids;
-            for (int i = 0; i < kPerPort; ++i)
-                uids.push_back(
-                    {0x7FF0, static_cast<std::uint32_t>((node * kPorts + port) * 1000 + i)});
+            for (int i = 0; i < kPerPort; ++i) uids.push_back(uidOf(node, port, i));
             store.setTable(place, QStringLiteral("Node %1").arg(node + 1, 4, 10, QLatin1Char('0')),
                            node * kPorts + port - 1, uids);
             for (int i = 0; i < kPerPort; ++i) {
@@ -112,18 +114,14 @@ int main(int argc, char** argv) {
            "ms", "the model over a filled store, clashes found");
 
     // One answer changes a fixture: its port's rows and universe again.
-    FixtureRecord changed =
-        *store.find(placeOf(kNodes / 2, 2),
-                    {0x7FF0, static_cast<std::uint32_t>(((kNodes / 2) * kPorts + 2) * 1000 + 7)});
-    figure("port_refresh",
-           medianMs(runs,
-                    [&](int r) {
-                        changed.label = QStringLiteral("Renamed %1").arg(r);
-                        store.update(changed);
-                        model->refresh();
-                    }) *
-               1000,
-           "us", "one fixture's answer: its port's 100 rows and its universe");
+    FixtureRecord changed = *store.find(placeOf(kNodes / 2, 2), uidOf(kNodes / 2, 2, 7));
+    const auto answer = [&](int r) {
+        changed.label = QStringLiteral("Renamed %1").arg(r);
+        store.update(changed);
+        model->refresh();
+    };
+    figure("port_refresh", medianMs(runs, answer) * 1000, "us",
+           "one fixture's answer: its port's 100 rows and its universe");
 
     zeph::ui::PatchWindow window(new QAction(&app));
     window.setModel(model.get());
@@ -132,18 +130,16 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     QTableView* table = window.patchTable();
     const auto settle = [] { QApplication::processEvents(); };
-
     figure("port_refresh_shown",
            medianMs(runs,
                     [&](int r) {
-                        changed.label = QStringLiteral("Shown %1").arg(r);
-                        store.update(changed);
-                        model->refresh();
+                        answer(r);
                         settle();
                     }) *
                1000,
            "us", "the same with the window sorted by universe, until painted");
 
+    // Each sort the other way from the one before (the first descending).
     const struct {
         const char* name;
         int column;
@@ -156,7 +152,7 @@ int main(int argc, char** argv) {
                medianMs(runs,
                         [&](int r) {
                             table->sortByColumn(sort.column,
-                                                r % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+                                                r % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
                             settle();
                         }),
                "ms", "until painted");
