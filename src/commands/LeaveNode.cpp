@@ -1,6 +1,7 @@
 #include "commands/LeaveNode.h"
 
 #include "discovery/QtText.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::commands {
 
@@ -28,7 +29,7 @@ bool LeaveNode::leave(const ArtNetNode& open) {
 }
 
 bool LeaveNode::apply(const ArtNetNode& open) {
-    for (protocol::SettingsRecordKind record : panels::PanelBindings::recordsOf(open)) {
+    for (protocol::SettingsRecordKind record : protocol::recordsUsedBy(open)) {
         if (!m_panels.changes().in(m_panels.writtenPanels(open, record))) continue;
         const bool sent = open.IsPixelController() ? m_pixel.applyTo(open, record) : m_dmx.applyTo(open);
         if (!sent) return false;

@@ -11,6 +11,7 @@
 #include "discovery/QtText.h"
 #include "panels/ControlValues.h"
 #include "panels/NetworkPanel.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::commands {
 
@@ -58,7 +59,7 @@ void NodeSettingsBackup::refuse(const QString& message, const QString& why) {
 
 ArtNetNode* NodeSettingsBackup::nodeWithRecords(const QString& message) {
     ArtNetNode* node = NodeTarget(m_discovery).selectedOrRefuse();
-    if (node && !NodeSettingsFile::recordsArrived(*node)) {
+    if (node && !protocol::recordsArrived(*node)) {
         refuse(message, QStringLiteral("The settings of %1 have not arrived from it yet.\rWait "
                                        "until its panels are filled, then try again.")
                             .arg(nodeName(*node)));
@@ -115,7 +116,7 @@ void NodeSettingsBackup::loadNodeSettings() {
     // until the user's Apply writes them.
     m_panels.changes().clearAll();
     const std::vector<SettingsRecordKind> restored = file->restoreInto(*node, *takeIdentity);
-    for (SettingsRecordKind kind : restored) refill(*node, kind);
+    for (SettingsRecordKind kind : restored) m_fills.fillRecord(*node, kind);
     for (SettingsRecordKind kind : restored)
         m_panels.changes().markPanels(m_panels.writtenPanels(*node, kind));
     const bool pixel = node->IsPixelController();
@@ -177,23 +178,6 @@ QString NodeSettingsBackup::loadQuestion(const NodeSettingsFile& file,
     return text + QStringLiteral(
                       "\rThe panels show the file's settings for review; nothing is sent "
                       "until you press Apply.");
-}
-
-void NodeSettingsBackup::refill(ArtNetNode& node, SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy:
-        m_fills.fillNetworkTab(node);
-        m_fills.fillPortTabs(node);
-        return;
-    case SettingsRecordKind::SettingsNew:
-        m_fills.fillNetworkTabSettingsNew(node);
-        m_fills.fillPortTabsNew(node);
-        return;
-    case SettingsRecordKind::Voxir:
-        m_fills.fillVoxirNetworkTab(node);
-        m_fills.fillVoxirTabs(node);
-        return;
-    }
 }
 
 void NodeSettingsBackup::showNames(const NodeSettingsFile& file, bool pixel) {

@@ -46,7 +46,6 @@ private:
     std::optional<NodeSettingsFile> readFile(const QString& path, const protocol::ArtNetNode& node);
     void refuse(const QString& message, const QString& why);
     QString loadQuestion(const NodeSettingsFile& file, const protocol::ArtNetNode& node) const;
-    void refill(protocol::ArtNetNode& node, protocol::SettingsRecordKind kind);
     void showNames(const NodeSettingsFile& file, bool pixel);
     // Runs a dialogue with the received datagrams held.
     template <class Dialogue>

@@ -9,6 +9,7 @@
 #include "discovery/QtText.h"
 #include "protocol/ByteOrder.h"
 #include "protocol/Framing.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::commands {
 
@@ -21,55 +22,8 @@ const QString NodeSettingsFile::kFormat = QStringLiteral("zEPH Configuration nod
 
 namespace {
 
-// How each record is kept in the file.
-struct Layout {
-    const char* key;
-    std::size_t size;
-    protocol::OpCode replyCode;
-};
-
-constexpr Layout kPollReplyLayout{"pollReply", protocol::kPollReplySize,
-                                  protocol::OpCode::PollReply};
-
-// A settings record: its layout in the file, its network-mode byte (the
-// pixel record has none) and where a node keeps it.
-struct RecordAccess {
-    SettingsRecordKind kind;
-    const char* title;
-    Layout layout;
-    std::optional<std::size_t> networkModeAt;
-    bool (ArtNetNode::*received)() const;
-    bool (ArtNetNode::*input)(Bytes);
-    Bytes (*stored)(const ArtNetNode&);
-};
-
-// clang-format off
-constexpr RecordAccess kRecords[] = {
-    {SettingsRecordKind::Legacy, "legacy settings",
-     {"legacy", protocol::kLegacySettingsSize, protocol::OpCode::SettingsReply},
-     protocol::legacy::kNetworkMode, &ArtNetNode::settingsValid,
-     &ArtNetNode::inputKorvaneSettingsReply,
-     [](const ArtNetNode& node) { return Bytes(node.settingsRecord()); }},
-    {SettingsRecordKind::SettingsNew, "extended settings",
-     {"extended", protocol::kSettingsNewSize, protocol::OpCode::SettingsNewReply},
-     protocol::settingsnew::kNetworkMode, &ArtNetNode::settingsNewValid,
-     &ArtNetNode::inputKorvaneSettingsNewReply,
-     [](const ArtNetNode& node) { return Bytes(node.settingsNewRecord()); }},
-    {SettingsRecordKind::Voxir, "pixel settings",
-     {"pixel", protocol::kVoxirSettingsSize, protocol::OpCode::VoxirSettingsReply}, std::nullopt,
-     &ArtNetNode::voxirSettingsValid, &ArtNetNode::inputKorvaneVoxirSettingsReply,
-     [](const ArtNetNode& node) { return Bytes(node.voxirSettingsRecord()); }},
-};
-// clang-format on
-
-const RecordAccess& accessOf(SettingsRecordKind kind) {
-    return *std::find_if(std::begin(kRecords), std::end(kRecords),
-                         [kind](const RecordAccess& r) { return r.kind == kind; });
-}
-
-bool received(const ArtNetNode& node, SettingsRecordKind kind) {
-    return (node.*accessOf(kind).received)();
-}
+// The poll reply's record in the file.
+constexpr std::size_t kPollReplySize = protocol::kPollReplySize;
 
 QString hexOf(Bytes bytes) {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -132,8 +86,9 @@ NodeSettingsReading refused(const QString& why) {
 
 // One record of the file, checked: hex text of the record's exact length
 // that starts as its reply does.
-std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout,
-                                   const QString& title, QString& error) {
+std::optional<Datagram> readRecord(const QJsonValue& value, std::size_t size,
+                                   protocol::OpCode replyCode, const QString& title,
+                                   QString& error) {
     const QJsonValue hex = value.toObject().value(QStringLiteral("hex"));
     if (!hex.isString()) {
         error = QStringLiteral("The %1 record has no \"hex\" text.").arg(title);
@@ -144,15 +99,15 @@ std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout
         error = QStringLiteral("The %1 record is not hexadecimal text.").arg(title);
         return std::nullopt;
     }
-    if (bytes->size() != layout.size) {
+    if (bytes->size() != size) {
         error = QStringLiteral("The %1 record is %2 bytes long; it must be %3.")
                     .arg(title)
                     .arg(bytes->size())
-                    .arg(layout.size);
+                    .arg(size);
         return std::nullopt;
     }
     if (!protocol::hasPacketId(*bytes) || protocol::loadLe16(*bytes, protocol::frame::kOpCode) !=
-                                              protocol::opCodeValue(layout.replyCode)) {
+                                              protocol::opCodeValue(replyCode)) {
         error = QStringLiteral(
                     "The %1 record does not begin with the packet ID and OpCode of its "
                     "reply.")
@@ -165,7 +120,7 @@ std::optional<Datagram> readRecord(const QJsonValue& value, const Layout& layout
 }  // namespace
 
 QString NodeSettingsFile::recordTitle(SettingsRecordKind kind) {
-    return QString::fromLatin1(accessOf(kind).title);
+    return QString::fromLatin1(protocol::recordKind(kind).title);
 }
 
 NodeSettingsFile NodeSettingsFile::of(const ArtNetNode& node, const QDateTime& saved) {
@@ -180,55 +135,76 @@ NodeSettingsFile NodeSettingsFile::of(const ArtNetNode& node, const QDateTime& s
     file.saved = saved.toUTC();
     if (node.nodeValid())
         file.pollReply = Datagram(node.nodeRecord().begin(), node.nodeRecord().end());
-    for (const RecordAccess& r : kRecords) {
-        if (!(node.*r.received)()) continue;
-        const Bytes record = r.stored(node);
-        file.records[r.kind] = Datagram(record.begin(), record.end());
+    for (const protocol::RecordKind& k : protocol::recordKinds()) {
+        if (!(node.*k.valid)()) continue;
+        const Bytes record = k.kept(node);
+        file.records[k.kind] = Datagram(record.begin(), record.end());
     }
     return file;
 }
 
-QByteArray NodeSettingsFile::toJson() const {
+QJsonObject NodeSettingsFile::nodeObject() const {
     QJsonObject records;
-    if (pollReply) records.insert(kPollReplyLayout.key, QJsonObject{{"hex", hexOf(*pollReply)}});
+    if (pollReply) records.insert(protocol::kPollReplyKey, QJsonObject{{"hex", hexOf(*pollReply)}});
     for (const auto& [kind, bytes] : this->records) {
-        records.insert(accessOf(kind).layout.key,
+        records.insert(protocol::recordKind(kind).key,
                        QJsonObject{{"hex", hexOf(bytes)}, {"fields", decodedFields(kind, bytes)}});
     }
     // clang-format off
-    const QJsonObject root{
-        {"format", kFormat},       {"version", kVersion},
-        {"saved", saved.toString(Qt::ISODate)},
+    return QJsonObject{
         {"model", model},          {"firmware", firmware},
         {"mac", mac},              {"ipAddress", ipAddress},
         {"shortName", shortName},  {"longName", longName},
         {"records", records},
     };
     // clang-format on
+}
+
+QByteArray NodeSettingsFile::toJson() const {
+    QJsonObject root = nodeObject();
+    root.insert("format", kFormat);
+    root.insert("version", kVersion);
+    root.insert("saved", saved.toString(Qt::ISODate));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
+std::optional<QJsonObject> NodeSettingsFile::parsedObject(const QByteArray& json, QString& error) {
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        return refused(QStringLiteral("The file is not JSON: %1 at character %2.")
-                           .arg(parse.errorString())
-                           .arg(parse.offset));
+        error = QStringLiteral("The file is not JSON: %1 at character %2.")
+                    .arg(parse.errorString())
+                    .arg(parse.offset);
+        return std::nullopt;
     }
-    const QJsonObject root = document.object();
-    if (!document.isObject() || root.value(QStringLiteral("format")).toString() != kFormat)
+    return document.object();  // empty for an array: it then names no format
+}
+
+std::optional<QString> NodeSettingsFile::versionRefusal(const QJsonObject& root, int version) {
+    const QJsonValue value = root.value(QStringLiteral("version"));
+    if (value.toInt(-1) == version) return std::nullopt;
+    return QStringLiteral("The file is of format version %1; this program reads version %2.")
+        .arg(value.isDouble() ? QString::number(value.toDouble()) : QStringLiteral("(none)"))
+        .arg(version);
+}
+
+NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
+    QString error;
+    const std::optional<QJsonObject> root = parsedObject(json, error);
+    if (!root) return refused(error);
+    if (root->value(QStringLiteral("format")).toString() != kFormat)
         return refused(
             QStringLiteral("The file is not a node settings file of zEPH Configuration."));
-    const QJsonValue version = root.value(QStringLiteral("version"));
-    if (version.toInt(-1) != kVersion) {
-        return refused(
-            QStringLiteral("The file is of format version %1; this program reads version %2.")
-                .arg(version.isDouble() ? QString::number(version.toDouble())
-                                        : QStringLiteral("(none)"))
-                .arg(kVersion));
+    if (const auto refusal = versionRefusal(*root, kVersion)) return refused(*refusal);
+    NodeSettingsReading reading = fromNodeObject(*root);
+    if (reading.file) {
+        reading.file->saved =
+            QDateTime::fromString(root->value(QStringLiteral("saved")).toString(), Qt::ISODate);
     }
+    return reading;
+}
 
+NodeSettingsReading NodeSettingsFile::fromNodeObject(const QJsonObject& root) {
     NodeSettingsFile file;
     const std::pair<const char*, QString*> texts[] = {
         {"model", &file.model},
@@ -244,28 +220,26 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
             return refused(QStringLiteral("The file has no \"%1\" text.").arg(key));
         *text = value.toString();
     }
-    file.saved = QDateTime::fromString(root.value(QStringLiteral("saved")).toString(), Qt::ISODate);
 
     const QJsonObject records = root.value(QStringLiteral("records")).toObject();
     for (auto it = records.begin(); it != records.end(); ++it) {
         QString error;
-        if (it.key() == QLatin1String(kPollReplyLayout.key)) {
-            file.pollReply =
-                readRecord(it.value(), kPollReplyLayout, QStringLiteral("poll reply"), error);
+        if (it.key() == QLatin1String(protocol::kPollReplyKey)) {
+            file.pollReply = readRecord(it.value(), kPollReplySize, protocol::OpCode::PollReply,
+                                        QStringLiteral("poll reply"), error);
             if (!file.pollReply) return refused(error);
             continue;
         }
-        const auto record = std::find_if(
-            std::begin(kRecords), std::end(kRecords),
-            [&](const RecordAccess& r) { return it.key() == QLatin1String(r.layout.key); });
-        if (record == std::end(kRecords)) {
+        const protocol::RecordKind* record = protocol::recordKindNamed(it.key().toStdString());
+        if (!record) {
             return refused(
                 QStringLiteral("The file holds a record \"%1\" that this program does not know.")
                     .arg(discovery::shownText(it.key())));
         }
         const SettingsRecordKind kind = record->kind;
         const QString title = recordTitle(kind);
-        std::optional<Datagram> bytes = readRecord(it.value(), record->layout, title, error);
+        std::optional<Datagram> bytes =
+            readRecord(it.value(), record->size, record->replyCode, title, error);
         if (!bytes) return refused(error);
         // Fields changed by hand would not be loaded: say so rather than load the hex alone.
         const QJsonValue fields = it.value().toObject().value(QStringLiteral("fields"));
@@ -282,21 +256,9 @@ NodeSettingsReading NodeSettingsFile::fromJson(const QByteArray& json) {
     return {std::move(file), {}};
 }
 
-std::vector<SettingsRecordKind> NodeSettingsFile::recordsUsedBy(const ArtNetNode& node) {
-    std::vector<SettingsRecordKind> used{node.SettingsGeneration()};
-    if (node.IsPixelController()) used.push_back(SettingsRecordKind::Voxir);
-    return used;
-}
-
-bool NodeSettingsFile::recordsArrived(const ArtNetNode& node) {
-    const auto used = recordsUsedBy(node);
-    return std::all_of(used.begin(), used.end(),
-                       [&](SettingsRecordKind kind) { return received(node, kind); });
-}
-
 std::optional<QString> NodeSettingsFile::refusalFor(const ArtNetNode& node,
                                                     const QString& nodeName) const {
-    const auto used = recordsUsedBy(node);
+    const auto used = protocol::recordsUsedBy(node);
     const auto holds = [this](SettingsRecordKind kind) { return records.count(kind) > 0; };
     const QString source = discovery::shownText(QStringLiteral("%1 %2").arg(model, firmware));
     const bool pixelNode = node.IsPixelController();
@@ -334,23 +296,11 @@ std::optional<QString> NodeSettingsFile::refusalFor(const ArtNetNode& node,
 
 std::vector<SettingsRecordKind> NodeSettingsFile::restoreInto(ArtNetNode& node,
                                                               bool takeIdentity) const {
-    namespace s = protocol::settings;
     std::vector<SettingsRecordKind> restored;
-    for (SettingsRecordKind kind : recordsUsedBy(node)) {
+    for (SettingsRecordKind kind : protocol::recordsUsedBy(node)) {
         const auto found = records.find(kind);
-        if (found == records.end()) continue;
-        const RecordAccess& access = accessOf(kind);
-        Datagram record = found->second;
-        if (record.size() != access.layout.size) continue;  // not one that fromJson read
-        const Bytes own = access.stored(node);
-        // Settings writes are addressed by the MAC inside the record.
-        std::copy_n(own.begin() + s::kMac, protocol::kMacSize, record.begin() + s::kMac);
-        if (!takeIdentity) {
-            std::copy(own.begin() + s::kIpAddress, own.begin() + s::kGateway + 4,
-                      record.begin() + s::kIpAddress);
-            if (const auto mode = access.networkModeAt) record[*mode] = own[*mode];
-        }
-        if ((node.*access.input)(record)) restored.push_back(kind);
+        if (found != records.end() && protocol::restoreRecord(node, kind, found->second, takeIdentity))
+            restored.push_back(kind);
     }
     return restored;
 }

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <map>
 #include <optional>
@@ -46,17 +47,20 @@ public:
     static NodeSettingsFile of(const protocol::ArtNetNode& node, const QDateTime& saved);
 
     QByteArray toJson() const;
+    // The node's part of the file (no format, version or date): what a rig
+    // file holds for each of its nodes.
+    QJsonObject nodeObject() const;
 
     // The file's contents, or the reason it cannot be read as such a file.
     static NodeSettingsReading fromJson(const QByteArray& json);
+    // A node's part read back (saved stays unset), or why it cannot be.
+    static NodeSettingsReading fromNodeObject(const QJsonObject& node);
 
-    // The settings records a node works with, in the order its panels are
-    // filled: that of its firmware's generation (legacy below 3.0, else the
-    // extended one), then the pixel record for a pixel controller.
-    static std::vector<protocol::SettingsRecordKind> recordsUsedBy(
-        const protocol::ArtNetNode& node);
-    // Every record the node works with has arrived from it.
-    static bool recordsArrived(const protocol::ArtNetNode& node);
+    // The JSON object of a file's text; nothing, with the reason, for text
+    // that is not JSON. An array reads as an empty object.
+    static std::optional<QJsonObject> parsedObject(const QByteArray& json, QString& error);
+    // Why a file whose "version" is not `version` is not read; nothing when it is.
+    static std::optional<QString> versionRefusal(const QJsonObject& root, int version);
 
     // Why these records cannot go into `node` (named `nodeName` in the text):
     // a file of another record type or generation, or one that lacks a record

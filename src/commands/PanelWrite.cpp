@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "protocol/RecordKinds.h"
+
 namespace zeph::commands {
 
 using protocol::ArtNetNode;
@@ -21,7 +23,7 @@ bool PanelWrite::write(const ArtNetNode& node, discovery::PanelSet set,
     // that the pixel record fills.
     const auto records = record == protocol::SettingsRecordKind::Voxir
                              ? std::vector{record}
-                             : panels::PanelBindings::recordsOf(node);
+                             : protocol::recordsUsedBy(node);
     if (!std::all_of(records.begin(), records.end(),
                      [&](auto kind) { return m_panels.filledFor(kind, node); })) {
         m_confirmation.write(node, record, std::nullopt, {});

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "discovery/QtText.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::commands {
 
@@ -17,12 +18,7 @@ namespace {
 constexpr int kRequests = 2;  // the first and one retry
 
 protocol::Datagram requestFor(const ArtNetNode& node, SettingsRecordKind kind) {
-    switch (kind) {
-    case SettingsRecordKind::Legacy: return node.CreateSettingsRequest();
-    case SettingsRecordKind::SettingsNew: return node.CreateSettingsNewRequest();
-    case SettingsRecordKind::Voxir: break;
-    }
-    return node.CreateVoXIRSettingsRequest();
+    return (node.*protocol::recordKind(kind).request)();
 }
 
 // The address a written DMX settings record in static mode gives the node,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QtText.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::discovery {
 
@@ -22,34 +23,6 @@ namespace {
 // "1 node", "2 nodes": the count, then the words for one or for more.
 QString counted(std::size_t n, const QString& one, const QString& many) {
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? one : many);
-}
-
-// The settings replies, in the order they are offered.
-struct SettingsReply {
-    bool (ArtNetNode::*input)(protocol::Bytes);
-    std::string (ArtNetNode::*mac)() const;
-    bool (ArtNetNode::*valid)() const;
-    protocol::SettingsRecordKind kind;
-    bool dmx;  // enables the update buttons and shows the DMX network tab
-    void (PanelFills::*fillNetwork)(ArtNetNode&);
-    void (PanelFills::*fillPorts)(ArtNetNode&);
-};
-
-constexpr SettingsReply kSettingsReplies[] = {
-    {&ArtNetNode::inputKorvaneSettingsNewReply, &ArtNetNode::GetSettingsNewMACAddress,
-     &ArtNetNode::settingsNewValid, protocol::SettingsRecordKind::SettingsNew, true,
-     &PanelFills::fillNetworkTabSettingsNew, &PanelFills::fillPortTabsNew},
-    {&ArtNetNode::inputKorvaneSettingsReply, &ArtNetNode::GetSettingsMACAddress,
-     &ArtNetNode::settingsValid, protocol::SettingsRecordKind::Legacy, true,
-     &PanelFills::fillNetworkTab, &PanelFills::fillPortTabs},
-    {&ArtNetNode::inputKorvaneVoxirSettingsReply, &ArtNetNode::GetVoxirSettingsMACAddress,
-     &ArtNetNode::voxirSettingsValid, protocol::SettingsRecordKind::Voxir, false,
-     &PanelFills::fillVoxirNetworkTab, &PanelFills::fillVoxirTabs},
-};
-
-const SettingsReply& replyOf(protocol::SettingsRecordKind kind) {
-    return *std::find_if(std::begin(kSettingsReplies), std::end(kSettingsReplies),
-                         [kind](const SettingsReply& reply) { return reply.kind == kind; });
 }
 
 }  // namespace
@@ -251,7 +224,7 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
     }
 
     ArtNetNode* selected = selectedNode();
-    for (const SettingsReply& kind : kSettingsReplies) {
+    for (const protocol::RecordKind& kind : protocol::recordKinds()) {
         if (!((*candidate).*kind.input)(bytes)) continue;
         const std::string mac = ((*candidate).*kind.mac)();
         const ReplyUse use = m_hooks.settingsReply
@@ -276,23 +249,24 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
 }
 
 void Discovery::showSettings(ArtNetNode& node, protocol::SettingsRecordKind record) {
-    const SettingsReply& kind = replyOf(record);
-    if (kind.dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
-    m_view.showNetworkView(kind.dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
-    (m_fills.*kind.fillNetwork)(node);
-    (m_fills.*kind.fillPorts)(node);
+    // A DMX settings record enables the update buttons and shows the DMX network tab.
+    const bool dmx = record != protocol::SettingsRecordKind::Voxir;
+    if (dmx) m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, true);
+    m_view.showNetworkView(dmx ? PanelSet::Dmx : PanelSet::Pixel, true);
+    m_fills.fillRecord(node, record);
     if (pixelSetShown()) {
-        pixelRecordArrived(node, kind.kind);
-    } else if (kind.kind == node.SettingsGeneration()) {
+        pixelRecordArrived(node, record);
+    } else if (record == node.SettingsGeneration()) {
         m_view.enableDmxApply(true);
     }
 }
 
 void Discovery::showStoredSettings(ArtNetNode& node) {
-    for (const SettingsReply& kind : kSettingsReplies) {
-        const bool used = kind.kind == node.SettingsGeneration() ||
-                          (kind.kind == protocol::SettingsRecordKind::Voxir && node.IsPixelController());
-        if (used && (node.*kind.valid)()) showSettings(node, kind.kind);
+    // In the dispatch's order: a pixel controller's port A record before its pixel record.
+    const auto used = protocol::recordsUsedBy(node);
+    for (const protocol::RecordKind& kind : protocol::recordKinds()) {
+        if (std::find(used.begin(), used.end(), kind.kind) != used.end() && (node.*kind.valid)())
+            showSettings(node, kind.kind);
     }
 }
 

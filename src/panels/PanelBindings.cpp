@@ -7,6 +7,7 @@
 #include "panels/PixelOutputPanel.h"
 #include "panels/RecorderControlsPanel.h"
 #include "panels/RecorderOptionsPanel.h"
+#include "protocol/RecordKinds.h"
 
 namespace zeph::panels {
 
@@ -161,15 +162,10 @@ QList<const QWidget*> PanelBindings::writtenPanels(const ArtNetNode& node,
 QStringList PanelBindings::unappliedTabs(const ArtNetNode& node,
                                          std::optional<SettingsRecordKind> except) const {
     QList<const QWidget*> panels;
-    for (SettingsRecordKind record : recordsOf(node)) {
+    for (SettingsRecordKind record : protocol::recordsUsedBy(node)) {
         if (record != except) panels += writtenPanels(node, record);
     }
     return m_changes->tabsOf(panels);
-}
-
-std::vector<SettingsRecordKind> PanelBindings::recordsOf(const ArtNetNode& node) {
-    if (!node.IsPixelController()) return {node.SettingsGeneration()};
-    return {node.SettingsGeneration(), SettingsRecordKind::Voxir};
 }
 
 void PanelBindings::neutralise(const QList<const QWidget*>& panels) {

@@ -59,9 +59,6 @@ public:
     // The panels whose values a write of that record of the node takes.
     QList<const QWidget*> writtenPanels(const protocol::ArtNetNode& node,
                                         SettingsRecordKind record) const;
-    // The settings records the node's panel set writes: the generation's,
-    // and a pixel controller's pixel record.
-    static std::vector<SettingsRecordKind> recordsOf(const protocol::ArtNetNode& node);
     // The tabs holding unapplied changes that a write of the node's records
     // other than `except` would take, in tab order.
     QStringList unappliedTabs(const protocol::ArtNetNode& node,
