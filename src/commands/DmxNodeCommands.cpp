@@ -26,9 +26,6 @@ bool DmxNodeCommands::applyTo(const ArtNetNode& node) {
             } else {
                 panels.updateNodeObjectNew(&record);
             }
-        },
-        [legacy](ArtNetNode& record) {
-            return legacy ? record.MakeSettingsPacket() : record.MakeSettingsNewPacket(false);
         });
 }
 

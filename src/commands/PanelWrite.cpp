@@ -9,8 +9,7 @@ namespace zeph::commands {
 using protocol::ArtNetNode;
 
 bool PanelWrite::write(const ArtNetNode& node, discovery::PanelSet set,
-                       protocol::SettingsRecordKind record, const Collect& collect,
-                       const Build& build) {
+                       protocol::SettingsRecordKind record, const Collect& collect) {
     if (!m_discovery.mayCommand(node)) return false;
     // A field shown red cannot be sent as typed: nothing is collected or sent.
     if (const auto refusal = m_panels.invalidEntriesAlert(set, node)) {
@@ -31,9 +30,7 @@ bool PanelWrite::write(const ArtNetNode& node, discovery::PanelSet set,
     }
     ArtNetNode written = node;
     collect(m_panels, written);
-    const QString destination = m_broadcast.writeDestination(written);
-    if (destination.isEmpty()) return false;
-    if (!m_confirmation.write(written, record, build(written), destination)) return false;
+    if (!m_record.send(written, record)) return false;
     m_panels.changes().clear(m_panels.writtenPanels(node, record));
     return true;
 }

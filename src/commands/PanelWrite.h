@@ -3,13 +3,14 @@
 // write takes is shown red, while the panels do not show this node's records
 // (another node's, or none yet), or while two devices answer at its address.
 // Otherwise the panels are collected into a copy of the node's records, so
-// that the stored records stay what the node sent; the record's packet is
-// built from the copy, sent and read back, and the panels it took lose their
-// unapplied-change marks.
+// that the stored records stay what the node sent; the copy's record goes to
+// the node by RecordWrite, and the panels it took lose their unapplied-change
+// marks.
 
 #include <functional>
 #include <optional>
 
+#include "commands/RecordWrite.h"
 #include "commands/SettingsBroadcast.h"
 #include "commands/WriteConfirmation.h"
 #include "discovery/Discovery.h"
@@ -21,23 +22,21 @@ class PanelWrite {
 public:
     PanelWrite(discovery::Discovery& discovery, panels::PanelBindings& panels,
                SettingsBroadcast& broadcast, WriteConfirmation& confirmation)
-        : m_discovery(discovery), m_panels(panels), m_broadcast(broadcast),
-          m_confirmation(confirmation) {}
+        : m_discovery(discovery), m_panels(panels), m_confirmation(confirmation),
+          m_record(broadcast, confirmation) {}
 
     using Collect = std::function<void(panels::PanelBindings&, protocol::ArtNetNode&)>;
-    using Build = std::function<std::optional<protocol::Datagram>(protocol::ArtNetNode&)>;
 
     // Writes record `record` of node from the panels of `set`: `collect`
-    // copies the panels into the records, `build` makes the packet. True
-    // when it went out.
+    // copies the panels into the records. True when it went out.
     bool write(const protocol::ArtNetNode& node, discovery::PanelSet set,
-               protocol::SettingsRecordKind record, const Collect& collect, const Build& build);
+               protocol::SettingsRecordKind record, const Collect& collect);
 
 private:
     discovery::Discovery& m_discovery;
     panels::PanelBindings& m_panels;
-    SettingsBroadcast& m_broadcast;
     WriteConfirmation& m_confirmation;
+    RecordWrite m_record;
 };
 
 }  // namespace zeph::commands

@@ -23,12 +23,7 @@ bool PixelControllerCommands::applyTo(const ArtNetNode& node, SettingsRecordKind
     return m_write.write(
         node, discovery::PanelSet::Pixel, record,
         // Every record takes the panels' values, whichever is sent.
-        [](panels::PanelBindings& panels, ArtNetNode& records) { panels.updateNodeVoxirObject(&records); },
-        [record](ArtNetNode& records) {
-            if (record == SettingsRecordKind::Voxir) return records.MakeVoxirSettingsPacket();
-            return records.UsesLegacySettings() ? records.MakeSettingsPacket()
-                                                : records.MakeSettingsNewPacket(false);
-        });
+        [](panels::PanelBindings& panels, ArtNetNode& records) { panels.updateNodeVoxirObject(&records); });
 }
 
 }  // namespace zeph::commands

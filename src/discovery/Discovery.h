@@ -125,6 +125,11 @@ public:
     protocol::ArtNetNode* commandNode();
     // Where a settings request or write for the node goes.
     QString settingsDestination(const protocol::ArtNetNode& node) const;
+    // A settings reply from sourceHost may speak for node: from its address,
+    // from where a write's read-back asks, or in settings-broadcast mode from
+    // the address its record of that kind gives it.
+    bool settingsSourceAccepted(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
+                                const QString& sourceHost) const;
     bool pixelSetShown() const;
 
     // One datagram to host, port 6454; nothing for an empty datagram or host.
@@ -175,9 +180,6 @@ private:
     // Stores nothing: shows a stored record in the panels and enables what
     // it enables.
     void showSettings(protocol::ArtNetNode& node, protocol::SettingsRecordKind record);
-    // A settings reply from sourceHost may speak for node.
-    bool settingsSourceAccepted(const protocol::ArtNetNode& node, protocol::SettingsRecordKind kind,
-                                const QString& sourceHost) const;
     void openSelectedNode();
     // Shows the stored records of the node being opened at once.
     void showStoredSettings(protocol::ArtNetNode& node);

@@ -18,8 +18,6 @@ namespace {
 
 using Panel = PixelOutputPanel;
 constexpr int kShownOneBased = 1;
-// A "VoXIR" drives its outputs with code 67 where 69 is chosen.
-constexpr int kVoxirReplacedType = 69, kVoxirReplacementType = 67;
 
 template <class... Ts>
 struct Overloaded : Ts... {

@@ -24,6 +24,8 @@ class PixelOutputBinding : public QObject {
 public:
     // Model name of the selected node; empty text when none is selected.
     using SelectedModel = std::function<std::string()>;
+    // A "VoXIR" drives its outputs with code 67 where 69 is chosen.
+    static constexpr int kVoxirReplacedType = 69, kVoxirReplacementType = 67;
 
     // recorderView, controlsView: the pixel set's recorder views, which the
     // firmware version shows or hides with this panel's boxes.

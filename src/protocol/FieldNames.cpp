@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Framing.h"
 #include "Records.h"
 
 namespace zeph::protocol {
@@ -136,13 +137,31 @@ const std::vector<RecordField>& recordFields(SettingsRecordKind kind) {
     return pixel;
 }
 
-std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<const std::uint8_t> a,
-                                         std::span<const std::uint8_t> b) {
+std::string fieldValueText(std::span<const std::uint8_t> record, const RecordField& f) {
+    if (f.at + f.width > record.size()) return {};
+    switch (f.width) {
+    case 1: return std::to_string(record[f.at]);
+    case 2: return std::to_string(loadBe16(record, f.at));
+    case 4: return loadIpv4Text(record, f.at);
+    case 6: return formatMac(record, f.at);
+    default: break;
+    }
+    std::string text;
+    for (std::size_t k = 0; k < f.width; ++k) {
+        if (k > 0) text += ", ";
+        text += std::to_string(record[f.at + k]);
+    }
+    return text;
+}
+
+std::vector<FieldDifference> fieldDifferences(SettingsRecordKind kind,
+                                              std::span<const std::uint8_t> a,
+                                              std::span<const std::uint8_t> b) {
     const std::size_t end = std::max(a.size(), b.size());
     const auto differs = [&](std::size_t at) {
         return at >= a.size() || at >= b.size() || a[at] != b[at];
     };
-    std::vector<std::string> names;
+    std::vector<FieldDifference> found;
     std::vector<bool> named(end, false);
     for (const RecordField& f : recordFields(kind)) {
         bool any = false;
@@ -150,11 +169,20 @@ std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<cons
             named[k] = true;
             any = any || differs(k);
         }
-        if (any) names.push_back(f.name);
+        if (any) found.push_back({f.name, fieldValueText(a, f), fieldValueText(b, f)});
     }
     for (std::size_t at = settings::kMac; at < end; ++at) {
-        if (!named[at] && differs(at)) names.push_back("byte " + std::to_string(at));
+        if (named[at] || !differs(at)) continue;
+        const RecordField byte{"byte " + std::to_string(at), at, 1};
+        found.push_back({byte.name, fieldValueText(a, byte), fieldValueText(b, byte)});
     }
+    return found;
+}
+
+std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<const std::uint8_t> a,
+                                         std::span<const std::uint8_t> b) {
+    std::vector<std::string> names;
+    for (FieldDifference& d : fieldDifferences(kind, a, b)) names.push_back(std::move(d.name));
     return names;
 }
 

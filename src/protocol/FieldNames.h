@@ -34,4 +34,20 @@ const std::vector<RecordField>& recordFields(SettingsRecordKind kind);
 std::vector<std::string> differingFields(SettingsRecordKind kind, std::span<const std::uint8_t> a,
                                          std::span<const std::uint8_t> b);
 
+// A field's value as people read it: a number, a big-endian number, a dotted
+// address, the MAC text, or the bytes as numbers ("3, 8, 0, 2, 2"). Empty
+// for a field the record does not reach.
+std::string fieldValueText(std::span<const std::uint8_t> record, const RecordField& field);
+
+// One field of differingFields with its value in each record.
+struct FieldDifference {
+    std::string name;
+    std::string a;  // empty where the record does not reach
+    std::string b;
+};
+// differingFields, each with its two values.
+std::vector<FieldDifference> fieldDifferences(SettingsRecordKind kind,
+                                              std::span<const std::uint8_t> a,
+                                              std::span<const std::uint8_t> b);
+
 }  // namespace zeph::protocol

@@ -56,4 +56,36 @@ TEST(FieldNames, BytesBeyondTheShorterRecordDiffer) {
     EXPECT_EQ(names.size(), 18u);  // six fields of ports 2 to 4
 }
 
+TEST(FieldNames, ADifferenceGivesBothValuesAsPeopleReadThem) {
+    using zeph::protocol::fieldDifferences;
+    std::vector<std::uint8_t> a(176, 0), b(176, 0);
+    b[33] = 0x0A;                          // MAC byte 4
+    b[36] = 10, b[37] = 77, b[39] = 12;    // IP address 10.77.0.12
+    b[56 + 1] = 1;                         // port 2 merge byte
+    b[84 + 2] = 0x01, b[84 + 3] = 0x2C;    // port 2 universe 300, big-endian
+    b[140] = 3, b[141] = 8;                // daylight saving begin: month, day
+    b[151] = 0xFE;                         // filler
+    const auto d = fieldDifferences(SettingsRecordKind::SettingsNew, a, b);
+    ASSERT_EQ(d.size(), 6u);
+    const std::pair<const char*, std::pair<const char*, const char*>> expected[] = {
+        {"MAC address", {"00:00:00:00:00:00", "00:00:00:0A:00:00"}},
+        {"IP address", {"0.0.0.0", "10.77.0.12"}},
+        {"port 2 merge, full frame and fail-safe", {"0", "1"}},
+        {"port 2 universe", {"0", "300"}},
+        {"daylight saving begin", {"0, 0, 0, 0, 0", "3, 8, 0, 0, 0"}},
+        {"byte 151", {"0", "254"}},
+    };
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(d[i].name, expected[i].first);
+        EXPECT_EQ(d[i].a, expected[i].second.first) << d[i].name;
+        EXPECT_EQ(d[i].b, expected[i].second.second) << d[i].name;
+    }
+    // Beyond the shorter record a value is empty.
+    const std::vector<std::uint8_t> onePort(a.begin(), a.begin() + 60);
+    const auto beyond = fieldDifferences(SettingsRecordKind::Legacy, onePort, std::vector<std::uint8_t>(90, 0));
+    EXPECT_EQ(beyond.back().name, "port 4 universe");
+    EXPECT_EQ(beyond.back().a, "");
+    EXPECT_EQ(beyond.back().b, "0");
+}
+
 }  // namespace
