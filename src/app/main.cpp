@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/RigCommandLine.h"
 #include "ui/AppDelegate.h"
 #include "ui/AppIcon.h"
 #include "ui/AppSettings.h"
@@ -28,6 +29,19 @@ struct Snapshot {
     QString select;  // a node's IP address or a table row
     int tab = -1;    // a tab of the opened node's panel set; -1: the first
     bool patch = false;  // the patch window shown (Discover All run), and photographed
+    QString comparison;  // a rig file compared with once the scan window has ended
+};
+
+// The jobs that run without a window.
+struct RigJob {
+    QString saveRig;
+    QString compareRig;
+    QString interfaceAddress;
+};
+
+struct Options {
+    Snapshot snapshot;
+    RigJob rig;
 };
 
 // The opened node's settings replies arrive within this long of the
@@ -49,19 +63,31 @@ void setIdentity() {
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEPH_VERSION));
 }
 
-// --help and --version print without a display: they are answered before
-// the QApplication, which needs one, is made.
-bool printsOnly(int argc, char** argv) {
+// True when one of the options is given: --help, --version and the rig
+// jobs run without a display, answered before the QApplication, which
+// needs one, is made.
+bool given(int argc, char** argv, std::initializer_list<const char*> options) {
     for (int i = 1; i < argc; ++i) {
         const QLatin1String arg(argv[i]);
         if (arg == QLatin1String("--")) break;
-        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version"})
-            if (arg == QLatin1String(option)) return true;
+        for (const char* option : options) {
+            const QLatin1String name(option);
+            if (arg == name || (arg.startsWith(name) && arg.size() > name.size() && arg[name.size()] == '='))
+                return true;
+        }
     }
     return false;
 }
 
-Snapshot parseOptions(const QCoreApplication& app) {
+bool printsOnly(int argc, char** argv) {
+    return given(argc, argv, {"-h", "--help", "--help-all", "-?", "-v", "--version"});
+}
+
+bool runsWithoutWindow(int argc, char** argv) {
+    return given(argc, argv, {"--save-rig", "--compare-rig"});
+}
+
+Options parseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("zEPH Configuration"));
     parser.addHelpOption();
@@ -86,13 +112,39 @@ Snapshot parseOptions(const QCoreApplication& app) {
                                    QStringLiteral("Show the patch window once the scan window has "
                                                   "ended and run Discover All; the screenshot is "
                                                   "of the patch window."));
-    parser.addOptions({screenshot, quitAfter, select, tab, patch});
+    const QCommandLineOption comparison(
+        QStringLiteral("show-comparison"),
+        QStringLiteral("Compare with the rig file <file> once the scan window has ended, in the "
+                       "window (for screenshots)."),
+        QStringLiteral("file"));
+    const QCommandLineOption saveRig(
+        QStringLiteral("save-rig"),
+        QStringLiteral("Without a window: scan, read every node and save the rig to <file>. Exit "
+                       "status 0 when every node was saved, 1 when some did not answer, 2 when "
+                       "nothing was written."),
+        QStringLiteral("file"));
+    const QCommandLineOption compareRig(
+        QStringLiteral("compare-rig"),
+        QStringLiteral("Without a window: scan, read every node and print how the rig differs "
+                       "from <file>. Exit status 0 when every node is the same, 1 otherwise, 2 "
+                       "when the file cannot be read."),
+        QStringLiteral("file"));
+    const QCommandLineOption interface(
+        QStringLiteral("interface"),
+        QStringLiteral("With --save-rig or --compare-rig: scan on the interface with this IPv4 "
+                       "address (default: the first listed)."),
+        QStringLiteral("address"));
+    parser.addOptions(
+        {screenshot, quitAfter, select, tab, patch, comparison, saveRig, compareRig, interface});
     parser.process(app);
-    Snapshot s;
+    Options options;
+    options.rig = {parser.value(saveRig), parser.value(compareRig), parser.value(interface)};
+    Snapshot& s = options.snapshot;
     s.file = parser.value(screenshot);
     s.quitAfterSeconds = parser.value(quitAfter).toDouble();
     s.select = parser.value(select);
     s.patch = parser.isSet(patch);
+    s.comparison = parser.value(comparison);
     if (parser.isSet(tab)) {
         bool number = false;
         s.tab = parser.value(tab).toInt(&number);
@@ -101,7 +153,7 @@ Snapshot parseOptions(const QCoreApplication& app) {
             std::exit(2);
         }
     }
-    return s;
+    return options;
 }
 
 }  // namespace
@@ -112,6 +164,20 @@ int main(int argc, char** argv) {
         setIdentity();
         parseOptions(core);  // prints and exits
         return 0;
+    }
+    if (runsWithoutWindow(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        setIdentity();
+        const RigJob job = parseOptions(core).rig;
+        if (!job.saveRig.isEmpty() && !job.compareRig.isEmpty()) {
+            std::fprintf(stderr, "zeph-config: --save-rig and --compare-rig are one job each\n");
+            return 2;
+        }
+        using zeph::commands::RigCommandLine;
+        const bool save = !job.saveRig.isEmpty();
+        return RigCommandLine(save ? RigCommandLine::Job::SaveRig : RigCommandLine::Job::CompareRig,
+                              save ? job.saveRig : job.compareRig, job.interfaceAddress)
+            .exec();
     }
     QApplication app(argc, argv);
     setIdentity();
@@ -124,7 +190,7 @@ int main(int argc, char** argv) {
     const QSettings settings;
     zeph::ui::AppSettingsFile settingsFile(settings, settingsCheck,
                                            zeph::ui::applyWriteGuardSetting(settings));
-    const Snapshot snapshot = parseOptions(app);
+    const Snapshot snapshot = parseOptions(app).snapshot;
 
     zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
     platform.keepPolling = zeph::ui::keepPollingSetting(settings);
@@ -187,6 +253,9 @@ int main(int argc, char** argv) {
             patch.showWindow();
             if (patch.discoverAllButton()->isEnabled()) patch.discoverAllButton()->click();
         });
+    }
+    if (!snapshot.comparison.isEmpty()) {
+        QTimer::singleShot(selectAtMs, &app, [&] { delegate.rigCompare().compareWith(snapshot.comparison); });
     }
     if (snapshot.tab >= 0) {
         QTimer::singleShot(selectAtMs + kTabAfterSelectionMs, &app, [&] {

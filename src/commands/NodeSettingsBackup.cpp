@@ -32,6 +32,12 @@ QString sourceOf(const NodeSettingsFile& file) {
     return shownText(QStringLiteral("%1 (%2 %3)").arg(file.shortName, file.model, file.firmware));
 }
 
+QString notArrived(const ArtNetNode& node) {
+    return QStringLiteral("The settings of %1 have not arrived from it yet.\rWait until its "
+                          "panels are filled, then try again.")
+        .arg(nodeName(node));
+}
+
 }  // namespace
 
 NodeSettingsBackup::NodeSettingsBackup(discovery::Discovery& discovery,
@@ -45,14 +51,6 @@ NodeSettingsBackup::NodeSettingsBackup(discovery::Discovery& discovery,
       m_confirmation(confirmation),
       m_dialogs(dialogs) {}
 
-template <class Dialogue>
-auto NodeSettingsBackup::held(Dialogue dialogue) {
-    m_discovery.gate().hold();
-    auto answer = dialogue();
-    m_discovery.gate().release();
-    return answer;
-}
-
 void NodeSettingsBackup::refuse(const QString& message, const QString& why) {
     m_discovery.alerts().run(Alert::refusal(message, why));
 }
@@ -60,9 +58,7 @@ void NodeSettingsBackup::refuse(const QString& message, const QString& why) {
 ArtNetNode* NodeSettingsBackup::nodeWithRecords(const QString& message) {
     ArtNetNode* node = NodeTarget(m_discovery).selectedOrRefuse();
     if (node && !protocol::recordsArrived(*node)) {
-        refuse(message, QStringLiteral("The settings of %1 have not arrived from it yet.\rWait "
-                                       "until its panels are filled, then try again.")
-                            .arg(nodeName(*node)));
+        refuse(message, notArrived(*node));
         return nullptr;
     }
     return node;
@@ -81,7 +77,8 @@ void NodeSettingsBackup::saveNodeSettings() {
     const ArtNetNode* node = nodeWithRecords(kNotSaved);
     if (!node) return;
     const QByteArray json = NodeSettingsFile::of(*node, QDateTime::currentDateTimeUtc()).toJson();
-    const QString path = held([&] { return m_dialogs.saveFileName(suggestedFileName(*node)); });
+    const QString path = m_discovery.gate().heldWhile(
+        [&] { return m_dialogs.saveFileName(suggestedFileName(*node)); });
     if (path.isEmpty()) return;
 
     QSaveFile file(path);
@@ -95,51 +92,72 @@ void NodeSettingsBackup::saveNodeSettings() {
         QStringLiteral("Settings of %1 saved to %2").arg(nodeName(*node), path));
 }
 
-void NodeSettingsBackup::loadNodeSettings() {
-    ArtNetNode* node = nodeWithRecords(kNotLoaded);
-    if (!node) return;
-    if (m_confirmation.waitingFor(*node)) {
+bool NodeSettingsBackup::mayLoadInto(const ArtNetNode& node) {
+    if (!protocol::recordsArrived(node)) {
+        refuse(kNotLoaded, notArrived(node));
+        return false;
+    }
+    if (m_confirmation.waitingFor(node)) {
         refuse(kNotLoaded, QStringLiteral("A settings write to %1 is still being read back.\rTry "
                                           "again in a moment.")
-                               .arg(nodeName(*node)));
+                               .arg(nodeName(node)));
+        return false;
+    }
+    return true;
+}
+
+void NodeSettingsBackup::loadNodeSettings() {
+    ArtNetNode* node = NodeTarget(m_discovery).selectedOrRefuse();
+    if (!node || !mayLoadInto(*node)) return;
+    const QString path = m_discovery.gate().heldWhile([&] { return m_dialogs.openFileName(); });
+    if (path.isEmpty()) return;
+    const std::optional<NodeSettingsFile> file = readFile(path);
+    if (file) loadInto(*node, *file, QFileInfo(path).fileName(), std::nullopt);
+}
+
+void NodeSettingsBackup::loadInto(ArtNetNode& node, const NodeSettingsFile& file,
+                                  const QString& source, std::optional<bool> takeIdentity) {
+    if (!mayLoadInto(node)) return;
+    if (const auto refusal = file.refusalFor(node, nodeName(node))) {
+        refuse(kNotLoaded, QStringLiteral("%1:\r%2").arg(source, *refusal));
         return;
     }
-    const QString path = held([&] { return m_dialogs.openFileName(); });
-    if (path.isEmpty()) return;
-    const std::optional<NodeSettingsFile> file = readFile(path, *node);
-    if (!file) return;
-    const std::optional<bool> takeIdentity =
-        held([&] { return m_dialogs.confirmLoad(loadQuestion(*file, *node)); });
+    if (!takeIdentity) {
+        takeIdentity = m_discovery.gate().heldWhile(
+            [&] { return m_dialogs.confirmLoad(loadQuestion(file, node)); });
+    }
     if (!takeIdentity) return;
+    load(node, file, *takeIdentity);
+}
 
+void NodeSettingsBackup::load(ArtNetNode& node, const NodeSettingsFile& file, bool takeIdentity) {
     // The file's values replace whatever the panels held, and stay unapplied
     // until the user's Apply writes them.
     m_panels.changes().clearAll();
-    const std::vector<SettingsRecordKind> restored = file->restoreInto(*node, *takeIdentity);
-    for (SettingsRecordKind kind : restored) m_fills.fillRecord(*node, kind);
+    const std::vector<SettingsRecordKind> restored = file.restoreInto(node, takeIdentity);
+    for (SettingsRecordKind kind : restored) m_fills.fillRecord(node, kind);
     for (SettingsRecordKind kind : restored)
-        m_panels.changes().markPanels(m_panels.writtenPanels(*node, kind));
-    const bool pixel = node->IsPixelController();
-    if (*takeIdentity) showNames(*file, pixel);
+        m_panels.changes().markPanels(m_panels.writtenPanels(node, kind));
+    const bool pixel = node.IsPixelController();
+    if (takeIdentity) showNames(file, pixel);
     const QString apply = pixel ? QStringLiteral("Apply Settings and Apply Pixel Settings")
                                 : QStringLiteral("Apply Settings");
-    if (!*takeIdentity) {
+    if (!takeIdentity) {
         m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2, which keeps its "
                                                "network identity: review them, then press %3")
-                                    .arg(sourceOf(*file), nodeName(*node), apply));
+                                    .arg(sourceOf(file), nodeName(node), apply));
         return;
     }
     // The address of the record the settings write sends.
-    const std::string address = node->UsesLegacySettings() ? node->GetSettingsIPAddress()
-                                                            : node->GetSettingsNewIPAddress();
+    const std::string address = node.UsesLegacySettings() ? node.GetSettingsIPAddress()
+                                                           : node.GetSettingsNewIPAddress();
     m_discovery.showOutcome(QStringLiteral("Settings of %1 loaded into %2 with the file's network "
                                            "identity (address %3 after Apply; Update Name sends "
                                            "the names): review them, then press %4")
-                                .arg(sourceOf(*file), nodeName(*node), qs(address), apply));
+                                .arg(sourceOf(file), nodeName(node), qs(address), apply));
 }
 
-std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path,
-                                                             const ArtNetNode& node) {
+std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -154,10 +172,6 @@ std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path
     NodeSettingsReading reading = NodeSettingsFile::fromJson(in.read(kMaxFileBytes));
     if (!reading.file) {
         refuse(kNotLoaded, QStringLiteral("%1:\r%2").arg(name, reading.error));
-        return std::nullopt;
-    }
-    if (const auto refusal = reading.file->refusalFor(node, nodeName(node))) {
-        refuse(kNotLoaded, QStringLiteral("%1:\r%2").arg(name, *refusal));
         return std::nullopt;
     }
     return std::move(reading.file);

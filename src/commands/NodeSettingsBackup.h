@@ -38,18 +38,26 @@ public:
     // "FOH Bridge 02-7C-4D-01-00-02.json": a file name for the node's settings.
     static QString suggestedFileName(const protocol::ArtNetNode& node);
 
+    // Loads the file's records into the node's stored records and panels for
+    // review, as Load Node Settings does (nothing is sent). Refused, the
+    // alert says why, while the node's records have not arrived or a write
+    // to it is being read back, and when the file does not fit it (`source`
+    // names the file there). Without takeIdentity the load dialogue asks.
+    void loadInto(protocol::ArtNetNode& node, const NodeSettingsFile& file, const QString& source,
+                  std::optional<bool> takeIdentity);
+
 private:
     // The selected node with every record it works with; nullptr after the
     // alert that says why not (message: the alert's title).
     protocol::ArtNetNode* nodeWithRecords(const QString& message);
-    // The file read and checked against the node; nothing after the alert.
-    std::optional<NodeSettingsFile> readFile(const QString& path, const protocol::ArtNetNode& node);
+    // The file read; nothing after the alert that says why not.
+    std::optional<NodeSettingsFile> readFile(const QString& path);
+    // A load may go into the node now; false after the alert that says why not.
+    bool mayLoadInto(const protocol::ArtNetNode& node);
+    void load(protocol::ArtNetNode& node, const NodeSettingsFile& file, bool takeIdentity);
     void refuse(const QString& message, const QString& why);
     QString loadQuestion(const NodeSettingsFile& file, const protocol::ArtNetNode& node) const;
     void showNames(const NodeSettingsFile& file, bool pixel);
-    // Runs a dialogue with the received datagrams held.
-    template <class Dialogue>
-    auto held(Dialogue dialogue);
 
     discovery::Discovery& m_discovery;
     discovery::PanelFills& m_fills;

@@ -19,6 +19,16 @@ constexpr int kRequests = 2;  // the first and one retry
 RigFetch::RigFetch(discovery::Discovery& discovery, int answerMs, QObject* parent)
     : QObject(parent), m_discovery(discovery), m_answerMs(answerMs) {}
 
+QStringList RigFetch::rigNodes(const discovery::NodeList& nodes) {
+    QStringList macs;
+    for (int row = 0; row < nodes.size(); ++row) {
+        const ArtNetNode& node = *nodes.at(row);
+        if (node.GetDeviceType() != "Unknown" && !discovery::NodeList::macKey(node).isEmpty())
+            macs << discovery::NodeList::macKey(node);
+    }
+    return macs;
+}
+
 void RigFetch::start(const QStringList& macs) {
     m_asked.clear();
     m_unanswered.clear();

@@ -28,6 +28,10 @@ public:
     explicit RigFetch(discovery::Discovery& discovery, int answerMs = kAnswerMs,
                       QObject* parent = nullptr);
 
+    // The MAC addresses of the listed nodes of a rig, in list order: the
+    // maker's nodes (other makers' nodes are no part of one).
+    static QStringList rigNodes(const discovery::NodeList& nodes);
+
     // Asks the listed nodes with these MAC addresses anew; replaces a fetch
     // under way. A MAC that is not listed does not answer.
     void start(const QStringList& macs);

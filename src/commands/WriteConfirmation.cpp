@@ -64,6 +64,7 @@ void WriteConfirmation::expect(const ArtNetNode& node, SettingsRecordKind kind,
     const QString ip = discovery::qs(node.GetIPAddress());
     const Key key{node.GetMACAddress(), kind};
     const QString destination = m_discovery.settingsDestination(node);
+    if (m_pending.count(key)) emit ended(key.first, kind, WriteOutcome::Superseded, {});
     Pending& pending = m_pending[key] = Pending{
         ip, discovery::nodeName(node), recordName(node, kind), {destination}, {ip}, written,
         requestFor(node, kind), std::nullopt};
@@ -113,11 +114,11 @@ void WriteConfirmation::timedOut(const Key& key, std::uint64_t requestId) {
     }
     const Pending& pending = it->second;
     const bool answered = pending.lastAnswer.has_value();
+    const QStringList fields =
+        answered ? differing(key.second, pending.written, *pending.lastAnswer) : QStringList();
     if (answered) {
         showOutcome(key, QStringLiteral("%1 sent to %2, but the node holds a different %3")
-                             .arg(pending.record, pending.node,
-                                  differing(key.second, pending.written, *pending.lastAnswer)
-                                      .join(QStringLiteral(", "))));
+                             .arg(pending.record, pending.node, fields.join(QStringLiteral(", "))));
     } else {
         showOutcome(key, QStringLiteral("%1 sent to %2: no answer when read back")
                              .arg(pending.record, pending.node));
@@ -126,6 +127,8 @@ void WriteConfirmation::timedOut(const Key& key, std::uint64_t requestId) {
     // The panels show what the node holds, where the user has not changed them since.
     if (answered) m_discovery.showStoredRecord(key.first, key.second);
     emit settled(false);
+    emit ended(key.first, key.second, answered ? WriteOutcome::Differs : WriteOutcome::NoAnswer,
+               fields);
 }
 
 QStringList WriteConfirmation::differing(SettingsRecordKind kind, const protocol::Datagram& written,
@@ -165,6 +168,7 @@ Discovery::ReplyUse WriteConfirmation::offer(SettingsRecordKind kind, const std:
     // Another write to the node still waiting keeps its row unconfirmed.
     if (!waitingFor(mac)) m_discovery.nodes().setUnconfirmed(ip, false);
     emit settled(true);
+    emit ended(mac, kind, WriteOutcome::Confirmed, {});
     return Discovery::ReplyUse::Show;
 }
 

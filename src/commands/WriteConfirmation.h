@@ -26,6 +26,14 @@
 
 namespace zeph::commands {
 
+// How a write's read-back ended.
+enum class WriteOutcome {
+    Confirmed,   // the node holds what was written
+    NoAnswer,    // asked twice, no answer
+    Differs,     // the node holds other values in some fields
+    Superseded,  // given up for a newer write of the record to the node
+};
+
 class WriteConfirmation : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +82,10 @@ public:
 signals:
     // A write's read-back has ended, confirmed or not.
     void settled(bool confirmed);
+    // The same, for the write of record `kind` to the node with that MAC;
+    // `fields` names what the node holds differently (Differs).
+    void ended(const std::string& mac, protocol::SettingsRecordKind kind, WriteOutcome outcome,
+               const QStringList& fields);
 
 private:
     // A write waiting for its answer, by the node's MAC address and the record.

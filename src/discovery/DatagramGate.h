@@ -29,6 +29,14 @@ public:
     void release();
 
     bool isHeld() const { return m_holds > 0; }
+    // Runs a dialogue (its nested event loop) with the gate held; answers its answer.
+    template <class Dialogue>
+    auto heldWhile(Dialogue dialogue) {
+        hold();
+        auto answer = dialogue();
+        release();
+        return answer;
+    }
     std::size_t queued() const { return m_queue.size(); }
     // Datagrams dropped instead of held: not Art-Net, longer than the
     // dispatch takes, or beyond kMaxHeld.

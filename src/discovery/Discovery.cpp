@@ -259,6 +259,7 @@ void Discovery::showSettings(ArtNetNode& node, protocol::SettingsRecordKind reco
     } else if (record == node.SettingsGeneration()) {
         m_view.enableDmxApply(true);
     }
+    emit recordShown(qs(node.GetMACAddress()), record);
 }
 
 void Discovery::showStoredSettings(ArtNetNode& node) {

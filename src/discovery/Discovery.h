@@ -90,6 +90,9 @@ public:
     void tableViewSelectionDidChange();
     // The node whose panels the window shows (or waits to fill), if any.
     protocol::ArtNetNode* openNode() const;
+    // Selects the node list's row in the table and opens its node, once the
+    // open one may be left; true when that node is open after.
+    bool openNodeAt(int row);
     // True when there is no open node or the leaveNode hook lets it go.
     bool leaveOpenNode();
     // Shows the open node's stored record of that kind again, when the open
@@ -154,6 +157,8 @@ signals:
     // A node's own poll reply from ip was taken into the list (a listed
     // node's or a new one's).
     void pollReplied(const QString& ip);
+    // A record of the open node was shown in its panels (stored, or as it arrived).
+    void recordShown(const QString& mac, protocol::SettingsRecordKind kind);
 
 private:
     // The system's usable interfaces into the pop-up, when they differ from

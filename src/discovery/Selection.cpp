@@ -42,6 +42,13 @@ ArtNetNode* Discovery::openNode() const {
     return node && qs(node->GetMACAddress()) == m_open->mac ? node : nullptr;
 }
 
+bool Discovery::openNodeAt(int row) {
+    ArtNetNode* node = m_nodes.at(row);
+    if (!node) return false;
+    if (selectedRow() != row) m_view.selectRow(row);
+    return selectedRow() == row && openNode() == node;
+}
+
 bool Discovery::leaveOpenNode() {
     ArtNetNode* open = openNode();
     return !open || !m_hooks.leaveNode || m_hooks.leaveNode(*open);

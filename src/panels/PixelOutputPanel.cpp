@@ -19,23 +19,6 @@ namespace {
 
 QString numbered(const char* pattern, int n) { return QString::fromLatin1(pattern).arg(n); }
 
-// The colour orders; each item's tag is the code the controller stores.
-void addColourOrders(QComboBox* combo) {
-    const char* const orders[] = {"RGB", "RBG", "GRB", "GBR", "BRG", "BGR"};
-    int code = 0;
-    for (const char* order : orders) combo->addItem(QString::fromLatin1(order), code++);
-}
-
-// Pixel types by the code the controller stores, titled with that code in
-// decimal and hexadecimal. 67 and 69 are among them: a "VoXIR" stores 67
-// where 69 is chosen.
-void addPixelTypes(QComboBox* combo) {
-    for (int code = 65; code <= 72; ++code) {
-        const QString hex = QString::number(code, 16).toUpper();
-        combo->addItem(QObject::tr("%1 (0x%2)").arg(code).arg(hex), code);
-    }
-}
-
 // Modes read and written by position: each item's tag equals its position.
 void addModes(QComboBox* combo, int count) {
     for (int i = 0; i < count; ++i) combo->addItem(QObject::tr("Mode %1").arg(i), i);
@@ -70,6 +53,24 @@ void mappingRows(QFormLayout* form, int output, const QString& suffix, QLineEdit
 
 }  // namespace
 
+// The colour orders; each item's tag is the code the controller stores.
+void PixelOutputPanel::addColourOrders(QComboBox* combo) {
+    const char* const orders[] = {"RGB", "RBG", "GRB", "GBR", "BRG", "BGR"};
+    int code = 0;
+    for (const char* order : orders) combo->addItem(QString::fromLatin1(order), code++);
+}
+
+// Pixel types by the code the controller stores, titled with that code in
+// decimal and hexadecimal. 67 and 69 are among them: a "VoXIR" stores 67
+// where 69 is chosen.
+void PixelOutputPanel::addPixelTypes(QComboBox* combo) {
+    for (int code = 65; code <= 72; ++code) {
+        const QString hex = QString::number(code, 16).toUpper();
+        combo->addItem(QObject::tr("%1 (0x%2)").arg(code).arg(hex), code);
+    }
+}
+
+
 PixelOutputView::PixelOutputView(int output, QWidget* parent) : QWidget(parent) {
     const auto n = [output](const char* pattern) { return numbered(pattern, output); };
     setObjectName(n("out%1View"));
@@ -78,14 +79,14 @@ PixelOutputView::PixelOutputView(int output, QWidget* parent) : QWidget(parent) 
     auto* form = makeForm();
     outputBox->setLayout(form);
     pixelType = makeCombo(outputBox, n("pixelType%1"));
-    addPixelTypes(pixelType);
+    PixelOutputPanel::addPixelTypes(pixelType);
     form->addRow(tr("Pixel type:"), pixelType);
     pixelCount = makeField(outputBox, n("pixelCount%1"), 5);
     form->addRow(tr("Pixel count:"), pixelCount);
     nullPixels = makeField(outputBox, n("nullPixels%1"), 3);
     form->addRow(tr("Null pixels:"), nullPixels);
     colorOrder = makeCombo(outputBox, n("colorOrder%1"));
-    addColourOrders(colorOrder);
+    PixelOutputPanel::addColourOrders(colorOrder);
     form->addRow(tr("Colours:"), colorOrder);
     colorOrder->setToolTip(tr("Colour order"));
     // Room for "67 (0x43)" and "RGB", no more: four outputs side by side.

@@ -53,6 +53,10 @@ public:
 
     explicit PixelOutputPanel(QWidget* parent = nullptr);
 
+    // The item lists of pixelTypeN and colorOrderN, each item's tag the stored code.
+    static void addPixelTypes(QComboBox* combo);
+    static void addColourOrders(QComboBox* combo);
+
     // The controller-wide settings (view voxirModeTabView).
     QWidget* modeView;
     QSlider* outputRate;

@@ -1,12 +1,15 @@
 #include "AppDelegate.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 #include "FirmwareUploadDialog.h"
 #include "MainWindow.h"
 #include "MessageBoxAlerts.h"
+#include "RigComparisonDock.h"
 #include "WindowFileDialogs.h"
+#include "WindowRigDialogs.h"
 #include "discovery/UdpEndpoint.h"
 #include "firmware/TftpUpload.h"
 #include "panels/DmxPortPanel.h"
@@ -34,6 +37,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     if (!m_platform.alerts) m_platform.alerts = std::make_unique<MessageBoxAlerts>(m_window.get());
     if (!m_platform.fileDialogs)
         m_platform.fileDialogs = std::make_unique<WindowFileDialogs>(m_window.get());
+    if (!m_platform.rigDialogs)
+        m_platform.rigDialogs = std::make_unique<WindowRigDialogs>(m_window.get());
 
     // The panels the DMX nodes' settings replies fill (with the pixel copies
     // that the same records fill), unless the platform brings its own fills.
@@ -61,6 +66,7 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         [this](protocol::ArtNetNode& trigger) { m_recorder->inputArtTrigger(trigger); },
         [this](protocol::SettingsRecordKind kind, const std::string& mac, const QString& source,
                const protocol::Datagram& reply) {
+            m_rigFetch->offer(kind, mac, source, reply);
             return m_confirmation->offer(kind, mac, source, reply);
         },
         [this](const std::string& mac, const QString& source) {
@@ -116,6 +122,20 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_patch->setNodes(&m_discovery->nodes());
     m_patchCommands = std::make_unique<PatchCommands>(*m_window, *m_tableActions, *m_discovery,
                                                       *m_platform.fileDialogs, *m_patch);
+    // The rig: Save Rig, Compare With Rig File (its dock below the table) and Apply To Selected.
+    commands::RigDialogs& rigDialogs = *m_platform.rigDialogs;
+    m_rigFetch = std::make_unique<commands::RigFetch>(*m_discovery, m_platform.answerMs);
+    m_rigReading = std::make_unique<commands::RigReading>(*m_rigFetch, rigDialogs);
+    m_rigSave = std::make_unique<commands::RigSave>(*m_discovery, *m_rigReading, rigDialogs);
+    m_rigCompare = std::make_unique<commands::RigCompare>(*m_discovery, *m_rigReading, rigDialogs,
+                                                          *m_backup, m_platform.answerMs);
+    m_manyNodeWrite = std::make_unique<commands::ManyNodeWrite>(
+        *m_discovery, *m_rigReading, rigDialogs, *m_settingsBroadcast, *m_confirmation);
+    m_rigDock = new RigComparisonDock(*m_rigCompare, m_window.get());
+    m_window->addDockWidget(Qt::BottomDockWidgetArea, m_rigDock);
+    m_rigDock->hide();
+    m_window->viewMenu()->addSeparator();
+    m_window->viewMenu()->addAction(m_rigDock->toggleViewAction());
     connectCommands();
 }
 
@@ -147,6 +167,12 @@ void AppDelegate::connectCommands() {
             &commands::NodeSettingsBackup::saveNodeSettings);
     connect(m_window->loadNodeSettingsItem(), &QAction::triggered, m_backup.get(),
             &commands::NodeSettingsBackup::loadNodeSettings);
+    connect(m_window->saveRigItem(), &QAction::triggered, m_rigSave.get(),
+            &commands::RigSave::saveRig);
+    connect(m_window->compareWithRigFileItem(), &QAction::triggered, m_rigCompare.get(),
+            &commands::RigCompare::compareWithRigFile);
+    connect(m_window->applyToSelectedItem(), &QAction::triggered, this,
+            [this] { m_manyNodeWrite->applyToSelected(m_view.selectedRows()); });
     connect(m_window->settingsBroadcastItem(), &QAction::triggered, m_settingsBroadcast.get(),
             &commands::SettingsBroadcast::settingsBroadcastAction);
     connect(m_window->keepPollingItem(), &QAction::toggled, &m_discovery->keepPolling(),
@@ -180,6 +206,12 @@ AppDelegate::~AppDelegate() {
     m_patchCommands.reset();
     m_patch.reset();
     m_tableActions.reset();
+    delete m_rigDock;
+    m_manyNodeWrite.reset();
+    m_rigCompare.reset();
+    m_rigSave.reset();
+    m_rigReading.reset();
+    m_rigFetch.reset();
     m_backup.reset();
     m_leaveNode.reset();
     m_firmwareUploads.reset();  // its dialogues are the window's children

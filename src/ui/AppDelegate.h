@@ -11,7 +11,13 @@
 #include "commands/DmxNodeCommands.h"
 #include "commands/FirmwareUploads.h"
 #include "commands/LeaveNode.h"
+#include "commands/ManyNodeWrite.h"
 #include "commands/NodeSettingsBackup.h"
+#include "commands/RigCompare.h"
+#include "commands/RigDialogs.h"
+#include "commands/RigFetch.h"
+#include "commands/RigReading.h"
+#include "commands/RigSave.h"
 #include "commands/RecoveryCommands.h"
 #include "commands/PixelControllerCommands.h"
 #include "commands/SettingsBroadcast.h"
@@ -31,6 +37,7 @@
 namespace zeph::ui {
 
 class MainWindow;
+class RigComparisonDock;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -45,6 +52,8 @@ public:
         std::unique_ptr<commands::SettingsFileDialogs> fileDialogs;
         // Empty: firmware uploads by TFTP (firmware::TftpUpload).
         firmware::UploadFactory uploads;
+        // nullptr: the rig dialogues on the window (ui::WindowRigDialogs).
+        std::unique_ptr<commands::RigDialogs> rigDialogs;
         // How long a write's read-back waits for each answer.
         int answerMs = commands::WriteConfirmation::kAnswerMs;
         // Special | Keep Polling at start (main passes the stored setting)
@@ -85,6 +94,11 @@ public:
     // The patch window's export and open-fixture; its setActions() takes the
     // RDM side's Discover All and Fixtures tab.
     PatchCommands& patchCommands() { return *m_patchCommands; }
+    commands::RigSave& rigSave() { return *m_rigSave; }
+    commands::RigCompare& rigCompare() { return *m_rigCompare; }
+    commands::ManyNodeWrite& manyNodeWrite() { return *m_manyNodeWrite; }
+    // Beside the node table once a comparison has arrived.
+    RigComparisonDock& rigComparisonDock() { return *m_rigDock; }
 
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
@@ -129,6 +143,13 @@ private:
     rdm::FixtureStore m_fixtures;
     std::unique_ptr<rdm::PatchModel> m_patch;
     std::unique_ptr<PatchCommands> m_patchCommands;
+    // The rig file, its comparison and Apply To Selected, sharing one fetch.
+    std::unique_ptr<commands::RigFetch> m_rigFetch;
+    std::unique_ptr<commands::RigReading> m_rigReading;
+    std::unique_ptr<commands::RigSave> m_rigSave;
+    std::unique_ptr<commands::RigCompare> m_rigCompare;
+    std::unique_ptr<commands::ManyNodeWrite> m_manyNodeWrite;
+    RigComparisonDock* m_rigDock = nullptr;  // owned by the window
     int m_settingsBroadcastTag = 0;
     bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };

@@ -131,7 +131,22 @@ int DiscoveryWindow::selectedRow() const {
     const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
     if (!selection) return -1;
     const QModelIndexList rows = selection->selectedRows();
-    return rows.isEmpty() ? -1 : m_proxy.mapToSource(rows.first()).row();
+    if (rows.isEmpty()) return -1;
+    const QModelIndex current = selection->currentIndex();
+    if (rows.size() > 1 && current.isValid() && selection->isRowSelected(current.row()))
+        return m_proxy.mapToSource(current).row();
+    return m_proxy.mapToSource(rows.first()).row();
+}
+
+QList<int> DiscoveryWindow::selectedRows() const {
+    const QItemSelectionModel* selection = m_window.deviceTable()->selectionModel();
+    if (!selection) return {};
+    QModelIndexList shown = selection->selectedRows();
+    std::sort(shown.begin(), shown.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<int> rows;
+    for (const QModelIndex& index : shown) rows << m_proxy.mapToSource(index).row();
+    return rows;
 }
 
 bool DiscoveryWindow::selectNode(int nodeListRow) {

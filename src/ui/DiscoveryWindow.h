@@ -35,8 +35,11 @@ public:
     void showInterfaces(const QStringList& items) override;
     int selectedInterface() const override;
     void chooseInterface(int index) override;
-    // The node list row of the table's selected view row, or -1.
+    // The node list row of the table's selected view row, or -1. With
+    // several rows selected, the current one's (the last clicked).
     int selectedRow() const override;
+    // The node list rows of every selected view row, in the table's order.
+    QList<int> selectedRows() const;
     void clearSelection() override;
     // Selects the view row that shows this node list row; false, and nothing
     // selected, when there is none (out of range, or hidden by the filter).

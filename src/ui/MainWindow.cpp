@@ -267,7 +267,8 @@ QWidget* MainWindow::buildNodeColumn() {
     auto* table = m_deviceTable = new QTableView(column);
     table->setObjectName(QStringLiteral("deviceTable"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows for Apply To Selected; the current row is the one open.
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move the selection
     table->setAlternatingRowColors(true);
@@ -437,6 +438,13 @@ void MainWindow::buildMenus() {
     load->setObjectName(QStringLiteral("loadNodeSettings"));
     load->setShortcut(QKeySequence::Open);
     file->addSeparator();
+    QAction* saveRig = m_saveRig = file->addAction(tr("Save &Rig…"));
+    saveRig->setObjectName(QStringLiteral("saveRig"));
+    saveRig->setToolTip(tr("Read every listed node and save all their settings to one rig file"));
+    QAction* compare = m_compareWithRigFile = file->addAction(tr("&Compare With Rig File…"));
+    compare->setObjectName(QStringLiteral("compareWithRigFile"));
+    compare->setToolTip(tr("Read every listed node and show how it differs from a rig file"));
+    file->addSeparator();
     QAction* exportList = m_exportNodeList = file->addAction(tr("&Export Node List…"));
     exportList->setObjectName(QStringLiteral("exportNodeList"));
     QAction* exportPatch = m_exportPatch = file->addAction(tr("Export &Patch…"));
@@ -448,7 +456,7 @@ void MainWindow::buildMenus() {
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QMenu* view = m_viewMenu = menuBar()->addMenu(tr("&View"));
     view->addAction(m_scanItem);
     QAction* report = m_refreshItem = view->addAction(tr("&Refresh Node Report"));
     report->setObjectName(QStringLiteral("refreshItem"));
@@ -473,6 +481,10 @@ void MainWindow::buildMenus() {
     keepPolling->setCheckable(true);
     keepPolling->setChecked(true);
     keepPolling->setToolTip(tr("Poll every 3 s after a scan: new nodes appear, silent ones turn offline"));
+    special->addSeparator();
+    QAction* many = m_applyToSelected = special->addAction(tr("&Apply To Selected…"));
+    many->setObjectName(QStringLiteral("applyToSelected"));
+    many->setToolTip(tr("Change chosen settings on every node selected in the table"));
     special->addSeparator();
     QAction* fix = m_fixMyDevice = special->addAction(tr("&Fix My Device…"));
     fix->setObjectName(QStringLiteral("fixMyDevice"));

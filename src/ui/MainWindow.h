@@ -30,6 +30,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -126,6 +127,12 @@ public:
     // Menu items.
     QAction* saveNodeSettingsItem() const { return m_saveNodeSettings; }
     QAction* loadNodeSettingsItem() const { return m_loadNodeSettings; }
+    // File | Save Rig… and Compare With Rig File…; Special | Apply To Selected….
+    QAction* saveRigItem() const { return m_saveRig; }
+    QAction* compareWithRigFileItem() const { return m_compareWithRigFile; }
+    QAction* applyToSelectedItem() const { return m_applyToSelected; }
+    // The View menu, where the docks add their toggles.
+    QMenu* viewMenu() const { return m_viewMenu; }
     QAction* settingsBroadcastItem() const { return m_settingsBroadcast; }
     // Checkable: polls on between scans, so the table stays live.
     QAction* keepPollingItem() const { return m_keepPolling; }
@@ -200,6 +207,10 @@ private:
     QLabel* m_statusConditions = nullptr;
     QAction* m_saveNodeSettings = nullptr;
     QAction* m_loadNodeSettings = nullptr;
+    QAction* m_saveRig = nullptr;
+    QAction* m_compareWithRigFile = nullptr;
+    QAction* m_applyToSelected = nullptr;
+    QMenu* m_viewMenu = nullptr;
     QAction* m_settingsBroadcast = nullptr;
     QAction* m_keepPolling = nullptr;
     QAction* m_fixMyDevice = nullptr;

@@ -67,6 +67,9 @@ std::unique_ptr<QMenu> NodeTableActions::contextMenu(int viewRow) {
     connect(menu->addAction(tr("&Save Node Settings…")), &QAction::triggered, this, [this, ip] {
         if (openNode(ip)) m_window.saveNodeSettingsItem()->trigger();
     });
+    // The selected rows, as Special | Apply To Selected… takes them (a right
+    // click selects its row unless that row is selected already).
+    menu->addAction(m_window.applyToSelectedItem());
     return menu;
 }
 

@@ -25,12 +25,13 @@ public:
     // "Load", the check box unticked.
     static std::unique_ptr<QMessageBox> buildLoadBox(const QString& text, QWidget* parent);
 
-private:
     // A save dialogue with a suggested name, or an open dialogue (empty
-    // suffix); "All files (*)" follows the filter, or stands alone without one.
+    // suffix), in the folder used last; "All files (*)" follows the filter,
+    // or stands alone without one. Empty text when cancelled.
     QString run(const QString& title, const QString& filter, const QString& suffix,
                 const QString& suggestedName);
 
+private:
     QWidget* m_parent;
     QString m_directory;  // the last one used, for the next dialogue
 };

@@ -59,7 +59,7 @@ TEST_F(NodeTableActionsTest, TheContextMenuActsOnTheRowItWasOpenedFor) {
     for (QAction* action : menu->actions())
         if (!action->isSeparator()) texts << action->text().remove('&');
     EXPECT_EQ(texts, (QStringList{"Open", "Refresh", "Copy IP Address", "Copy MAC",
-                                  "Save Node Settings…"}));
+                                  "Save Node Settings…", "Apply To Selected…"}));
 
     menuItem(*menu, "Copy IP Address")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QString("192.168.1.52"));
