@@ -417,6 +417,29 @@ TEST_F(DefaultRig, SnapshotsAreRecordedPerPortAndNamesChange) {
     EXPECT_EQ(report[0].data.mid(108, 64).split('\0').first(), QByteArray("#0001 [0001] Output 3 short"));
 }
 
+TEST_F(DefaultRig, ControlSocketChangesFieldsAndSwapsADevicesMac) {
+    // Someone else's change: the merge byte of port 2, the network fields untouched.
+    ASSERT_TRUE(control(QStringLiteral("set %1 fields extended {\"mergeMode\": [0, 1]}").arg(kZephPro)));
+    const QByteArray record = readRecord(kZephPro, pkt::kExtended, 176);
+    ASSERT_EQ(record.size(), 176);
+    EXPECT_EQ(quint8(record[56 + 1]), 1);  // mergeMode, port 2
+    EXPECT_EQ(pkt::ipAt(record, pkt::kIpAt), kZephPro);
+    EXPECT_FALSE(control(QStringLiteral("set %1 fields pixel {\"outputRate\": 30}").arg(kZephPro)))
+        << "a generation the node does not keep";
+    EXPECT_FALSE(control(QStringLiteral("set %1 fields extended {\"noSuchField\": 1}").arg(kZephPro)));
+
+    // A spare in its place: polls and records carry the new MAC, the old one is answered no more.
+    const QByteArray old = macOf(kZephPro);
+    ASSERT_TRUE(control(QStringLiteral("set %1 mac 02:7C:4D:01:77:02").arg(kZephPro)));
+    const QByteArray spare = pkt::mac(QStringLiteral("02:7C:4D:01:77:02"));
+    const auto replies = poll(kZephPro, 1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].data.mid(pkt::kReplyMacAt, 6), spare);
+    EXPECT_EQ(readRecord(kZephPro, pkt::kExtended, 176).mid(pkt::kMacAt, 6), spare);
+    EXPECT_TRUE(rig.exchange(pkt::request(pkt::kExtended, 176, old), kZephPro, 0).empty());
+    EXPECT_FALSE(control(QStringLiteral("set %1 mac nonsense").arg(kZephPro)));
+}
+
 TEST_F(DefaultRig, MalformedDatagramsAreIgnored) {
     const QByteArray mac = macOf(kZephPro);
     QByteArray badId = pkt::poll();

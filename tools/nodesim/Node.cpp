@@ -490,6 +490,24 @@ std::vector<Outgoing> Node::setIdentityText(const QString& key, const QByteArray
     return changeReport();
 }
 
+void Node::setMac(const QByteArray& mac) {
+    m_spec.mac = mac;
+    m_model = identifyModel(m_spec.mac, m_spec.oem);
+    for (auto it = m_records.begin(); it != m_records.end(); ++it)
+        stampReply(it.key(), it.value(), mac);
+}
+
+QString Node::setFields(Generation g, const QJsonObject& fields) {
+    if (!has(g))
+        return QStringLiteral("the node keeps no %1 record").arg(generationName(g));
+    QByteArray record = m_records.value(g);
+    if (const QString e = fieldsFromJson(g, record, fields); !e.isEmpty())
+        return e;
+    m_records.insert(g, record);
+    syncRecords();
+    return {};
+}
+
 void Node::log(const NodeEnv& env, const Datagram& d, const QString& what, const QString& result) {
     m_events.append(QJsonObject{{"t", env.nowMs},
                                 {"what", what},

@@ -113,6 +113,13 @@ public:
     // Identity changes made through the control socket; a poller that asked
     // for change reports gets a poll reply.
     std::vector<Outgoing> setIdentityText(const QString& key, const QByteArray& value, QString* error);
+    // Another device in the node's place (a spare): the MAC address changes,
+    // in the records too; address, names and settings stay. A reset keeps it.
+    void setMac(const QByteArray& mac);
+    // Sets named fields of the node's record of that generation, as a rig
+    // file's "fields" do; answers an error text, empty when set. The network
+    // fields keep following the node's address.
+    QString setFields(Generation g, const QJsonObject& fields);
 
     // The reply as it would leave now; sending one counts it in the report.
     QByteArray pollReply(int bindIndex) const;

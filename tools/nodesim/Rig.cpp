@@ -436,6 +436,24 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
             if (!v)
                 return false;
             f.discoveryMs = int(*v);
+        } else if (key == QLatin1String("mac")) {
+            const auto mac = parseMac(values.value(0));
+            if (!mac) {
+                *error = QStringLiteral("mac takes a MAC address");
+                return false;
+            }
+            n->setMac(*mac);
+        } else if (key == QLatin1String("fields")) {
+            const auto g = generationFromName(values.value(0));
+            const QJsonDocument json = QJsonDocument::fromJson(values.mid(1).join(QLatin1Char(' ')).toUtf8());
+            if (!g || !json.isObject()) {
+                *error = QStringLiteral("fields takes a generation (legacy, extended, pixel) and a JSON object");
+                return false;
+            }
+            if (const QString e = n->setFields(*g, json.object()); !e.isEmpty()) {
+                *error = e;
+                return false;
+            }
         } else if (key == QLatin1String("garbage")) {
             const auto v = onOff();
             if (!v)
