@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -22,6 +23,7 @@ using commands::RigStatus;
 namespace {
 
 constexpr int kAllStatuses = -1;  // the filter's first item
+constexpr int kHeightShare = 3;   // of the window's height, when first shown
 
 }  // namespace
 
@@ -136,7 +138,11 @@ void RigComparisonDock::showComparison() {
     quiet.unblock();
     showFilter();
     panels::setText(m_counts, comparison.countsText());
-    if (m_compare.hasFile()) show();
+    if (!m_compare.hasFile() || !isHidden()) return;
+    show();
+    // A third of the window's height: the table above keeps its rows at 1366x768.
+    if (auto* window = qobject_cast<QMainWindow*>(parentWidget()))
+        window->resizeDocks({this}, {window->height() / kHeightShare}, Qt::Vertical);
 }
 
 void RigComparisonDock::showFilter() {

@@ -16,6 +16,7 @@
 #include "support/Outlets.h"
 #include "support/ScriptedAlerts.h"
 #include "support/ScriptedFileDialogs.h"
+#include "support/ScriptedRigDialogs.h"
 #include "discovery/TestPackets.h"
 #include "panels/SettingsRecords.h"  // tests/panels
 #include "ui/AppDelegate.h"
@@ -32,13 +33,17 @@ inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QStri
 // dialogues, started.
 inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
                                                  testing::ScriptedAlerts*& alerts,
-                                                 testing::ScriptedFileDialogs** dialogs = nullptr) {
+                                                 testing::ScriptedFileDialogs** dialogs = nullptr,
+                                                 testing::ScriptedRigDialogs** rigDialogs = nullptr) {
     auto scripted = std::make_unique<testing::ScriptedAlerts>();
     alerts = scripted.get();
     platform.alerts = std::move(scripted);
     auto files = std::make_unique<testing::ScriptedFileDialogs>();
     if (dialogs) *dialogs = files.get();
     platform.fileDialogs = std::move(files);
+    auto rig = std::make_unique<testing::ScriptedRigDialogs>();
+    if (rigDialogs) *rigDialogs = rig.get();
+    platform.rigDialogs = std::move(rig);
     auto app = std::make_unique<ui::AppDelegate>(std::make_unique<ui::MainWindow>(),
                                                  std::move(platform));
     app->start();
@@ -63,7 +68,7 @@ protected:
             link = fake.get();
             return fake;
         };
-        app = startApp(std::move(platform), alerts, &dialogs);
+        app = startApp(std::move(platform), alerts, &dialogs, &rigDialogs);
     }
 
     // Lists the node and selects it; its settings reply (if any) arrives.
@@ -116,6 +121,7 @@ protected:
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
     testing::ScriptedFileDialogs* dialogs = nullptr;
+    testing::ScriptedRigDialogs* rigDialogs = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 

@@ -10,7 +10,7 @@
 
 #include "commands/NodeSettingsFile.h"
 #include "discovery/Discovery.h"
-#include "panels/SettingsRecords.h"
+#include "RigNodes.h"
 
 namespace zeph::testing {
 namespace {
@@ -19,23 +19,6 @@ using commands::NodeSettingsFile;
 using protocol::ArtNetNode;
 using protocol::SettingsRecordKind;
 
-ArtNetNode nodeOf(const PollReply& reply, const QList<QByteArray>& records) {
-    ArtNetNode node;
-    EXPECT_TRUE(node.inputArtPollReply(discovery::toDatagram(reply.bytes())));
-    // By OpCode: an input that refuses a datagram forgets the record it held.
-    for (const QByteArray& record : records) {
-        const protocol::Datagram bytes = discovery::toDatagram(record);
-        const std::uint16_t op = opCodeOf(record);
-        EXPECT_TRUE(op == 0xF9F0   ? node.inputKorvaneSettingsReply(bytes)
-                    : op == 0xF9F1 ? node.inputKorvaneSettingsNewReply(bytes)
-                                   : node.inputKorvaneVoxirSettingsReply(bytes));
-    }
-    return node;
-}
-
-QByteArray bytesOf(const protocol::Datagram& d) {
-    return QByteArray(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()));
-}
 
 // A zEPH4 PRO on firmware 3.7 with an extended record of its own values.
 ArtNetNode currentDmxNode() {

@@ -55,7 +55,7 @@ inline QJsonArray eventsOf(const QJsonArray& events, const QString& what) {
 
 class LiveApp {
 public:
-    LiveApp() { app = startApp(ui::AppDelegate::systemPlatform(), alerts, &dialogs); }
+    LiveApp() { app = startApp(ui::AppDelegate::systemPlatform(), alerts, &dialogs, &rigDialogs); }
 
     template <typename T = QWidget>
     T* w(const char* name) {
@@ -122,6 +122,7 @@ public:
 
     testing::ScriptedAlerts* alerts = nullptr;
     testing::ScriptedFileDialogs* dialogs = nullptr;
+    testing::ScriptedRigDialogs* rigDialogs = nullptr;
     std::unique_ptr<ui::AppDelegate> app;
 };
 
