@@ -175,11 +175,14 @@ void RigCompare::loadAfterOpening(const QString& mac, int fileNode,
 void RigCompare::recordShown(const QString& mac, protocol::SettingsRecordKind kind) {
     if (!m_pending || m_pending->mac != mac || m_pending->awaited.empty()) return;
     m_pending->awaited.erase(kind);
-    if (m_pending->awaited.empty()) load();
+    // From the event loop: the reply is still being dispatched, and the load
+    // may open its dialogue.
+    if (m_pending->awaited.empty()) QTimer::singleShot(0, this, &RigCompare::load);
 }
 
 void RigCompare::load() {
     m_loadTimeout.stop();
+    if (!m_pending) return;
     const PendingLoad pending = *m_pending;
     m_pending.reset();
     ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(pending.mac));

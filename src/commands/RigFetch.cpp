@@ -30,6 +30,7 @@ QStringList RigFetch::rigNodes(const discovery::NodeList& nodes) {
 }
 
 void RigFetch::start(const QStringList& macs) {
+    ++m_fetchNumber;
     m_asked.clear();
     m_unanswered.clear();
     m_queue.clear();
@@ -38,13 +39,21 @@ void RigFetch::start(const QStringList& macs) {
     m_running = true;
     emit progressed(0, m_total);
     askMore();
-    if (m_queue.empty() && m_asked.empty()) {
-        m_running = false;
-        emit finished();
-    }
+    finishIfDone();
+}
+
+void RigFetch::finishIfDone() {
+    if (!m_running || !m_queue.empty() || !m_asked.empty()) return;
+    m_running = false;
+    // From the event loop: the reply that ended the fetch is still being
+    // dispatched, and what follows (a write) must not take it for an answer.
+    QTimer::singleShot(0, this, [this, fetch = m_fetchNumber] {
+        if (fetch == m_fetchNumber) emit finished();
+    });
 }
 
 void RigFetch::cancel() {
+    ++m_fetchNumber;
     m_running = false;
     m_queue.clear();
     m_asked.clear();
@@ -107,10 +116,7 @@ void RigFetch::settle(const std::string& mac, bool answered) {
     if (!answered) m_unanswered << discovery::qs(mac);
     askMore();
     emit progressed(done(), m_total);
-    if (m_running && m_queue.empty() && m_asked.empty()) {
-        m_running = false;
-        emit finished();
-    }
+    finishIfDone();
 }
 
 }  // namespace zeph::commands

@@ -62,6 +62,7 @@ private:
     void timedOut(const std::string& mac, std::uint64_t requestId);
     // The node is done with (answered or given up): the next one is asked.
     void settle(const std::string& mac, bool answered);
+    void finishIfDone();
 
     discovery::Discovery& m_discovery;
     const int m_answerMs;
@@ -71,6 +72,7 @@ private:
     std::map<std::string, Asked> m_asked;
     QStringList m_unanswered;
     std::uint64_t m_lastRequestId = 0;
+    std::uint64_t m_fetchNumber = 0;  // of the fetch under way; a finish of an older one is dropped
 };
 
 }  // namespace zeph::commands
