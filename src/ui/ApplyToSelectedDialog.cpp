@@ -162,6 +162,7 @@ void ApplyToSelectedDialog::addField(const QString& name, const QString& caption
 
 void ApplyToSelectedDialog::addPopUp(const QString& name, const QString& caption, QComboBox* popUp,
                                      void (*store)(ManyNodeChange&, int)) {
+    popUp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Setting& setting = addRow(name, caption, popUp, QString());
     setting.popUp = popUp;
     setting.store = store;
