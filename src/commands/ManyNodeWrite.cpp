@@ -101,7 +101,9 @@ void ManyNodeWrite::writeMore() {
            static_cast<int>(m_inFlight.size()) < kWritesAtOnce) {
         Target& target = m_targets[m_next++];
         const ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(target.mac));
-        if (!node || !protocol::recordsArrived(*node)) {
+        // An earlier reading's records are not written back: they may be out of date.
+        if (!node || m_reading.fetch().unanswered().contains(target.mac) ||
+            !protocol::recordsArrived(*node)) {
             settle(target, QStringLiteral("no answer: its settings did not arrive"), false);
             continue;
         }

@@ -202,7 +202,8 @@ void RigCommandLine::scanEnded() {
                         parts.discovery->nodes().at(parts.discovery->nodes().indexOfMac(mac)))
                     network.push_back(node);
             }
-            const RigComparison comparison = RigComparison::of(*parts.file, network);
+            const RigComparison comparison =
+                RigComparison::of(*parts.file, network, parts.fetch->unanswered());
             for (const QString& line : comparison.lines(false))
                 std::printf("%s\n", qPrintable(line));
             std::fflush(stdout);

@@ -79,7 +79,7 @@ void RigCompare::readNodes() {
                 if (const ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(mac)))
                     network.push_back(node);
             }
-            m_comparison = RigComparison::of(*m_file, network);
+            m_comparison = RigComparison::of(*m_file, network, m_reading.fetch().unanswered());
             m_dialogs.finishProgress();
             m_discovery.showOutcome(QStringLiteral("Compared with %1: %2")
                                         .arg(QFileInfo(m_path).fileName(), m_comparison.countsText()));

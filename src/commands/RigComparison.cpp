@@ -51,9 +51,9 @@ void compareText(QList<RigDifference>& differences, const char* field, const QSt
 }
 
 // The pair's differences and status; a node whose records did not arrive is missing.
-void comparePair(const RigNode& fileNode, const ArtNetNode& node, RigRow& row) {
+void comparePair(const RigNode& fileNode, const ArtNetNode& node, bool answered, RigRow& row) {
     const NodeSettingsFile& f = fileNode.settings;
-    if (!protocol::recordsArrived(node)) {
+    if (!answered || !protocol::recordsArrived(node)) {
         row.status = RigStatus::Missing;
         row.note = QStringLiteral("listed, but its settings did not arrive");
         return;
@@ -105,7 +105,8 @@ QString RigRow::differencesText() const {
     return parts.join(QStringLiteral("; "));
 }
 
-RigComparison RigComparison::of(const RigFile& file, const std::vector<const ArtNetNode*>& network) {
+RigComparison RigComparison::of(const RigFile& file, const std::vector<const ArtNetNode*>& network,
+                                const QStringList& unanswered) {
     std::vector<int> pairOfFile(file.nodes.size(), -1);
     std::vector<int> pairOfNetwork(network.size(), -1);
     pairBy(file, network, pairOfFile, pairOfNetwork,
@@ -138,7 +139,7 @@ RigComparison RigComparison::of(const RigFile& file, const std::vector<const Art
         } else {
             const ArtNetNode& node = *network[pairOfFile[f]];
             networkRow(node, row);
-            comparePair(file.nodes[f], node, row);
+            comparePair(file.nodes[f], node, !unanswered.contains(row.networkMac), row);
         }
         comparison.m_rows.append(std::move(row));
     }

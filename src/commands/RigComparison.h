@@ -53,8 +53,11 @@ struct RigRow {
 class RigComparison {
 public:
     // The network: the listed nodes of the maker (other makers' nodes are no
-    // part of a rig), each with the records it works with if they arrived.
-    static RigComparison of(const RigFile& file, const std::vector<const protocol::ArtNetNode*>& network);
+    // part of a rig), each with the records it works with if they arrived;
+    // those whose MACs are in `unanswered` did not answer this reading (what
+    // they hold is an earlier one's).
+    static RigComparison of(const RigFile& file, const std::vector<const protocol::ArtNetNode*>& network,
+                            const QStringList& unanswered = {});
 
     static QString statusText(RigStatus status);  // "same", "differs", …
     // Rows by IP address.

@@ -58,7 +58,7 @@ void RigSave::saveRigTo(const QString& path) {
         kTitle, macs,
         [this, macs] {
             QStringList unanswered;
-            RigFile rig = rigOf(m_discovery, macs, m_fixtures, unanswered);
+            RigFile rig = rigOf(m_discovery, macs, m_reading.fetch().unanswered(), m_fixtures, unanswered);
             const int saved = static_cast<int>(rig.nodes.size());
             m_dialogs.showProgress(static_cast<int>(macs.size()),
                                    QStringLiteral("Writing %1…").arg(m_path));
@@ -74,7 +74,8 @@ void RigSave::saveRigTo(const QString& path) {
 }
 
 RigFile RigSave::rigOf(discovery::Discovery& discovery, const QStringList& macs,
-                       const Fixtures& fixtures, QStringList& unanswered) {
+                       const QStringList& notAnswered, const Fixtures& fixtures,
+                       QStringList& unanswered) {
     RigFile rig;
     rig.saved = QDateTime::currentDateTimeUtc();
     const int i = discovery.selectedInterface();
@@ -86,7 +87,7 @@ RigFile RigSave::rigOf(discovery::Discovery& discovery, const QStringList& macs,
     }
     for (const QString& mac : macs) {
         const protocol::ArtNetNode* node = discovery.nodes().at(discovery.nodes().indexOfMac(mac));
-        if (!node || !protocol::recordsArrived(*node)) {
+        if (!node || notAnswered.contains(mac) || !protocol::recordsArrived(*node)) {
             unanswered << (node ? discovery::nodeName(*node) : mac);
             continue;
         }

@@ -37,10 +37,13 @@ public:
 
     // "zeph-rig-2024-05-01.json".
     static QString suggestedFileName(const QDate& day);
-    // The rig of the listed nodes with these MACs whose records have arrived
-    // (the others' MACs into `unanswered`), from the selected interface.
+    // The rig of the listed nodes with these MACs, from the selected
+    // interface, but for those that did not answer (by MAC: a node keeps
+    // the records of an earlier reading, which are not the rig's now); their
+    // names go into `unanswered`.
     static RigFile rigOf(discovery::Discovery& discovery, const QStringList& macs,
-                         const Fixtures& fixtures, QStringList& unanswered);
+                         const QStringList& notAnswered, const Fixtures& fixtures,
+                         QStringList& unanswered);
     // Writes the rig's JSON to path on a worker thread; `done` runs on this
     // object's thread with the error text (empty: written).
     void write(RigFile rig, const QString& path, std::function<void(const QString& error)> done);

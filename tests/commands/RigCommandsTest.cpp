@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -125,9 +126,11 @@ protected:
     }
 
     void compareWith(const QString& file) {
+        QSignalSpy compared(&app->rigCompare(), &commands::RigCompare::compared);
         rigDialogs->openPath = path(file);
         app->window().compareWithRigFileItem()->trigger();
-        ASSERT_TRUE(runUntil([&] { return !app->rigComparisonDock().isHidden(); }));
+        ASSERT_TRUE(runUntil([&] { return compared.count() > 0; }));
+        EXPECT_FALSE(app->rigComparisonDock().isHidden());
     }
     int rowOf(const QString& ip) const {
         const auto& rows = app->rigCompare().comparison().rows();
@@ -322,6 +325,32 @@ TEST_F(RigCommandsTest, ApplyToSelectedChangesOnlyTheTickedFieldsOfEachNodeAndNa
     EXPECT_TRUE(rigDialogs->results[1].outcome.startsWith("differs: port 1 merge")) << rigDialogs->results[1].outcome.toStdString();
     EXPECT_EQ(rigDialogs->results[2].outcome, "no answer when read back");
     EXPECT_EQ(rigDialogs->resultSummaries, QStringList{"Apply To Selected: 1 of 3 nodes confirmed"});
+}
+
+TEST_F(RigCommandsTest, ANodeThatDoesNotAnswerAnewIsNeitherSavedNorComparedNorWrittenFromOldRecords) {
+    const QString quiet = addDmxNode(95, "Quiet").reply.mac;
+    const QString other = addDmxNode(96, "Other").reply.mac;
+    writeRig("show.json", {quiet, other});
+    compareWith("show.json");  // the records of both are now held
+    ASSERT_EQ(app->rigCompare().comparison().count(RigStatus::Same), 2);
+    nodes[quiet].silent = true;
+
+    compareWith("show.json");
+    EXPECT_EQ(app->rigCompare().comparison().rows()[rowOf("192.168.1.95")].status, RigStatus::Missing);
+    rigDialogs->savePath = path("again.json");
+    alerts->clear();
+    app->window().saveRigItem()->trigger();
+    ASSERT_TRUE(runUntil([&] { return !alerts->shown().isEmpty(); }));
+    EXPECT_TRUE(alerts->shown().first().informativeText.endsWith("Quiet (192.168.1.95)"));
+    commands::ManyNodeChange change;
+    change.updateRate = 20;
+    rigDialogs->change = change;
+    selectRows({0, 1});
+    app->window().applyToSelectedItem()->trigger();
+    ASSERT_TRUE(runUntil([&] { return !rigDialogs->results.isEmpty(); }));
+    EXPECT_EQ(rigDialogs->results[0].outcome, "no answer: its settings did not arrive");
+    EXPECT_TRUE(nodes[quiet].writes.isEmpty());
+    EXPECT_EQ(rigDialogs->results[1].outcome, "confirmed");
 }
 
 }  // namespace

@@ -148,6 +148,16 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
     }
 }
 
+TEST(RigComparison, ANodeThatDidNotAnswerThisReadingIsMissingWhateverItHeldBefore) {
+    std::vector<ArtNetNode> nodes;
+    for (const RigNodeSpec& spec : savedRig()) nodes.push_back(spec.node());
+    const RigComparison comparison = RigComparison::of(
+        fileOf(savedRig()), {&nodes[0], &nodes[1], &nodes[2]}, {QString::fromStdString(nodes[1].GetMACAddress())});
+    EXPECT_EQ(rowAt(comparison, "10.77.0.12")->status, RigStatus::Missing);
+    EXPECT_EQ(rowAt(comparison, "10.77.0.12")->note, "listed, but its settings did not arrive");
+    EXPECT_EQ(rowAt(comparison, "10.77.0.11")->status, RigStatus::Same);
+}
+
 TEST(RigComparison, ANodeOfAnotherGenerationIsComparedByItsRecords) {
     std::vector<RigNodeSpec> network = savedRig();
     // The legacy record of a node that went back to firmware 2.x.

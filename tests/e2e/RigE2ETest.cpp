@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
 
 #include "LiveApp.h"
 #include "commands/RigFile.h"
+#include "protocol/RecordKinds.h"
 #include "ui/RigComparisonDock.h"
 
 namespace zeph::testing {
@@ -87,17 +89,26 @@ protected:
         return QTest::qWaitFor([&] { return !live->app->writeConfirmation().waiting(); }, 8000) &&
                live->status().contains(" and confirmed");
     }
-    // zeph-config --compare-rig on the rig's interface: its exit status and output.
-    std::pair<int, QString> compareOnTheCommandLine() {
+    // zeph-config without a window: its exit status, standard output and error.
+    struct Run {
+        int status;
+        QString out, err;
+    };
+    Run commandLine(const QStringList& args) {
         QProcess program;
-        program.start(QStringLiteral(ZEPH_CONFIG_PROGRAM),
-                      {"--compare-rig", file, "--interface", qEnvironmentVariable("PRIVNET_ADDRESS")});
+        program.start(QStringLiteral(ZEPH_CONFIG_PROGRAM), args);
         if (!program.waitForFinished(40000)) {
             program.kill();
             program.waitForFinished();
-            return {-1, "timed out"};
+            return {-1, "timed out", {}};
         }
-        return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput())};
+        return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+    // zeph-config --compare-rig on the rig's interface: its exit status and output.
+    std::pair<int, QString> compareOnTheCommandLine() {
+        const Run run = commandLine({"--compare-rig", file, "--interface", qEnvironmentVariable("PRIVNET_ADDRESS")});
+        return {run.status, run.out};
     }
 
     QTemporaryDir folder;
@@ -179,6 +190,9 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
         }
     }
     ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 loss 0").arg(stopped)));
+    ASSERT_TRUE(live->listed(stopped, 10000)) << "Keep Polling lists it again";
+    compare();  // in the window too: the stopped node's records arrive
+    EXPECT_EQ(comparison().count(RigStatus::Same), kNodes);
     const auto [after, again] = compareOnTheCommandLine();
     EXPECT_EQ(after, 0) << again.toStdString();
     EXPECT_EQ(again, "100 nodes: 100 same, 0 differing, 0 missing, 0 new, 0 replaced\n");
@@ -228,16 +242,32 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
         universe += ports;
     }
 
-    // A node that does not answer Save Rig is named, and left out of the file.
+    // A node that does not answer Save Rig is named, and left out of the file, though
+    // its records of the comparison are still held.
+    ASSERT_TRUE(protocol::recordsArrived(*live->app->discovery().nodes().at(live->app->discovery().nodes().indexOf(stopped))));
     ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 loss 1").arg(stopped)));
     live->alerts->clear();
     live->rigDialogs->savePath = folder.filePath("later.json");
     trigger("saveRig");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !live->alerts->shown().isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live->alerts->shown().isEmpty(); }, 30000))
+        << live->status().toStdString();
     const discovery::Alert alert = live->alerts->shown().first();
     EXPECT_EQ(alert.message, "Rig Saved Without Some Nodes");
     EXPECT_TRUE(alert.informativeText.startsWith("99 nodes saved to ")) << alert.informativeText.toStdString();
     EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("(%1)").arg(stopped))) << alert.informativeText.toStdString();
+
+    // The same without a window: a node that answers its scan but not the
+    // settings requests is named on standard error, and the exit status is 1.
+    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 loss 0").arg(stopped)));
+    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 replyDelay 5000 5000").arg(stopped)));
+    const Run saved = commandLine({"--save-rig", folder.filePath("script.json")});
+    EXPECT_EQ(saved.status, 1) << saved.err.toStdString();
+    EXPECT_TRUE(saved.err.contains(QStringLiteral("rig of 99 nodes saved to ")));
+    EXPECT_TRUE(saved.err.contains(QRegularExpression(QStringLiteral("did not answer: .* \\(%1\\)\n").arg(stopped))))
+        << saved.err.toStdString();
+    const Run elsewhere = commandLine({"--compare-rig", file, "--interface", "10.99.9.9"});
+    EXPECT_EQ(elsewhere.status, 2);
+    EXPECT_TRUE(elsewhere.err.contains("no usable interface has the address 10.99.9.9")) << elsewhere.err.toStdString();
 }
 
 }  // namespace
