@@ -25,7 +25,7 @@ using protocol::SettingsRecordKind;
 namespace {
 
 const QString kNotSaved = QStringLiteral("Settings Not Saved");
-const QString kNotLoaded = QStringLiteral("Settings Not Loaded");
+const QString kNotLoaded = NodeSettingsBackup::notLoadedTitle();
 
 // "FOH Bridge (zEPH4 PRO v4.2)": the node a file was saved from.
 QString sourceOf(const NodeSettingsFile& file) {

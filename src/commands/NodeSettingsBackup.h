@@ -23,6 +23,8 @@ class NodeSettingsBackup : public QObject {
 public:
     // A settings file is a few kilobytes; anything much larger is not one.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
+    // The title of the alert that refuses a load.
+    static QString notLoadedTitle() { return QStringLiteral("Settings Not Loaded"); }
 
     // fills: the fills the reply dispatch uses; panels: for the names a load
     // takes with the network identity; confirmation: no load while a write

@@ -15,7 +15,7 @@ using protocol::ArtNetNode;
 namespace {
 
 const QString kNotCompared = QStringLiteral("Rig Not Compared");
-const QString kNotLoaded = QStringLiteral("Settings Not Loaded");
+const QString kNotLoaded = NodeSettingsBackup::notLoadedTitle();
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "ui/ElidedDisplay.h"
 #include "ui/FilterField.h"
 #include "ui/PatchWindow.h"
+#include "ui/RowTable.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
 #include "ui/WheelGuard.h"
@@ -264,19 +265,11 @@ QWidget* MainWindow::buildNodeColumn() {
                                    tr("Show only the nodes with this text in any column (Ctrl+F)"));
     layout->addWidget(m_nodeFilter);
 
-    auto* table = m_deviceTable = new QTableView(column);
-    table->setObjectName(QStringLiteral("deviceTable"));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* table = m_deviceTable = makeRowTable(column, QStringLiteral("deviceTable"));
     // Several rows for Apply To Selected; the current row is the one open.
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move the selection
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     QHeaderView* header = table->horizontalHeader();
-    header->setStretchLastSection(true);
     header->setMinimumSectionSize(40);
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(true);

@@ -15,6 +15,7 @@
 #include "commands/RigCompare.h"
 #include "panels/ControlValues.h"
 #include "panels/PanelWidgets.h"
+#include "ui/RowTable.h"
 
 namespace zeph::ui {
 
@@ -55,18 +56,10 @@ RigComparisonDock::RigComparisonDock(commands::RigCompare& compare, QWidget* par
     m_filtered.setSourceModel(&m_model);
     m_filtered.setFilterRole(RigComparisonModel::kStatusRole);
     m_filtered.setFilterKeyColumn(RigComparisonModel::StatusColumn);
-    m_table = new QTableView(content);
-    m_table->setObjectName(QStringLiteral("rigComparisonTable"));
+    m_table = makeRowTable(content, QStringLiteral("rigComparisonTable"));
     m_table->setModel(&m_filtered);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     QHeaderView* header = m_table->horizontalHeader();
-    header->setStretchLastSection(true);
     const QFontMetrics metrics = m_table->fontMetrics();
     const QStringList widest{QStringLiteral("replaced"), QStringLiteral("DOWNSTAGE RIGHT 2"),
                              QStringLiteral("000.000.000.000"),

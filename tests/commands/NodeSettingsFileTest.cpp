@@ -95,13 +95,7 @@ TEST(NodeSettingsFile, RefusesAFileThatIsNotValidAndSaysWhy) {
             record(root, name, [&](QJsonObject& e) { e["hex"] = change(e["hex"].toString()); });
         };
     };
-    struct Case {
-        const char* what;
-        std::function<void(QJsonObject&)> edit;  // of the good file
-        QByteArray raw;                          // the file instead, when given
-        QString error;                           // empty: read
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"not JSON", {}, "{\"format\": ", "The file is not JSON: "},
         {"JSON, not an object", {}, "[1, 2]", "The file is not a node settings file of zEPH Configuration."},
         {"another format", [](QJsonObject& r) { r["format"] = "zEPH Configuration show"; }, {},
@@ -161,19 +155,7 @@ TEST(NodeSettingsFile, RefusesAFileThatIsNotValidAndSaysWhy) {
         {"no fields (they are for people)",
          [&](QJsonObject& r) { record(r, "extended", [](QJsonObject& e) { e.remove("fields"); }); }, {}, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QJsonObject root = good;
-        if (c.edit) c.edit(root);
-        const QByteArray json = c.raw.isNull() ? QJsonDocument(root).toJson() : c.raw;
-        const auto reading = NodeSettingsFile::fromJson(json);
-        EXPECT_EQ(reading.file.has_value(), c.error.isEmpty());
-        if (c.error.endsWith(": ")) {
-            EXPECT_TRUE(reading.error.startsWith(c.error)) << reading.error.toStdString();
-        } else {
-            EXPECT_EQ(reading.error, c.error);
-        }
-    }
+    expectReadings(good, cases, NodeSettingsFile::fromJson);
 }
 
 // The four families of records: DMX nodes and pixel controllers, each below

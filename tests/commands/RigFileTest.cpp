@@ -132,13 +132,7 @@ TEST(RigFile, RefusesABadFileWithTheReason) {
         nodes[i] = n;
         root["nodes"] = nodes;
     };
-    struct Case {
-        const char* what;
-        std::function<void(QJsonObject&)> edit;
-        QByteArray raw;  // instead of the edited file
-        QString error;   // a prefix where it ends with ": "
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"not JSON", {}, "{\"nodes\": [", "The file is not JSON: "},
         {"an array", {}, "[]", "The file is not a rig file of zEPH Configuration."},
         {"another format", [](QJsonObject& r) { r["format"] = "something else"; }, {},
@@ -181,19 +175,7 @@ TEST(RigFile, RefusesABadFileWithTheReason) {
          "Nodes 1 and 4 of the file have the same MAC address 02:7C:4D:01:00:09: a node is in a rig "
          "once."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QJsonObject root = good;
-        if (c.edit) c.edit(root);
-        const QByteArray json = c.raw.isNull() ? QJsonDocument(root).toJson() : c.raw;
-        const auto reading = RigFile::fromJson(json);
-        EXPECT_FALSE(reading.file.has_value());
-        if (c.error.endsWith(": ")) {
-            EXPECT_TRUE(reading.error.startsWith(c.error)) << reading.error.toStdString();
-        } else {
-            EXPECT_EQ(reading.error, c.error);
-        }
-    }
+    expectReadings(good, cases, RigFile::fromJson);
 }
 
 }  // namespace
