@@ -94,7 +94,7 @@ TEST(ApplyToSelectedDialog, APixelControllersSettingsAreItsOutputs) {
     EXPECT_EQ(dialog.findChild<QCheckBox*>("mergeModeTick"), nullptr);
     child<QCheckBox>(dialog, "pixelTypeTick")->click();
     auto* pixelType = child<QComboBox>(dialog, "pixelTypeValue");
-    pixelType->setCurrentIndex(pixelType->findText("Code 69 (0x45)"));
+    pixelType->setCurrentIndex(pixelType->findText("69 (0x45)"));
     child<QCheckBox>(dialog, "firstUniverseTick")->click();
     type(child<QLineEdit>(dialog, "firstUniverseValue"), "33");
     const auto change = dialog.change();
