@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--reply-delay") == 0 && i + 1 < argc) {
             replyDelayMs = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: scripts/privnet --nodes N -- bench_rig [--reply-delay MAX_MS]\n");
+            std::fprintf(stderr,
+                         "usage: scripts/privnet --nodes N -- bench_rig [--reply-delay MAX_MS]\n");
             return 2;
         }
     }
@@ -92,8 +93,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     using zeph::testing::RigControl;
-    const int expected = RigControl::query(QStringLiteral("ping")).value(QStringLiteral("nodes")).toInt();
-    if (expected <= 0 || !RigControl::ok(QStringLiteral("set * replyDelay 0 %1").arg(replyDelayMs))) {
+    const int expected =
+        RigControl::query(QStringLiteral("ping")).value(QStringLiteral("nodes")).toInt();
+    if (expected <= 0 ||
+        !RigControl::ok(QStringLiteral("set * replyDelay 0 %1").arg(replyDelayMs))) {
         std::fprintf(stderr, "bench_rig: the rig does not answer\n");
         return 2;
     }
@@ -109,13 +112,15 @@ int main(int argc, char** argv) {
     app.window().show();
     app.start();
     zeph::discovery::NodeList& nodes = app.discovery().nodes();
-    if (!runUntil([&] { return nodes.size() >= expected && !app.discovery().scanTimer().isActive(); }, 20)) {
+    if (!runUntil(
+            [&] { return nodes.size() >= expected && !app.discovery().scanTimer().isActive(); },
+            20)) {
         std::fprintf(stderr, "bench_rig: %d of %d nodes listed\n", nodes.size(), expected);
         return 1;
     }
     header("bench_rig: build = " + buildDescription() + ", " + std::to_string(expected) +
-           " nodes listed, settings answered in 0-" + std::to_string(replyDelayMs) +
-           " ms, " + std::to_string(zeph::commands::RigFetch::kNodesAsked) + " nodes asked at once");
+           " nodes listed, settings answered in 0-" + std::to_string(replyDelayMs) + " ms, " +
+           std::to_string(zeph::commands::RigFetch::kNodesAsked) + " nodes asked at once");
 
     // Save Rig, from the menu item to the file written.
     Heartbeat heartbeat;
@@ -173,12 +178,13 @@ int main(int argc, char** argv) {
     const double wholeMs = elapsedMs(compareStart, Clock::now());
     figure("compare.whole", wholeMs, "ms", "reading every node included");
     figure("compare.stall", heartbeat.stop(), "ms", "longest");
-    figure("compare.same", app.rigCompare().comparison().count(zeph::commands::RigStatus::Same), "nodes",
-           "of " + std::to_string(expected));
+    figure("compare.same", app.rigCompare().comparison().count(zeph::commands::RigStatus::Same),
+           "nodes", "of " + std::to_string(expected));
     header("summary: the rig's goals, measured in this run (informative)");
     const std::string of = std::to_string(expected) + " nodes";
     figure("rig.save_" + std::to_string(expected), saveMs, "ms", "goal 10000; " + of);
     figure("rig.save_stall", saveStall, "ms", "goal 20");
-    figure("rig.compare_" + std::to_string(expected), median(compareMs), "ms", "goal 200, the records in");
+    figure("rig.compare_" + std::to_string(expected), median(compareMs), "ms",
+           "goal 200, the records in");
     return 0;
 }

@@ -72,7 +72,8 @@ bool given(int argc, char** argv, std::initializer_list<const char*> options) {
         if (arg == QLatin1String("--")) break;
         for (const char* option : options) {
             const QLatin1String name(option);
-            if (arg == name || (arg.startsWith(name) && arg.size() > name.size() && arg[name.size()] == '='))
+            if (arg == name ||
+                (arg.startsWith(name) && arg.size() > name.size() && arg[name.size()] == '='))
                 return true;
         }
     }
@@ -255,7 +256,8 @@ int main(int argc, char** argv) {
         });
     }
     if (!snapshot.comparison.isEmpty()) {
-        QTimer::singleShot(selectAtMs, &app, [&] { delegate.rigCompare().compareWith(snapshot.comparison); });
+        QTimer::singleShot(selectAtMs, &app,
+                           [&] { delegate.rigCompare().compareWith(snapshot.comparison); });
     }
     if (snapshot.tab >= 0) {
         QTimer::singleShot(selectAtMs + kTabAfterSelectionMs, &app, [&] {

@@ -89,12 +89,13 @@ std::variant<ChangeOffer, QString> offerFor(const QList<const ArtNetNode*>& node
     }
     if (pixel > 0 && pixel < offer.nodes) {
         const int dmx = offer.nodes - pixel;
-        return QStringLiteral("The selection holds %1 %2 and %3 %4: one change goes to nodes of "
-                              "one kind.")
+        return QStringLiteral("The selection holds %1 %2 and %3 %4: one change goes to nodes "
+                              "of one kind.")
             .arg(dmx)
             .arg(dmx == 1 ? QStringLiteral("DMX node") : QStringLiteral("DMX nodes"))
             .arg(pixel)
-            .arg(pixel == 1 ? QStringLiteral("pixel controller") : QStringLiteral("pixel controllers"));
+            .arg(pixel == 1 ? QStringLiteral("pixel controller")
+                            : QStringLiteral("pixel controllers"));
     }
     offer.family = pixel > 0 ? NodeFamily::Pixel : NodeFamily::Dmx;
     return offer;

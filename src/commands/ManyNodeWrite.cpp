@@ -125,15 +125,17 @@ void ManyNodeWrite::writeMore() {
     }
 }
 
-void ManyNodeWrite::written(const std::string& mac, protocol::SettingsRecordKind, WriteOutcome outcome,
-                            const QStringList& fields) {
+void ManyNodeWrite::written(const std::string& mac, protocol::SettingsRecordKind,
+                            WriteOutcome outcome, const QStringList& fields) {
     const auto it = m_inFlight.find(mac);
     if (!m_running || it == m_inFlight.end()) return;
     Target& target = m_targets[it->second];
     m_inFlight.erase(it);
     switch (outcome) {
     case WriteOutcome::Confirmed: settle(target, QStringLiteral("confirmed"), true); break;
-    case WriteOutcome::NoAnswer: settle(target, QStringLiteral("no answer when read back"), false); break;
+    case WriteOutcome::NoAnswer:
+        settle(target, QStringLiteral("no answer when read back"), false);
+        break;
     case WriteOutcome::Differs:
         settle(target, QStringLiteral("differs: %1").arg(fields.join(QStringLiteral(", "))), false);
         break;
@@ -149,7 +151,8 @@ void ManyNodeWrite::settle(Target& target, const QString& outcome, bool confirme
     target.outcome = NodeOutcome{target.name, outcome, confirmed};
     int done = 0;
     for (const Target& t : m_targets) done += t.outcome ? 1 : 0;
-    m_dialogs.showProgress(done, QStringLiteral("Writing: %1 of %2 nodes done").arg(done).arg(m_targets.size()));
+    m_dialogs.showProgress(
+        done, QStringLiteral("Writing: %1 of %2 nodes done").arg(done).arg(m_targets.size()));
 }
 
 void ManyNodeWrite::finishIfDone() {
@@ -160,7 +163,8 @@ void ManyNodeWrite::finishIfDone() {
     QList<NodeOutcome> outcomes;
     int confirmed = 0;
     for (Target& t : m_targets) {
-        if (!t.outcome) t.outcome = NodeOutcome{t.name, QStringLiteral("not sent: cancelled"), false};
+        if (!t.outcome)
+            t.outcome = NodeOutcome{t.name, QStringLiteral("not sent: cancelled"), false};
         confirmed += t.outcome->confirmed ? 1 : 0;
         outcomes << *t.outcome;
     }

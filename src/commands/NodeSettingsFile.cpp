@@ -299,7 +299,8 @@ std::vector<SettingsRecordKind> NodeSettingsFile::restoreInto(ArtNetNode& node,
     std::vector<SettingsRecordKind> restored;
     for (SettingsRecordKind kind : protocol::recordsUsedBy(node)) {
         const auto found = records.find(kind);
-        if (found != records.end() && protocol::restoreRecord(node, kind, found->second, takeIdentity))
+        if (found != records.end() &&
+            protocol::restoreRecord(node, kind, found->second, takeIdentity))
             restored.push_back(kind);
     }
     return restored;

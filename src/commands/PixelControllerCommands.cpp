@@ -20,10 +20,11 @@ void PixelControllerCommands::voxirPortAApply() {
 }
 
 bool PixelControllerCommands::applyTo(const ArtNetNode& node, SettingsRecordKind record) {
-    return m_write.write(
-        node, discovery::PanelSet::Pixel, record,
-        // Every record takes the panels' values, whichever is sent.
-        [](panels::PanelBindings& panels, ArtNetNode& records) { panels.updateNodeVoxirObject(&records); });
+    return m_write.write(node, discovery::PanelSet::Pixel, record,
+                         // Every record takes the panels' values, whichever is sent.
+                         [](panels::PanelBindings& panels, ArtNetNode& records) {
+                             panels.updateNodeVoxirObject(&records);
+                         });
 }
 
 }  // namespace zeph::commands

@@ -5,7 +5,8 @@ namespace zeph::commands {
 using protocol::ArtNetNode;
 using protocol::SettingsRecordKind;
 
-std::optional<protocol::Datagram> RecordWrite::packetOf(ArtNetNode& written, SettingsRecordKind record) {
+std::optional<protocol::Datagram> RecordWrite::packetOf(ArtNetNode& written,
+                                                        SettingsRecordKind record) {
     switch (record) {
     case SettingsRecordKind::Voxir: return written.MakeVoxirSettingsPacket();
     case SettingsRecordKind::Legacy: return written.MakeSettingsPacket();

@@ -16,7 +16,8 @@ namespace zeph::commands {
 namespace {
 
 void say(const QString& text) {
-    std::fprintf(stderr, "zeph-config: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+    std::fprintf(stderr, "zeph-config: %s\n",
+                 qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
 }
 
 // The window's part without a window: the interface given is chosen, outcomes go to standard error.
@@ -75,8 +76,9 @@ private:
 class PrintedAlerts : public discovery::Alerts {
 public:
     int run(const discovery::Alert& alert) override {
-        say(alert.informativeText.isEmpty() ? alert.message
-                                            : alert.message + QStringLiteral(": ") + alert.informativeText);
+        say(alert.informativeText.isEmpty()
+                ? alert.message
+                : alert.message + QStringLiteral(": ") + alert.informativeText);
         return 0;
     }
 };
@@ -91,7 +93,8 @@ public:
     }
     void showProgress(int, const QString&) override {}
     void finishProgress() override {}
-    std::optional<RestoreChoice> chooseRestoreSource(const QString&, const QStringList&, int) override {
+    std::optional<RestoreChoice> chooseRestoreSource(const QString&, const QStringList&,
+                                                     int) override {
         return std::nullopt;
     }
     std::optional<ManyNodeChange> askChange(const ChangeOffer&, const QStringList&) override {
@@ -172,17 +175,19 @@ void RigCommandLine::scanEnded() {
     say(QStringLiteral("%1 nodes answered the scan").arg(p.discovery->nodes().size()));
     if (m_job == Job::SaveRig) {
         p.save = std::make_unique<RigSave>(*p.discovery, *p.reading, p.dialogs);
-        connect(p.save.get(), &RigSave::ended, this,
-                [this](bool written, int saved, const QStringList& unanswered, const QString& error) {
-                    if (!written) {
-                        say(QStringLiteral("nothing written to %1: %2").arg(m_path, error));
-                        finish(2);
-                        return;
-                    }
-                    say(QStringLiteral("rig of %1 nodes saved to %2").arg(saved).arg(m_path));
-                    for (const QString& node : unanswered) say(QStringLiteral("did not answer: %1").arg(node));
-                    finish(unanswered.isEmpty() ? 0 : 1);
-                });
+        connect(
+            p.save.get(), &RigSave::ended, this,
+            [this](bool written, int saved, const QStringList& unanswered, const QString& error) {
+                if (!written) {
+                    say(QStringLiteral("nothing written to %1: %2").arg(m_path, error));
+                    finish(2);
+                    return;
+                }
+                say(QStringLiteral("rig of %1 nodes saved to %2").arg(saved).arg(m_path));
+                for (const QString& node : unanswered)
+                    say(QStringLiteral("did not answer: %1").arg(node));
+                finish(unanswered.isEmpty() ? 0 : 1);
+            });
         if (RigFetch::rigNodes(p.discovery->nodes()).isEmpty()) {
             say(QStringLiteral("no node of the maker answered: nothing written"));
             finish(2);

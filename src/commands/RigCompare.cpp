@@ -43,14 +43,16 @@ RigCompare::RigCompare(discovery::Discovery& discovery, RigReading& reading, Rig
 }
 
 void RigCompare::compareWithRigFile() {
-    const QString path = m_discovery.gate().heldWhile([this] { return m_dialogs.openRigFileName(); });
+    const QString path =
+        m_discovery.gate().heldWhile([this] { return m_dialogs.openRigFileName(); });
     if (!path.isEmpty()) compareWith(path);
 }
 
 bool RigCompare::compareWith(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     const auto refuse = [&](const QString& why) {
-        m_discovery.alerts().run(Alert::refusal(kNotCompared, QStringLiteral("%1:\r%2").arg(name, why)));
+        m_discovery.alerts().run(
+            Alert::refusal(kNotCompared, QStringLiteral("%1:\r%2").arg(name, why)));
         return false;
     };
     QFile in(path);
@@ -76,13 +78,15 @@ void RigCompare::readNodes() {
         [this, macs] {
             std::vector<const ArtNetNode*> network;
             for (const QString& mac : macs) {
-                if (const ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(mac)))
+                if (const ArtNetNode* node =
+                        m_discovery.nodes().at(m_discovery.nodes().indexOfMac(mac)))
                     network.push_back(node);
             }
             m_comparison = RigComparison::of(*m_file, network, m_reading.fetch().unanswered());
             m_dialogs.finishProgress();
-            m_discovery.showOutcome(QStringLiteral("Compared with %1: %2")
-                                        .arg(QFileInfo(m_path).fileName(), m_comparison.countsText()));
+            m_discovery.showOutcome(
+                QStringLiteral("Compared with %1: %2")
+                    .arg(QFileInfo(m_path).fileName(), m_comparison.countsText()));
             emit compared();
         },
         [this] { m_discovery.showOutcome(QStringLiteral("Compare With Rig File cancelled")); });
@@ -96,7 +100,8 @@ ArtNetNode* RigCompare::networkNode(int row) const {
 
 void RigCompare::openNode(int row) {
     if (const ArtNetNode* node = networkNode(row))
-        m_discovery.openNodeAt(m_discovery.nodes().indexOfMac(discovery::qs(node->GetMACAddress())));
+        m_discovery.openNodeAt(
+            m_discovery.nodes().indexOfMac(discovery::qs(node->GetMACAddress())));
 }
 
 QString RigCompare::fileNodeText(int fileNode) const {

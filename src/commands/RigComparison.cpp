@@ -68,7 +68,8 @@ void comparePair(const RigNode& fileNode, const ArtNetNode& node, bool answered,
         const auto saved = f.records.find(kind);
         if (saved == f.records.end()) {
             QStringList held;
-            for (const auto& [other, bytes] : f.records) held << NodeSettingsFile::recordTitle(other);
+            for (const auto& [other, bytes] : f.records)
+                held << NodeSettingsFile::recordTitle(other);
             d.append({QStringLiteral("settings record"), held.join(QStringLiteral(", ")),
                       QLatin1String(k.title)});
             continue;
@@ -85,7 +86,9 @@ void comparePair(const RigNode& fileNode, const ArtNetNode& node, bool answered,
         row.note = QStringLiteral("another device: MAC %1 (in the file: %2)")
                        .arg(qs(node.GetMACAddress()), shownText(f.mac));
     }
-    row.status = d.isEmpty() ? RigStatus::Same : sameDevice ? RigStatus::Differs : RigStatus::Replaced;
+    row.status = d.isEmpty()  ? RigStatus::Same
+                 : sameDevice ? RigStatus::Differs
+                              : RigStatus::Replaced;
 }
 
 bool byAddress(const RigRow& a, const RigRow& b) {
@@ -167,8 +170,8 @@ QString RigComparison::statusText(RigStatus status) {
 }
 
 int RigComparison::count(RigStatus status) const {
-    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(),
-                                          [status](const RigRow& r) { return r.status == status; }));
+    return static_cast<int>(std::count_if(
+        m_rows.begin(), m_rows.end(), [status](const RigRow& r) { return r.status == status; }));
 }
 
 QString RigComparison::countsText() const {

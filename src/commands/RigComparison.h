@@ -56,7 +56,8 @@ public:
     // part of a rig), each with the records it works with if they arrived;
     // those whose MACs are in `unanswered` did not answer this reading (what
     // they hold is an earlier one's).
-    static RigComparison of(const RigFile& file, const std::vector<const protocol::ArtNetNode*>& network,
+    static RigComparison of(const RigFile& file,
+                            const std::vector<const protocol::ArtNetNode*>& network,
                             const QStringList& unanswered = {});
 
     static QString statusText(RigStatus status);  // "same", "differs", …

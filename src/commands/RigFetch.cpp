@@ -63,7 +63,8 @@ void RigFetch::askMore() {
     while (m_running && !m_queue.empty() && static_cast<int>(m_asked.size()) < kNodesAsked) {
         const std::string mac = std::move(m_queue.back());
         m_queue.pop_back();
-        const ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(discovery::qs(mac)));
+        const ArtNetNode* node =
+            m_discovery.nodes().at(m_discovery.nodes().indexOfMac(discovery::qs(mac)));
         if (!node) {
             m_unanswered << discovery::qs(mac);
             continue;
@@ -75,7 +76,8 @@ void RigFetch::askMore() {
 }
 
 void RigFetch::ask(const std::string& mac, Asked& asked) {
-    const ArtNetNode* node = m_discovery.nodes().at(m_discovery.nodes().indexOfMac(discovery::qs(mac)));
+    const ArtNetNode* node =
+        m_discovery.nodes().at(m_discovery.nodes().indexOfMac(discovery::qs(mac)));
     ++asked.requests;
     asked.requestId = ++m_lastRequestId;
     if (node) {

@@ -99,12 +99,14 @@ RigFileReading RigFile::fromJson(const QByteArray& json) {
         const int number = static_cast<int>(i) + 1;
         const QJsonObject entry = list[i].toObject();
         const QString where = QStringLiteral("Node %1 of the file").arg(number);
-        if (!list[i].isObject()) return refused(QStringLiteral("%1 is not a JSON object.").arg(where));
+        if (!list[i].isObject())
+            return refused(QStringLiteral("%1 is not a JSON object.").arg(where));
         NodeSettingsReading reading = NodeSettingsFile::fromNodeObject(entry);
         if (!reading.file) {
             const QString ip = discovery::shownText(text(entry, "ipAddress"));
             return refused(QStringLiteral("%1%2: %3")
-                               .arg(where, ip.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ip),
+                               .arg(where,
+                                    ip.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ip),
                                     reading.error));
         }
         RigNode node{std::move(*reading.file), std::nullopt};

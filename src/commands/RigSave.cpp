@@ -58,7 +58,8 @@ void RigSave::saveRigTo(const QString& path) {
         kTitle, macs,
         [this, macs] {
             QStringList unanswered;
-            RigFile rig = rigOf(m_discovery, macs, m_reading.fetch().unanswered(), m_fixtures, unanswered);
+            RigFile rig =
+                rigOf(m_discovery, macs, m_reading.fetch().unanswered(), m_fixtures, unanswered);
             const int saved = static_cast<int>(rig.nodes.size());
             m_dialogs.showProgress(static_cast<int>(macs.size()),
                                    QStringLiteral("Writing %1…").arg(m_path));
@@ -120,7 +121,8 @@ void RigSave::report(bool written, int saved, const QStringList& unanswered, con
             kNotSaved, QStringLiteral("Could not write %1:\r%2").arg(m_path, error)));
         return;
     }
-    const QString nodes = saved == 1 ? QStringLiteral("1 node") : QStringLiteral("%1 nodes").arg(saved);
+    const QString nodes =
+        saved == 1 ? QStringLiteral("1 node") : QStringLiteral("%1 nodes").arg(saved);
     if (unanswered.isEmpty()) {
         m_discovery.showOutcome(QStringLiteral("Rig of %1 saved to %2").arg(nodes, m_path));
         return;

@@ -35,12 +35,14 @@ QComboBox* popUpOf(QWidget* parent, const QString& name, const Items& items) {
 }
 
 QString namesText(const commands::ChangeOffer& offer, const QStringList& nodes) {
-    const QString kind = offer.family == commands::NodeFamily::Pixel
-                             ? (nodes.size() == 1 ? QObject::tr("pixel controller")
-                                                  : QObject::tr("pixel controllers"))
-                             : (nodes.size() == 1 ? QObject::tr("DMX node") : QObject::tr("DMX nodes"));
+    const QString kind =
+        offer.family == commands::NodeFamily::Pixel
+            ? (nodes.size() == 1 ? QObject::tr("pixel controller")
+                                 : QObject::tr("pixel controllers"))
+            : (nodes.size() == 1 ? QObject::tr("DMX node") : QObject::tr("DMX nodes"));
     QStringList shown = nodes.mid(0, kNamesShown);
-    if (nodes.size() > kNamesShown) shown << QObject::tr("and %1 more").arg(nodes.size() - kNamesShown);
+    if (nodes.size() > kNamesShown)
+        shown << QObject::tr("and %1 more").arg(nodes.size() - kNamesShown);
     return QObject::tr("Each of %1 %2 gets its own record with only the ticked settings changed, "
                        "and is read back: %3.")
         .arg(nodes.size())
@@ -55,7 +57,8 @@ ApplyToSelectedDialog::ApplyToSelectedDialog(const commands::ChangeOffer& offer,
     setObjectName(QStringLiteral("applyToSelectedDialog"));
     setWindowTitle(tr("Apply To Selected"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = panels::makeLabel(this, QStringLiteral("applyToSelectedNodes"), namesText(offer, nodes));
+    auto* intro =
+        panels::makeLabel(this, QStringLiteral("applyToSelectedNodes"), namesText(offer, nodes));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_grid = new QGridLayout;
@@ -79,14 +82,16 @@ ApplyToSelectedDialog::ApplyToSelectedDialog(const commands::ChangeOffer& offer,
         }
         addField(QStringLiteral("discoveryPeriod"), tr("RDM discovery period"),
                  DmxPortPanel::kDiscoveryMin, DmxPortPanel::kDiscoveryMaxPeriod,
-                 tr("s (not on sACN inputs)"), [](ManyNodeChange& c, int v) { c.discoveryPeriod = v; });
+                 tr("s (not on sACN inputs)"),
+                 [](ManyNodeChange& c, int v) { c.discoveryPeriod = v; });
         addField(QStringLiteral("packetSpacing"), tr("RDM packet spacing"),
                  DmxPortPanel::kPacketSpacingMin, DmxPortPanel::kPacketSpacingMax,
                  tr("× 0.05 s (not on sACN inputs)"),
                  [](ManyNodeChange& c, int v) { c.packetSpacing = v; });
-        addPopUp(QStringLiteral("networkMode"), tr("Network mode"),
-                 popUpOf(this, QStringLiteral("networkModeValue"), {{tr("Static"), 0}, {tr("DHCP"), 1}}),
-                 [](ManyNodeChange& c, int v) { c.dhcp = v == 1; });
+        addPopUp(
+            QStringLiteral("networkMode"), tr("Network mode"),
+            popUpOf(this, QStringLiteral("networkModeValue"), {{tr("Static"), 0}, {tr("DHCP"), 1}}),
+            [](ManyNodeChange& c, int v) { c.dhcp = v == 1; });
         if (offer.extended) {
             addField(QStringLiteral("unsolicitedPeriod"), tr("Unsolicited IGMP report"), 5, 255,
                      tr("s (0: none)"), [](ManyNodeChange& c, int v) { c.unsolicitedPeriod = v; });
@@ -105,8 +110,8 @@ ApplyToSelectedDialog::ApplyToSelectedDialog(const commands::ChangeOffer& offer,
                  [](ManyNodeChange& c, int v) { c.pixelCount = v; });
         addField(QStringLiteral("nullPixels"), tr("Null pixels"), 0, 16, tr("per output"),
                  [](ManyNodeChange& c, int v) { c.nullPixels = v; });
-        addField(QStringLiteral("outputRate"), tr("Output rate"), panels::PixelOutputPanel::kByteMin,
-                 panels::PixelOutputPanel::kByteMax, tr("Hz"),
+        addField(QStringLiteral("outputRate"), tr("Output rate"),
+                 panels::PixelOutputPanel::kByteMin, panels::PixelOutputPanel::kByteMax, tr("Hz"),
                  [](ManyNodeChange& c, int v) { c.outputRate = v; });
     }
     addField(QStringLiteral("firstUniverse"), tr("Universes from"), 1,
@@ -133,11 +138,13 @@ ApplyToSelectedDialog::ApplyToSelectedDialog(const commands::ChangeOffer& offer,
     layout->addWidget(buttons);
 }
 
-ApplyToSelectedDialog::Setting& ApplyToSelectedDialog::addRow(const QString& name, const QString& caption,
+ApplyToSelectedDialog::Setting& ApplyToSelectedDialog::addRow(const QString& name,
+                                                              const QString& caption,
                                                               QWidget* value, const QString& unit) {
     const int row = m_grid->rowCount();
     Setting setting;
-    setting.tick = panels::makeCheck(this, name + QStringLiteral("Tick"), caption + QLatin1Char(':'));
+    setting.tick =
+        panels::makeCheck(this, name + QStringLiteral("Tick"), caption + QLatin1Char(':'));
     value->setEnabled(false);
     connect(setting.tick, &QCheckBox::toggled, value, &QWidget::setEnabled);
     m_grid->addWidget(setting.tick, row, 0);
@@ -157,7 +164,8 @@ void ApplyToSelectedDialog::addField(const QString& name, const QString& caption
     setting.store = store;
     const int index = static_cast<int>(m_settings.size()) - 1;
     connect(field, &QLineEdit::textEdited, this, [this, index] { markField(m_settings[index]); });
-    connect(setting.tick, &QCheckBox::toggled, this, [this, index] { markField(m_settings[index]); });
+    connect(setting.tick, &QCheckBox::toggled, this,
+            [this, index] { markField(m_settings[index]); });
 }
 
 void ApplyToSelectedDialog::addPopUp(const QString& name, const QString& caption, QComboBox* popUp,
@@ -171,7 +179,8 @@ void ApplyToSelectedDialog::addPopUp(const QString& name, const QString& caption
 bool ApplyToSelectedDialog::accepts(const Setting& setting) {
     bool number = false;
     const int value = setting.field->text().trimmed().toInt(&number);
-    return number && ((value >= setting.min && value <= setting.max) || (setting.zeroAllowed && value == 0));
+    return number &&
+           ((value >= setting.min && value <= setting.max) || (setting.zeroAllowed && value == 0));
 }
 
 void ApplyToSelectedDialog::markField(const Setting& setting) {
@@ -179,8 +188,9 @@ void ApplyToSelectedDialog::markField(const Setting& setting) {
         panels::setBackground(setting.field, palette().color(QPalette::Base));
         return;
     }
-    panels::setBackground(setting.field, accepts(setting) ? panels::FieldValidation::validColour()
-                                                          : panels::FieldValidation::invalidColour());
+    panels::setBackground(setting.field, accepts(setting)
+                                             ? panels::FieldValidation::validColour()
+                                             : panels::FieldValidation::invalidColour());
 }
 
 std::optional<ManyNodeChange> ApplyToSelectedDialog::change() {

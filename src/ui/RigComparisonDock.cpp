@@ -70,12 +70,15 @@ RigComparisonDock::RigComparisonDock(commands::RigCompare& compare, QWidget* par
 
     auto* bottom = new QHBoxLayout;
     m_counts = makeLabel(content, QStringLiteral("rigComparisonCounts"), QString());
-    m_loadFileValues = makeButton(content, QStringLiteral("loadFileValues"), tr("&Load File Values"));
+    m_loadFileValues =
+        makeButton(content, QStringLiteral("loadFileValues"), tr("&Load File Values"));
     m_loadFileValues->setToolTip(
-        tr("Open the node and load its values from the rig file into its panels, for review and Apply"));
+        tr("Open the node and load its values from the rig file into its panels, for review and "
+           "Apply"));
     m_restoreFrom = makeButton(content, QStringLiteral("restoreFrom"), tr("Restore &From…"));
     m_restoreFrom->setToolTip(
-        tr("Load the settings of a node of the rig file into this new or replaced node, for review and Apply"));
+        tr("Load the settings of a node of the rig file into this new or replaced node, for review "
+           "and Apply"));
     bottom->addWidget(m_counts, 1);
     bottom->addWidget(m_loadFileValues);
     bottom->addWidget(m_restoreFrom);
@@ -113,11 +116,13 @@ void RigComparisonDock::showComparison() {
         const commands::RigFile& file = m_compare.file();
         QString text = QFileInfo(m_compare.path()).fileName();
         if (file.saved.isValid())
-            text += tr(", saved %1 UTC").arg(file.saved.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+            text += tr(", saved %1 UTC")
+                        .arg(file.saved.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
         panels::setText(m_file, text);
     }
     // The filter's items with their counts; the status chosen stays chosen.
-    const int chosen = m_filter->currentData().isValid() ? m_filter->currentData().toInt() : kAllStatuses;
+    const int chosen =
+        m_filter->currentData().isValid() ? m_filter->currentData().toInt() : kAllStatuses;
     QSignalBlocker quiet(m_filter);
     m_filter->clear();
     m_filter->addItem(tr("All (%1)").arg(comparison.rows().size()), kAllStatuses);
@@ -140,9 +145,9 @@ void RigComparisonDock::showComparison() {
 
 void RigComparisonDock::showFilter() {
     const int status = m_filter->currentData().toInt();
-    m_filtered.setFilterRegularExpression(status == kAllStatuses
-                                              ? QRegularExpression()
-                                              : QRegularExpression(QStringLiteral("^%1$").arg(status)));
+    m_filtered.setFilterRegularExpression(
+        status == kAllStatuses ? QRegularExpression()
+                               : QRegularExpression(QStringLiteral("^%1$").arg(status)));
     enableActions();
 }
 
@@ -150,7 +155,8 @@ void RigComparisonDock::enableActions() {
     const commands::RigRow* row = m_model.rowAt(currentRow());
     const bool bothSides = row && row->fileNode >= 0 && !row->networkMac.isEmpty();
     m_loadFileValues->setEnabled(bothSides);
-    m_restoreFrom->setEnabled(row && (row->status == RigStatus::Replaced || row->status == RigStatus::New));
+    m_restoreFrom->setEnabled(
+        row && (row->status == RigStatus::Replaced || row->status == RigStatus::New));
     m_compareAgain->setEnabled(m_compare.hasFile());
 }
 

@@ -14,14 +14,15 @@
 
 namespace zeph::ui {
 
-RestoreFromDialog::RestoreFromDialog(const QString& into, const QStringList& choices, int preselected,
-                                     QWidget* parent)
+RestoreFromDialog::RestoreFromDialog(const QString& into, const QStringList& choices,
+                                     int preselected, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("restoreFromDialog"));
     setWindowTitle(tr("Restore From"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = panels::makeLabel(this, QStringLiteral("restoreInto"),
-                                    tr("The settings for %1 from this node of the rig file:").arg(into));
+    auto* intro =
+        panels::makeLabel(this, QStringLiteral("restoreInto"),
+                          tr("The settings for %1 from this node of the rig file:").arg(into));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_sources = new QListWidget(this);
@@ -34,9 +35,10 @@ RestoreFromDialog::RestoreFromDialog(const QString& into, const QStringList& cho
                                    commands::SettingsFileDialogs::takeIdentityText());
     m_identity->setChecked(true);
     layout->addWidget(m_identity);
-    auto* note = new QLabel(tr("The panels show the file's settings for review; nothing is sent until "
-                               "you press Apply."),
-                            this);
+    auto* note =
+        new QLabel(tr("The panels show the file's settings for review; nothing is sent until "
+                      "you press Apply."),
+                   this);
     note->setWordWrap(true);
     layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
@@ -58,7 +60,8 @@ std::optional<commands::RestoreChoice> RestoreFromDialog::choice() const {
 }
 
 ApplyResultsDialog::ApplyResultsDialog(const QString& summary,
-                                       const QList<commands::NodeOutcome>& outcomes, QWidget* parent)
+                                       const QList<commands::NodeOutcome>& outcomes,
+                                       QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("applyResultsDialog"));
     setWindowTitle(tr("Apply To Selected"));

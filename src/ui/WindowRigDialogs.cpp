@@ -65,15 +65,16 @@ std::optional<commands::RestoreChoice> WindowRigDialogs::chooseRestoreSource(
     return dialog.choice();
 }
 
-std::optional<commands::ManyNodeChange> WindowRigDialogs::askChange(const commands::ChangeOffer& offer,
-                                                                    const QStringList& nodes) {
+std::optional<commands::ManyNodeChange> WindowRigDialogs::askChange(
+    const commands::ChangeOffer& offer, const QStringList& nodes) {
     ApplyToSelectedDialog dialog(offer, nodes, m_parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.change();
 }
 
-void WindowRigDialogs::showResults(const QString& summary, const QList<commands::NodeOutcome>& outcomes) {
+void WindowRigDialogs::showResults(const QString& summary,
+                                   const QList<commands::NodeOutcome>& outcomes) {
     ApplyResultsDialog dialog(summary, outcomes, m_parent);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.exec();

@@ -31,10 +31,10 @@ inline discovery::InterfaceEntry interfaceEntry(const QString& name, const QStri
 
 // The application on the main window with scripted alerts and file
 // dialogues, started.
-inline std::unique_ptr<ui::AppDelegate> startApp(ui::AppDelegate::Platform platform,
-                                                 testing::ScriptedAlerts*& alerts,
-                                                 testing::ScriptedFileDialogs** dialogs = nullptr,
-                                                 testing::ScriptedRigDialogs** rigDialogs = nullptr) {
+inline std::unique_ptr<ui::AppDelegate> startApp(
+    ui::AppDelegate::Platform platform, testing::ScriptedAlerts*& alerts,
+    testing::ScriptedFileDialogs** dialogs = nullptr,
+    testing::ScriptedRigDialogs** rigDialogs = nullptr) {
     auto scripted = std::make_unique<testing::ScriptedAlerts>();
     alerts = scripted.get();
     platform.alerts = std::move(scripted);

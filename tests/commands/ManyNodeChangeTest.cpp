@@ -85,9 +85,10 @@ TEST(ManyNodeChange, OnlyTheTickedFieldsOfEachPortOrOutputChange) {
     pixels.firstUniverse = 9;
     const Case cases[] = {
         {"legacy: merge, rate and network mode", legacyNode, legacyMerge, 1,
-         Names{"network mode", "port 1 merge, recall and time-out", "port 2 merge, recall and time-out",
-          "port 3 merge, recall and time-out", "port 4 merge, recall and time-out", "port 1 update rate",
-          "port 2 update rate", "port 3 update rate", "port 4 update rate"},
+         Names{"network mode", "port 1 merge, recall and time-out",
+               "port 2 merge, recall and time-out", "port 3 merge, recall and time-out",
+               "port 4 merge, recall and time-out", "port 1 update rate", "port 2 update rate",
+               "port 3 update rate", "port 4 update rate"},
          [](const QByteArray& r) {
              EXPECT_EQ(r[48], 3);                   // DHCP
              EXPECT_EQ(r[50 + 1], 0x05);            // port 1: LTP, recall snapshot kept
@@ -96,9 +97,9 @@ TEST(ManyNodeChange, OnlyTheTickedFieldsOfEachPortOrOutputChange) {
         {"extended: fail-safe, discovery (not on the sACN input) and no IGMP report",
          [] { return extendedNode(); }, failSafe, 1,
          Names{"port 1 merge, full frame and fail-safe", "port 2 merge, full frame and fail-safe",
-          "port 3 merge, full frame and fail-safe", "port 4 merge, full frame and fail-safe",
-          "port 1 discovery period", "port 2 discovery period", "port 4 discovery period",
-          "IGMP report period"},
+               "port 3 merge, full frame and fail-safe", "port 4 merge, full frame and fail-safe",
+               "port 1 discovery period", "port 2 discovery period", "port 4 discovery period",
+               "IGMP report period"},
          [](const QByteArray& r) {
              EXPECT_EQ(be16(r, 68 + 2 * 2), 152);  // port 3's priority stays
              EXPECT_EQ(be16(r, 68 + 2 * 3), 300);
@@ -111,18 +112,21 @@ TEST(ManyNodeChange, OnlyTheTickedFieldsOfEachPortOrOutputChange) {
              EXPECT_EQ(be16(r, 86), 101);
          }},
         {"a VoXIR4 PRO's outputs 1 to 4", [] { return pixelNode(voxir4Pro(4, 1)); }, pixels, 9,
-         Names{"entry 0 pixel type", "entry 1 pixel type", "entry 2 pixel type", "entry 3 pixel type",
-          "entry 0 pixel count", "entry 1 pixel count", "entry 2 pixel count", "entry 3 pixel count",
-          "entry 0 colour order", "entry 1 colour order", "entry 2 colour order", "entry 3 colour order",
-          "entry 0 start universe", "entry 1 start universe", "entry 2 start universe",
-          "entry 3 start universe"},
+         Names{"entry 0 pixel type", "entry 1 pixel type", "entry 2 pixel type",
+               "entry 3 pixel type", "entry 0 pixel count", "entry 1 pixel count",
+               "entry 2 pixel count", "entry 3 pixel count", "entry 0 colour order",
+               "entry 1 colour order", "entry 2 colour order", "entry 3 colour order",
+               "entry 0 start universe", "entry 1 start universe", "entry 2 start universe",
+               "entry 3 start universe"},
          [](const QByteArray& r) {
              EXPECT_EQ(r[PixelSettings::kOutputType + 3], 69);
              EXPECT_EQ(be16(r, PixelSettings::kStartUniverse + 2 * 3), 11);  // universe 12
-             EXPECT_EQ(be16(r, PixelSettings::kLengthPixels + 2 * 4), 100 + 31 * 4);  // entry 4 stays
+             EXPECT_EQ(be16(r, PixelSettings::kLengthPixels + 2 * 4),
+                       100 + 31 * 4);  // entry 4 stays
          }},
         {"a VoXIR drives 67 where 69 is chosen", [] { return pixelNode(voxir(3, 8)); }, pixels, 9,
-         std::nullopt, [](const QByteArray& r) { EXPECT_EQ(r[PixelSettings::kOutputType + 1], 67); }},
+         std::nullopt,
+         [](const QByteArray& r) { EXPECT_EQ(r[PixelSettings::kOutputType + 1], 67); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,8 +136,9 @@ TEST(ManyNodeChange, OnlyTheTickedFieldsOfEachPortOrOutputChange) {
         const SettingsRecordKind kind = commands::changedRecord(before);
         const QByteArray a = recordOf(before, kind), b = recordOf(after, kind);
         if (c.changed)
-            EXPECT_EQ(protocol::differingFields(kind, discovery::toDatagram(a), discovery::toDatagram(b)),
-                      *c.changed);
+            EXPECT_EQ(
+                protocol::differingFields(kind, discovery::toDatagram(a), discovery::toDatagram(b)),
+                *c.changed);
         EXPECT_EQ(a.left(30), b.left(30)) << "the header stays";
         c.check(b);
         // The node's other record stays as it was.
@@ -156,7 +161,8 @@ TEST(ManyNodeChange, GoesToNodesOfOneKindAndOffersWhatTheyAllHold) {
     EXPECT_TRUE(std::get<commands::ChangeOffer>(both).extended);
     const auto mixed = offer({&extended, &legacy});
     ASSERT_TRUE(std::holds_alternative<commands::ChangeOffer>(mixed));
-    EXPECT_FALSE(std::get<commands::ChangeOffer>(mixed).extended) << "no fail-safe with a legacy node";
+    EXPECT_FALSE(std::get<commands::ChangeOffer>(mixed).extended)
+        << "no fail-safe with a legacy node";
     EXPECT_EQ(std::get<commands::ChangeOffer>(offer({&pixel})).family, commands::NodeFamily::Pixel);
     EXPECT_EQ(std::get<QString>(offer({&extended, &pixel})),
               "The selection holds 1 DMX node and 1 pixel controller: one change goes to nodes of "

@@ -142,7 +142,8 @@ protected:
     std::map<QString, int> requests() {
         std::map<QString, int> by;
         for (const auto& s : sent())
-            if (s.datagram.size() > 12 && s.datagram[12] == 0 && opCodeOf(s.datagram) == 0xF8F1) ++by[s.host];
+            if (s.datagram.size() > 12 && s.datagram[12] == 0 && opCodeOf(s.datagram) == 0xF8F1)
+                ++by[s.host];
         return by;
     }
     void selectRows(const QList<int>& listRows) {
@@ -168,7 +169,8 @@ TEST_F(RigCommandsTest, SaveRigReadsTheNodesAFewAtATimeAndNamesThoseThatDidNotAn
 
     app->window().saveRigItem()->trigger();
     EXPECT_EQ(rigDialogs->rigSuggestions.value(0).left(9), "zeph-rig-");
-    EXPECT_EQ(requests().size(), std::size_t(commands::RigFetch::kNodesAsked)) << "a few nodes at a time";
+    EXPECT_EQ(requests().size(), std::size_t(commands::RigFetch::kNodesAsked))
+        << "a few nodes at a time";
     ASSERT_TRUE(runUntil([&] { return !alerts->shown().isEmpty(); }));
 
     EXPECT_EQ(alerts->shown().first().message, "Rig Saved Without Some Nodes");
@@ -183,8 +185,9 @@ TEST_F(RigCommandsTest, SaveRigReadsTheNodesAFewAtATimeAndNamesThoseThatDidNotAn
     ASSERT_TRUE(reading.file) << reading.error.toStdString();
     EXPECT_EQ(reading.file->nodes.size(), 19u);
     EXPECT_EQ(reading.file->interfaceAddress, "192.168.1.20");
-    EXPECT_EQ(reading.file->nodes.front().settings.records.at(protocol::SettingsRecordKind::SettingsNew),
-              discovery::toDatagram(nodes[at(zeph4Pro(4, 2), "192.168.1.100").mac].records[0xF9F1]));
+    EXPECT_EQ(
+        reading.file->nodes.front().settings.records.at(protocol::SettingsRecordKind::SettingsNew),
+        discovery::toDatagram(nodes[at(zeph4Pro(4, 2), "192.168.1.100").mac].records[0xF9F1]));
     EXPECT_FALSE(rigDialogs->progressShown);
 }
 
@@ -193,7 +196,8 @@ TEST_F(RigCommandsTest, ACancelledSaveWritesNothing) {
     rigDialogs->savePath = path("show.json");
     rigDialogs->cancelAt = 2;
     app->window().saveRigItem()->trigger();
-    ASSERT_TRUE(runUntil([&] { return app->window().statusLine()->currentMessage().contains("cancelled"); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return app->window().statusLine()->currentMessage().contains("cancelled"); }));
     EXPECT_EQ(app->window().statusLine()->currentMessage(), "Save Rig cancelled: nothing written");
     QTest::qWait(4 * answerMs);
     EXPECT_FALSE(QFile::exists(path("show.json")));
@@ -223,16 +227,22 @@ TEST_F(RigCommandsTest, TheComparisonDockShowsEachStatusAndFiltersByIt) {
 
     ui::RigComparisonDock& dock = app->rigComparisonDock();
     EXPECT_EQ(dock.counts()->text(), "4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
-    EXPECT_EQ(app->window().statusLine()->currentMessage(),
-              "Compared with show.json: 4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
+    EXPECT_EQ(
+        app->window().statusLine()->currentMessage(),
+        "Compared with show.json: 4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
     QComboBox* filter = dock.statusFilter();
     filter->setCurrentIndex(filter->findText("Differs (1)"));
     ASSERT_EQ(dock.table()->model()->rowCount(), 1);
-    EXPECT_EQ(dock.table()->model()->index(0, ui::RigComparisonModel::DifferencesColumn).data().toString(),
+    EXPECT_EQ(dock.table()
+                  ->model()
+                  ->index(0, ui::RigComparisonModel::DifferencesColumn)
+                  .data()
+                  .toString(),
               "port 2 universe: 205 → 900");
     // A double-click opens the row's node.
     emit dock.table()->doubleClicked(dock.table()->model()->index(0, 0));
-    EXPECT_EQ(app->discovery().openNode(), app->discovery().nodes().at(app->discovery().nodes().indexOfMac(b)));
+    EXPECT_EQ(app->discovery().openNode(),
+              app->discovery().nodes().at(app->discovery().nodes().indexOfMac(b)));
 }
 
 TEST_F(RigCommandsTest, LoadFileValuesOpensTheNodeAndItsApplyWritesTheFilesRecord) {
@@ -247,14 +257,16 @@ TEST_F(RigCommandsTest, LoadFileValuesOpensTheNodeAndItsApplyWritesTheFilesRecor
     dialogs->loadAnswer = false;  // Load, keeping the node's identity
     app->rigCompare().loadFileValues(0);
     ASSERT_TRUE(runUntil([&] { return !dialogs->questions.isEmpty(); }));
-    EXPECT_TRUE(dialogs->questions.first().startsWith("From: Stage L (zEPH4 PRO v4.2), MAC " + mac));
+    EXPECT_TRUE(
+        dialogs->questions.first().startsWith("From: Stage L (zEPH4 PRO v4.2), MAC " + mac));
     EXPECT_EQ(app->discovery().openNode()->GetMACAddress(), mac.toStdString());
     click("apply1");
     nodes.answer(*link);
     ASSERT_EQ(nodes[mac].writes.size(), 1);
     // The file's record, as a write: every byte from the MAC on as saved.
     EXPECT_EQ(nodes[mac].writes.first().mid(30), saved.mid(30));
-    ASSERT_TRUE(runUntil([&] { return app->window().statusLine()->currentMessage().endsWith("confirmed"); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return app->window().statusLine()->currentMessage().endsWith("confirmed"); }));
 }
 
 TEST_F(RigCommandsTest, RestoreFromPutsTheChosenFileNodesSettingsAndIdentityIntoASpare) {
@@ -273,14 +285,16 @@ TEST_F(RigCommandsTest, RestoreFromPutsTheChosenFileNodesSettingsAndIdentityInto
     EXPECT_EQ(rigDialogs->restoreChoices,
               QStringList{"FOH Bridge (192.168.1.70), zEPH4 PRO v4.2, MAC " + failed});
     EXPECT_EQ(rigDialogs->restorePreselected, -1) << "a new node is paired with no file node";
-    ASSERT_TRUE(runUntil([&] { return app->window().statusLine()->currentMessage().startsWith("Settings of"); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return app->window().statusLine()->currentMessage().startsWith("Settings of"); }));
     EXPECT_TRUE(dialogs->questions.isEmpty()) << "Restore From… asked already";
     click("apply1");
     nodes.answer(*link);
     ASSERT_EQ(nodes[spare].writes.size(), 1);
     const QByteArray& written = nodes[spare].writes.first();
     EXPECT_EQ(written.mid(30, 6), nodes[spare].records[0xF9F1].mid(30, 6)) << "its own MAC";
-    EXPECT_EQ(written.mid(36), nodes[failed].records[0xF9F1].mid(36)) << "the failed node's address and settings";
+    EXPECT_EQ(written.mid(36), nodes[failed].records[0xF9F1].mid(36))
+        << "the failed node's address and settings";
 }
 
 TEST_F(RigCommandsTest, ApplyToSelectedChangesOnlyTheTickedFieldsOfEachNodeAndNamesEachOutcome) {
@@ -300,7 +314,8 @@ TEST_F(RigCommandsTest, ApplyToSelectedChangesOnlyTheTickedFieldsOfEachNodeAndNa
     selectRows({0, 1, 2});
     app->window().applyToSelectedItem()->trigger();
     ASSERT_EQ(rigDialogs->offers.size(), 1);
-    EXPECT_EQ(rigDialogs->changeNodes, (QStringList{"A (192.168.1.90)", "B (192.168.1.91)", "C (192.168.1.92)"}));
+    EXPECT_EQ(rigDialogs->changeNodes,
+              (QStringList{"A (192.168.1.90)", "B (192.168.1.91)", "C (192.168.1.92)"}));
     ASSERT_TRUE(runUntil([&] { return !rigDialogs->results.isEmpty(); }));
 
     int universe = 200;  // 201, stored from 0, one per port in the table's order
@@ -308,26 +323,30 @@ TEST_F(RigCommandsTest, ApplyToSelectedChangesOnlyTheTickedFieldsOfEachNodeAndNa
         SCOPED_TRACE(mac.toStdString());
         ASSERT_EQ(nodes[mac].writes.size(), 1);
         const QByteArray& written = nodes[mac].writes.first();
-        EXPECT_EQ(protocol::differingFields(protocol::SettingsRecordKind::SettingsNew,
-                                            discovery::toDatagram(before[mac].mid(30).prepend(QByteArray(30, 0))),
-                                            discovery::toDatagram(written.mid(30).prepend(QByteArray(30, 0)))),
-                  (std::vector<std::string>{"port 1 merge, full frame and fail-safe",
-                                            "port 2 merge, full frame and fail-safe",
-                                            "port 3 merge, full frame and fail-safe",
-                                            "port 4 merge, full frame and fail-safe", "port 1 universe",
-                                            "port 2 universe", "port 3 universe", "port 4 universe"}));
+        EXPECT_EQ(
+            protocol::differingFields(
+                protocol::SettingsRecordKind::SettingsNew,
+                discovery::toDatagram(before[mac].mid(30).prepend(QByteArray(30, 0))),
+                discovery::toDatagram(written.mid(30).prepend(QByteArray(30, 0)))),
+            (std::vector<std::string>{
+                "port 1 merge, full frame and fail-safe", "port 2 merge, full frame and fail-safe",
+                "port 3 merge, full frame and fail-safe", "port 4 merge, full frame and fail-safe",
+                "port 1 universe", "port 2 universe", "port 3 universe", "port 4 universe"}));
         for (int p = 0; p < 4; ++p) EXPECT_EQ(be16(written, 84 + 2 * p), universe++);
         EXPECT_EQ(written[56], 1);  // LTP
     }
     EXPECT_TRUE(nodes[at(zeph4Pro(4, 2), "192.168.1.93").mac].writes.isEmpty());
     ASSERT_EQ(rigDialogs->results.size(), 3);
     EXPECT_EQ(rigDialogs->results[0].outcome, "confirmed");
-    EXPECT_TRUE(rigDialogs->results[1].outcome.startsWith("differs: port 1 merge")) << rigDialogs->results[1].outcome.toStdString();
+    EXPECT_TRUE(rigDialogs->results[1].outcome.startsWith("differs: port 1 merge"))
+        << rigDialogs->results[1].outcome.toStdString();
     EXPECT_EQ(rigDialogs->results[2].outcome, "no answer when read back");
-    EXPECT_EQ(rigDialogs->resultSummaries, QStringList{"Apply To Selected: 1 of 3 nodes confirmed"});
+    EXPECT_EQ(rigDialogs->resultSummaries,
+              QStringList{"Apply To Selected: 1 of 3 nodes confirmed"});
 }
 
-TEST_F(RigCommandsTest, ANodeThatDoesNotAnswerAnewIsNeitherSavedNorComparedNorWrittenFromOldRecords) {
+TEST_F(RigCommandsTest,
+       ANodeThatDoesNotAnswerAnewIsNeitherSavedNorComparedNorWrittenFromOldRecords) {
     const QString quiet = addDmxNode(95, "Quiet").reply.mac;
     const QString other = addDmxNode(96, "Other").reply.mac;
     writeRig("show.json", {quiet, other});
@@ -336,7 +355,8 @@ TEST_F(RigCommandsTest, ANodeThatDoesNotAnswerAnewIsNeitherSavedNorComparedNorWr
     nodes[quiet].silent = true;
 
     compareWith("show.json");
-    EXPECT_EQ(app->rigCompare().comparison().rows()[rowOf("192.168.1.95")].status, RigStatus::Missing);
+    EXPECT_EQ(app->rigCompare().comparison().rows()[rowOf("192.168.1.95")].status,
+              RigStatus::Missing);
     rigDialogs->savePath = path("again.json");
     alerts->clear();
     app->window().saveRigItem()->trigger();

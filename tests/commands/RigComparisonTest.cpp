@@ -54,7 +54,8 @@ std::vector<RigNodeSpec> savedRig() {
     RigNodeSpec foh{named(zeph4Pro(4, 2), "10.77.0.11", "FOH Bridge"), {}};
     foh.settings.ports[1].universe = 9;
     RigNodeSpec rack{named(zeph4Pro(4, 1), "10.77.0.12", "Dimmer Rack"), {}};
-    RigNodeSpec canopy{named(voxir4Pro(4, 1), "10.77.0.15", "Canopy"), {}, true, PixelSettings::varied()};
+    RigNodeSpec canopy{
+        named(voxir4Pro(4, 1), "10.77.0.15", "Canopy"), {}, true, PixelSettings::varied()};
     return {foh, rack, canopy};
 }
 
@@ -64,7 +65,8 @@ RigFile fileOf(const std::vector<RigNodeSpec>& specs) {
     return file;
 }
 
-RigComparison compare(const std::vector<RigNodeSpec>& saved, const std::vector<RigNodeSpec>& network) {
+RigComparison compare(const std::vector<RigNodeSpec>& saved,
+                      const std::vector<RigNodeSpec>& network) {
     std::vector<ArtNetNode> nodes;
     for (const RigNodeSpec& spec : network) nodes.push_back(spec.node());
     std::vector<const ArtNetNode*> listed;
@@ -91,34 +93,60 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
     const Case cases[] = {
         {"as saved", {}, "10.77.0.11", RigStatus::Same, {}, ""},
         {"a universe changed",
-         [](auto& n) { n[0].settings.ports[1].universe = 10; }, "10.77.0.11", RigStatus::Differs,
-         {{"port 2 universe", "9", "10"}}, ""},
+         [](auto& n) { n[0].settings.ports[1].universe = 10; },
+         "10.77.0.11",
+         RigStatus::Differs,
+         {{"port 2 universe", "9", "10"}},
+         ""},
         {"a pixel count and the name changed",
          [](auto& n) {
              n[2].pixelSettings.lengthPixels[3] = 170;
              n[2].reply.shortName = "Canopy 2";
          },
-         "10.77.0.15", RigStatus::Differs,
-         {{"short name", "Canopy", "Canopy 2"}, {"entry 3 pixel count", "193", "170"}}, ""},
+         "10.77.0.15",
+         RigStatus::Differs,
+         {{"short name", "Canopy", "Canopy 2"}, {"entry 3 pixel count", "193", "170"}},
+         ""},
         {"moved to another address: paired by its MAC",
-         [](auto& n) { n[1].reply.ip = "10.77.0.40"; }, "10.77.0.40", RigStatus::Differs,
-         {{"IP address", "10.77.0.12", "10.77.0.40"}}, ""},
-        {"not answering", [](auto& n) { n.erase(n.begin() + 1); }, "10.77.0.12", RigStatus::Missing,
-         {}, "not answering"},
-        {"listed, its settings not arrived", [](auto& n) { n[1].recordsArrive = false; }, "10.77.0.12",
-         RigStatus::Missing, {}, "listed, but its settings did not arrive"},
+         [](auto& n) { n[1].reply.ip = "10.77.0.40"; },
+         "10.77.0.40",
+         RigStatus::Differs,
+         {{"IP address", "10.77.0.12", "10.77.0.40"}},
+         ""},
+        {"not answering",
+         [](auto& n) { n.erase(n.begin() + 1); },
+         "10.77.0.12",
+         RigStatus::Missing,
+         {},
+         "not answering"},
+        {"listed, its settings not arrived",
+         [](auto& n) { n[1].recordsArrive = false; },
+         "10.77.0.12",
+         RigStatus::Missing,
+         {},
+         "listed, but its settings did not arrive"},
         {"a node the file does not hold",
-         [](auto& n) { n.push_back({named(zeph4Pro(4, 2), "10.77.0.30", "Spare"), {}}); }, "10.77.0.30",
-         RigStatus::New, {}, "not in the file"},
+         [](auto& n) {
+             n.push_back({named(zeph4Pro(4, 2), "10.77.0.30", "Spare"), {}});
+         },
+         "10.77.0.30",
+         RigStatus::New,
+         {},
+         "not in the file"},
         {"a spare at its address and name, not set up",
          [&](auto& n) {
              n[0].reply.mac = swapped;
              n[0].settings = ExtendedSettings();  // as it came from the maker
          },
-         "10.77.0.11", RigStatus::Replaced,
-         {{"port 2 universe", "9", "0"}}, "another device: MAC " + swapped + " (in the file: 02:7C:4D:01:00:0B)"},
-        {"a spare restored from the file", [&](auto& n) { n[0].reply.mac = swapped; },
-         "10.77.0.11", RigStatus::Same, {},
+         "10.77.0.11",
+         RigStatus::Replaced,
+         {{"port 2 universe", "9", "0"}},
+         "another device: MAC " + swapped + " (in the file: 02:7C:4D:01:00:0B)"},
+        {"a spare restored from the file",
+         [&](auto& n) { n[0].reply.mac = swapped; },
+         "10.77.0.11",
+         RigStatus::Same,
+         {},
          "another device: MAC " + swapped + " (in the file: 02:7C:4D:01:00:0B)"},
         {"a spare at its address under another name: paired by address",
          [&](auto& n) {
@@ -126,7 +154,8 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
              n[0].reply.shortName = "Node 0044";
              n[0].settings = ExtendedSettings();
          },
-         "10.77.0.11", RigStatus::Replaced,
+         "10.77.0.11",
+         RigStatus::Replaced,
          {{"short name", "FOH Bridge", "Node 0044"}, {"port 2 universe", "9", "0"}},
          "another device: MAC " + swapped + " (in the file: 02:7C:4D:01:00:0B)"},
     };
@@ -151,8 +180,9 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
 TEST(RigComparison, ANodeThatDidNotAnswerThisReadingIsMissingWhateverItHeldBefore) {
     std::vector<ArtNetNode> nodes;
     for (const RigNodeSpec& spec : savedRig()) nodes.push_back(spec.node());
-    const RigComparison comparison = RigComparison::of(
-        fileOf(savedRig()), {&nodes[0], &nodes[1], &nodes[2]}, {QString::fromStdString(nodes[1].GetMACAddress())});
+    const RigComparison comparison =
+        RigComparison::of(fileOf(savedRig()), {&nodes[0], &nodes[1], &nodes[2]},
+                          {QString::fromStdString(nodes[1].GetMACAddress())});
     EXPECT_EQ(rowAt(comparison, "10.77.0.12")->status, RigStatus::Missing);
     EXPECT_EQ(rowAt(comparison, "10.77.0.12")->note, "listed, but its settings did not arrive");
     EXPECT_EQ(rowAt(comparison, "10.77.0.11")->status, RigStatus::Same);
@@ -182,13 +212,15 @@ TEST(RigComparison, CountsEachStatusAndPrintsTheRowsThatAreNotTheSame) {
     network.erase(network.begin() + 2);
     network.push_back({named(zeph4Pro(4, 2), "10.77.0.30", "Spare"), {}});
     const RigComparison comparison = compare(savedRig(), network);
-    EXPECT_EQ(comparison.countsText(), "4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
+    EXPECT_EQ(comparison.countsText(),
+              "4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
     EXPECT_FALSE(comparison.allSame());
-    EXPECT_EQ(comparison.lines(false),
-              (QStringList{"4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced",
-                           "differs\t10.77.0.11\t02:7C:4D:01:00:0B\tFOH Bridge\tport 2 universe: 9 → 10",
-                           "missing\t10.77.0.15\t02:7C:4D:01:00:0F\tCanopy\tnot answering",
-                           "new\t10.77.0.30\t02:7C:4D:01:00:1E\tSpare\tnot in the file"}));
+    EXPECT_EQ(
+        comparison.lines(false),
+        (QStringList{"4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced",
+                     "differs\t10.77.0.11\t02:7C:4D:01:00:0B\tFOH Bridge\tport 2 universe: 9 → 10",
+                     "missing\t10.77.0.15\t02:7C:4D:01:00:0F\tCanopy\tnot answering",
+                     "new\t10.77.0.30\t02:7C:4D:01:00:1E\tSpare\tnot in the file"}));
     EXPECT_TRUE(compare(savedRig(), savedRig()).allSame());
 }
 

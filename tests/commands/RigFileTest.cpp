@@ -99,7 +99,8 @@ TEST(RigFile, WritesTheSameTextEachTimeWithTheNodesByAddress) {
     const QString text = QString::fromUtf8(json);
     const qsizetype first = text.indexOf("\"10.77.0.9\""), second = text.indexOf("\"10.77.0.10\""),
                     third = text.indexOf("\"10.77.1.2\"");
-    EXPECT_TRUE(first >= 0 && first < second && second < third) << first << " " << second << " " << third;
+    EXPECT_TRUE(first >= 0 && first < second && second < third)
+        << first << " " << second << " " << third;
     // One field to a line, keys in order, so that a text tool shows the field that changed.
     EXPECT_TRUE(text.contains(QRegularExpression(R"(\n +"port 3 universe": 7,\n)")));
     EXPECT_LT(text.indexOf("\"firmware\""), text.indexOf("\"ipAddress\""));
@@ -135,20 +136,30 @@ TEST(RigFile, RefusesABadFileWithTheReason) {
     const FileCase cases[] = {
         {"not JSON", {}, "{\"nodes\": [", "The file is not JSON: "},
         {"an array", {}, "[]", "The file is not a rig file of zEPH Configuration."},
-        {"another format", [](QJsonObject& r) { r["format"] = "something else"; }, {},
+        {"another format",
+         [](QJsonObject& r) { r["format"] = "something else"; },
+         {},
          "The file is not a rig file of zEPH Configuration."},
-        {"a node settings file", [](QJsonObject& r) { r["format"] = "zEPH Configuration node settings"; },
-         {}, "The file holds one node's settings, not a rig: load it with File | Load Node Settings."},
-        {"a later version", [](QJsonObject& r) { r["version"] = 2; }, {},
+        {"a node settings file",
+         [](QJsonObject& r) { r["format"] = "zEPH Configuration node settings"; },
+         {},
+         "The file holds one node's settings, not a rig: load it with File | Load Node Settings."},
+        {"a later version",
+         [](QJsonObject& r) { r["version"] = 2; },
+         {},
          "The file is of format version 2; this program reads version 1."},
-        {"no nodes", [](QJsonObject& r) { r.remove("nodes"); }, {}, "The file has no \"nodes\" list."},
+        {"no nodes",
+         [](QJsonObject& r) { r.remove("nodes"); },
+         {},
+         "The file has no \"nodes\" list."},
         {"a node that is no object",
          [](QJsonObject& r) {
              QJsonArray nodes = r["nodes"].toArray();
              nodes.append(7);
              r["nodes"] = nodes;
          },
-         {}, "Node 4 of the file is not a JSON object."},
+         {},
+         "Node 4 of the file is not a JSON object."},
         {"a record of the wrong length",
          [&](QJsonObject& r) {
              node(r, 1, [](QJsonObject& n) {
@@ -160,9 +171,13 @@ TEST(RigFile, RefusesABadFileWithTheReason) {
                  n["records"] = records;
              });
          },
-         {}, "Node 2 of the file (10.77.0.10): The legacy settings record is 89 bytes long; it must be 90."},
-        {"a node without its MAC", [&](QJsonObject& r) { node(r, 0, [](QJsonObject& n) { n.remove("mac"); }); },
-         {}, "Node 1 of the file (10.77.0.9): The file has no \"mac\" text."},
+         {},
+         "Node 2 of the file (10.77.0.10): The legacy settings record is 89 bytes long; it must be "
+         "90."},
+        {"a node without its MAC",
+         [&](QJsonObject& r) { node(r, 0, [](QJsonObject& n) { n.remove("mac"); }); },
+         {},
+         "Node 1 of the file (10.77.0.9): The file has no \"mac\" text."},
         {"a node twice",
          [&](QJsonObject& r) {
              QJsonArray nodes = r["nodes"].toArray();
@@ -172,7 +187,8 @@ TEST(RigFile, RefusesABadFileWithTheReason) {
              r["nodes"] = nodes;
          },
          {},
-         "Nodes 1 and 4 of the file have the same MAC address 02:7C:4D:01:00:09: a node is in a rig "
+         "Nodes 1 and 4 of the file have the same MAC address 02:7C:4D:01:00:09: a node is in a "
+         "rig "
          "once."},
     };
     expectReadings(good, cases, RigFile::fromJson);

@@ -65,7 +65,8 @@ protected:
         ASSERT_TRUE(RigControl::ok("set * pollDelay 0 300"));
         ASSERT_TRUE(folder.isValid());
         live = std::make_unique<LiveApp>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return live->app->discovery().nodes().size() == kNodes; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return live->app->discovery().nodes().size() == kNodes; }, 10000))
             << live->app->discovery().nodes().size() << " nodes listed";
     }
     void trigger(const char* item) { live->w<QAction>(item)->trigger(); }
@@ -76,7 +77,8 @@ protected:
         const int before = compared;
         live->rigDialogs->openPath = file;
         trigger("compareWithRigFile");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return compared > before; }, 30000)) << live->status().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return compared > before; }, 30000))
+            << live->status().toStdString();
     }
     int rowOf(const QString& ip) {
         for (int i = 0; i < comparison().rows().size(); ++i)
@@ -107,7 +109,8 @@ protected:
     }
     // zeph-config --compare-rig on the rig's interface: its exit status and output.
     std::pair<int, QString> compareOnTheCommandLine() {
-        const Run run = commandLine({"--compare-rig", file, "--interface", qEnvironmentVariable("PRIVNET_ADDRESS")});
+        const Run run = commandLine(
+            {"--compare-rig", file, "--interface", qEnvironmentVariable("PRIVNET_ADDRESS")});
         return {run.status, run.out};
     }
 
@@ -118,7 +121,8 @@ protected:
 };
 
 TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelectedIsConfirmed) {
-    QObject::connect(&live->app->rigCompare(), &commands::RigCompare::compared, [this] { ++compared; });
+    QObject::connect(&live->app->rigCompare(), &commands::RigCompare::compared,
+                     [this] { ++compared; });
     const Kinds kinds = kindsOf(RigControl::nodes());
     ASSERT_GE(kinds.extendedDmx.size(), 25);
     ASSERT_FALSE(kinds.legacyDmx.isEmpty());
@@ -127,7 +131,8 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
     // Save Rig of every node.
     live->rigDialogs->savePath = file;
     trigger("saveRig");
-    ASSERT_TRUE(live->status("Rig of 100 nodes saved to " + file, 30000)) << live->status().toStdString();
+    ASSERT_TRUE(live->status("Rig of 100 nodes saved to " + file, 30000))
+        << live->status().toStdString();
     {
         QFile saved(file);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -139,18 +144,24 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
     // Someone changes three nodes, one stops, one is swapped for a spare not set up yet.
     const QString merged = kinds.extendedDmx[0], stopped = kinds.extendedDmx[1],
                   swapped = kinds.extendedDmx[2];
-    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 fields extended {\"mergeMode\": [1]}").arg(merged)));
-    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 fields legacy {\"updateRate\": [25]}").arg(kinds.legacyDmx)));
-    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 fields pixel {\"lengthPixels\": [150, 150]}").arg(kinds.pixel)));
+    ASSERT_TRUE(
+        RigControl::ok(QStringLiteral("set %1 fields extended {\"mergeMode\": [1]}").arg(merged)));
+    ASSERT_TRUE(RigControl::ok(
+        QStringLiteral("set %1 fields legacy {\"updateRate\": [25]}").arg(kinds.legacyDmx)));
+    ASSERT_TRUE(RigControl::ok(
+        QStringLiteral("set %1 fields pixel {\"lengthPixels\": [150, 150]}").arg(kinds.pixel)));
     ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 loss 1").arg(stopped)));
     ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 mac 02:7C:4D:01:99:99").arg(swapped)));
-    ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 fields extended {\"dmxUniverse\": [3000]}").arg(swapped)));
+    ASSERT_TRUE(RigControl::ok(
+        QStringLiteral("set %1 fields extended {\"dmxUniverse\": [3000]}").arg(swapped)));
     // The spare answers the next poll with its own MAC: a scan lists it anew.
     live->app->discovery().scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !live->app->discovery().scanTimer().isActive(); }, 6000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !live->app->discovery().scanTimer().isActive(); }, 6000));
 
     compare();
-    EXPECT_EQ(comparison().countsText(), "100 nodes: 95 same, 3 differing, 1 missing, 0 new, 1 replaced");
+    EXPECT_EQ(comparison().countsText(),
+              "100 nodes: 95 same, 3 differing, 1 missing, 0 new, 1 replaced");
     EXPECT_EQ(row(merged).status, RigStatus::Differs);
     EXPECT_EQ(row(merged).differencesText(), "port 1 merge, full frame and fail-safe: 0 → 1");
     EXPECT_EQ(row(kinds.legacyDmx).differencesText(), "port 1 update rate: 40 → 25");
@@ -158,8 +169,10 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
               "entry 0 pixel count: 170 → 150; entry 1 pixel count: 170 → 150");
     EXPECT_EQ(row(stopped).status, RigStatus::Missing);
     EXPECT_EQ(row(swapped).status, RigStatus::Replaced);
-    EXPECT_TRUE(row(swapped).differencesText().startsWith("port 1 universe: ")) << row(swapped).differencesText().toStdString();
-    EXPECT_TRUE(row(swapped).note.startsWith("another device: MAC 02:7C:4D:01:99:99")) << row(swapped).note.toStdString();
+    EXPECT_TRUE(row(swapped).differencesText().startsWith("port 1 universe: "))
+        << row(swapped).differencesText().toStdString();
+    EXPECT_TRUE(row(swapped).note.startsWith("another device: MAC 02:7C:4D:01:99:99"))
+        << row(swapped).note.toStdString();
     EXPECT_FALSE(live->app->rigComparisonDock().isHidden());
 
     // The spare restored from its file node, with that node's identity, then applied.
@@ -170,16 +183,20 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
     ASSERT_TRUE(confirmed()) << live->status().toStdString();
     compare();
     EXPECT_EQ(row(swapped).status, RigStatus::Same) << row(swapped).differencesText().toStdString();
-    EXPECT_EQ(comparison().countsText(), "100 nodes: 96 same, 3 differing, 1 missing, 0 new, 0 replaced");
+    EXPECT_EQ(comparison().countsText(),
+              "100 nodes: 96 same, 3 differing, 1 missing, 0 new, 0 replaced");
 
     const auto [before, printed] = compareOnTheCommandLine();
     EXPECT_EQ(before, 1) << printed.toStdString();
-    EXPECT_TRUE(printed.startsWith("100 nodes: 96 same, 3 differing, 1 missing")) << printed.toStdString();
+    EXPECT_TRUE(printed.startsWith("100 nodes: 96 same, 3 differing, 1 missing"))
+        << printed.toStdString();
 
     // The three changed nodes loaded back from the file and applied; the stopped one back.
     live->dialogs->loadAnswer = false;
     const std::pair<QString, QStringList> restores[] = {
-        {merged, {"apply1"}}, {kinds.legacyDmx, {"apply1"}}, {kinds.pixel, {"voxirPortAApply", "voxirApply"}}};
+        {merged, {"apply1"}},
+        {kinds.legacyDmx, {"apply1"}},
+        {kinds.pixel, {"voxirPortAApply", "voxirApply"}}};
     for (const auto& [ip, buttons] : restores) {
         SCOPED_TRACE(ip.toStdString());
         live->app->rigCompare().loadFileValues(rowOf(ip));
@@ -218,12 +235,14 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
     live->rigDialogs->change = change;
     trigger("applyToSelected");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !live->rigDialogs->results.isEmpty(); }, 30000));
-    EXPECT_EQ(live->rigDialogs->resultSummaries, QStringList{"Apply To Selected: 20 of 20 nodes confirmed"});
+    EXPECT_EQ(live->rigDialogs->resultSummaries,
+              QStringList{"Apply To Selected: 20 of 20 nodes confirmed"});
     for (const commands::NodeOutcome& outcome : live->rigDialogs->results)
         EXPECT_EQ(outcome.outcome, "confirmed") << outcome.node.toStdString();
     int universe = 1000;  // stored from 0, one per port, in the table's order
     for (int listRow : rows) {
-        const QString ip = QString::fromStdString(live->app->discovery().nodes().at(listRow)->GetIPAddress());
+        const QString ip =
+            QString::fromStdString(live->app->discovery().nodes().at(listRow)->GetIPAddress());
         SCOPED_TRACE(ip.toStdString());
         const QJsonObject now = fieldsOf(ip, "extended");
         std::set<QString> changed;
@@ -234,9 +253,13 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
         const int ports = rigNode(ip)["ports"].toInt();
         for (int p = 0; p < 4; ++p) {
             const auto was = [&](const char* key) { return fieldsBefore[ip][key].toArray()[p]; };
-            EXPECT_EQ(now["mergeMode"].toArray()[p], p < ports ? QJsonValue(1) : was("mergeMode")) << p;
-            EXPECT_EQ(now["updateRate"].toArray()[p], p < ports ? QJsonValue(30) : was("updateRate")) << p;
-            EXPECT_EQ(now["dmxUniverse"].toArray()[p], p < ports ? QJsonValue(universe + p) : was("dmxUniverse"))
+            EXPECT_EQ(now["mergeMode"].toArray()[p], p < ports ? QJsonValue(1) : was("mergeMode"))
+                << p;
+            EXPECT_EQ(now["updateRate"].toArray()[p],
+                      p < ports ? QJsonValue(30) : was("updateRate"))
+                << p;
+            EXPECT_EQ(now["dmxUniverse"].toArray()[p],
+                      p < ports ? QJsonValue(universe + p) : was("dmxUniverse"))
                 << p;
         }
         universe += ports;
@@ -244,7 +267,8 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
 
     // A node that does not answer Save Rig is named, and left out of the file, though
     // its records of the comparison are still held.
-    ASSERT_TRUE(protocol::recordsArrived(*live->app->discovery().nodes().at(live->app->discovery().nodes().indexOf(stopped))));
+    ASSERT_TRUE(protocol::recordsArrived(
+        *live->app->discovery().nodes().at(live->app->discovery().nodes().indexOf(stopped))));
     ASSERT_TRUE(RigControl::ok(QStringLiteral("set %1 loss 1").arg(stopped)));
     live->alerts->clear();
     live->rigDialogs->savePath = folder.filePath("later.json");
@@ -253,8 +277,10 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
         << live->status().toStdString();
     const discovery::Alert alert = live->alerts->shown().first();
     EXPECT_EQ(alert.message, "Rig Saved Without Some Nodes");
-    EXPECT_TRUE(alert.informativeText.startsWith("99 nodes saved to ")) << alert.informativeText.toStdString();
-    EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("(%1)").arg(stopped))) << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.startsWith("99 nodes saved to "))
+        << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.endsWith(QStringLiteral("(%1)").arg(stopped)))
+        << alert.informativeText.toStdString();
 
     // The same without a window: a node that answers its scan but not the
     // settings requests is named on standard error, and the exit status is 1.
@@ -263,11 +289,13 @@ TEST_F(RigE2ETest, TheComparisonTellsEachChangeRestoresTheSpareAndApplyToSelecte
     const Run saved = commandLine({"--save-rig", folder.filePath("script.json")});
     EXPECT_EQ(saved.status, 1) << saved.err.toStdString();
     EXPECT_TRUE(saved.err.contains(QStringLiteral("rig of 99 nodes saved to ")));
-    EXPECT_TRUE(saved.err.contains(QRegularExpression(QStringLiteral("did not answer: .* \\(%1\\)\n").arg(stopped))))
+    EXPECT_TRUE(saved.err.contains(
+        QRegularExpression(QStringLiteral("did not answer: .* \\(%1\\)\n").arg(stopped))))
         << saved.err.toStdString();
     const Run elsewhere = commandLine({"--compare-rig", file, "--interface", "10.99.9.9"});
     EXPECT_EQ(elsewhere.status, 2);
-    EXPECT_TRUE(elsewhere.err.contains("no usable interface has the address 10.99.9.9")) << elsewhere.err.toStdString();
+    EXPECT_TRUE(elsewhere.err.contains("no usable interface has the address 10.99.9.9"))
+        << elsewhere.err.toStdString();
 }
 
 }  // namespace

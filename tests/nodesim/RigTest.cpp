@@ -419,14 +419,16 @@ TEST_F(DefaultRig, SnapshotsAreRecordedPerPortAndNamesChange) {
 
 TEST_F(DefaultRig, ControlSocketChangesFieldsAndSwapsADevicesMac) {
     // Someone else's change: the merge byte of port 2, the network fields untouched.
-    ASSERT_TRUE(control(QStringLiteral("set %1 fields extended {\"mergeMode\": [0, 1]}").arg(kZephPro)));
+    ASSERT_TRUE(
+        control(QStringLiteral("set %1 fields extended {\"mergeMode\": [0, 1]}").arg(kZephPro)));
     const QByteArray record = readRecord(kZephPro, pkt::kExtended, 176);
     ASSERT_EQ(record.size(), 176);
     EXPECT_EQ(quint8(record[56 + 1]), 1);  // mergeMode, port 2
     EXPECT_EQ(pkt::ipAt(record, pkt::kIpAt), kZephPro);
     EXPECT_FALSE(control(QStringLiteral("set %1 fields pixel {\"outputRate\": 30}").arg(kZephPro)))
         << "a generation the node does not keep";
-    EXPECT_FALSE(control(QStringLiteral("set %1 fields extended {\"noSuchField\": 1}").arg(kZephPro)));
+    EXPECT_FALSE(
+        control(QStringLiteral("set %1 fields extended {\"noSuchField\": 1}").arg(kZephPro)));
 
     // A spare in its place: polls and records carry the new MAC, the old one is answered no more.
     const QByteArray old = macOf(kZephPro);

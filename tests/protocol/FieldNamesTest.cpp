@@ -82,7 +82,8 @@ TEST(FieldNames, ADifferenceGivesBothValuesAsPeopleReadThem) {
     }
     // Beyond the shorter record a value is empty.
     const std::vector<std::uint8_t> onePort(a.begin(), a.begin() + 60);
-    const auto beyond = fieldDifferences(SettingsRecordKind::Legacy, onePort, std::vector<std::uint8_t>(90, 0));
+    const auto beyond =
+        fieldDifferences(SettingsRecordKind::Legacy, onePort, std::vector<std::uint8_t>(90, 0));
     EXPECT_EQ(beyond.back().name, "port 4 universe");
     EXPECT_EQ(beyond.back().a, "");
     EXPECT_EQ(beyond.back().b, "0");

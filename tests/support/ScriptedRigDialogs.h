@@ -56,7 +56,8 @@ public:
         changeNodes = nodes;
         return change;
     }
-    void showResults(const QString& summary, const QList<commands::NodeOutcome>& outcomes) override {
+    void showResults(const QString& summary,
+                     const QList<commands::NodeOutcome>& outcomes) override {
         resultSummaries << summary;
         results = outcomes;
     }

@@ -38,10 +38,12 @@ void type(QLineEdit* field, const QString& text) {
 }
 
 TEST(ApplyToSelectedDialog, OnlyTheTickedSettingsMakeTheChange) {
-    ApplyToSelectedDialog dialog(ChangeOffer{NodeFamily::Dmx, true, 2}, {"A (10.77.0.10)", "B (10.77.0.11)"});
-    EXPECT_EQ(child<QLabel>(dialog, "applyToSelectedNodes")->text(),
-              "Each of 2 DMX nodes gets its own record with only the ticked settings changed, and is "
-              "read back: A (10.77.0.10), B (10.77.0.11).");
+    ApplyToSelectedDialog dialog(ChangeOffer{NodeFamily::Dmx, true, 2},
+                                 {"A (10.77.0.10)", "B (10.77.0.11)"});
+    EXPECT_EQ(
+        child<QLabel>(dialog, "applyToSelectedNodes")->text(),
+        "Each of 2 DMX nodes gets its own record with only the ticked settings changed, and is "
+        "read back: A (10.77.0.10), B (10.77.0.11).");
     auto* rate = child<QLineEdit>(dialog, "updateRateValue");
     EXPECT_FALSE(rate->isEnabled()) << "until its box is ticked";
     child<QCheckBox>(dialog, "updateRateTick")->click();
@@ -64,10 +66,12 @@ TEST(ApplyToSelectedDialog, OnlyTheTickedSettingsMakeTheChange) {
 
 TEST(ApplyToSelectedDialog, ARedSettingKeepsItOpenWithTheReason) {
     ApplyToSelectedDialog dialog(ChangeOffer{NodeFamily::Dmx, false, 3}, {"A", "B", "C"});
-    EXPECT_EQ(dialog.findChild<QCheckBox*>("failSafeTick"), nullptr) << "no fail-safe with a legacy node";
+    EXPECT_EQ(dialog.findChild<QCheckBox*>("failSafeTick"), nullptr)
+        << "no fail-safe with a legacy node";
     EXPECT_EQ(dialog.findChild<QCheckBox*>("unsolicitedPeriodTick"), nullptr);
     child<QPushButton>(dialog, "applyToSelectedApply")->click();
-    EXPECT_EQ(child<QLabel>(dialog, "applyToSelectedRefusal")->text(), "Tick the settings to change.");
+    EXPECT_EQ(child<QLabel>(dialog, "applyToSelectedRefusal")->text(),
+              "Tick the settings to change.");
 
     child<QCheckBox>(dialog, "updateRateTick")->click();
     auto* rate = child<QLineEdit>(dialog, "updateRateValue");
@@ -105,7 +109,8 @@ TEST(ApplyToSelectedDialog, APixelControllersSettingsAreItsOutputs) {
 }
 
 TEST(RestoreFromDialog, OffersTheIdentityTickedAndThePairedFileNodeChosen) {
-    zeph::ui::RestoreFromDialog dialog("Spare (10.77.0.80)", {"FOH (10.77.0.11)", "Rack (10.77.0.12)"}, 1);
+    zeph::ui::RestoreFromDialog dialog("Spare (10.77.0.80)",
+                                       {"FOH (10.77.0.11)", "Rack (10.77.0.12)"}, 1);
     EXPECT_TRUE(child<QCheckBox>(dialog, "restoreIdentity")->isChecked());
     EXPECT_EQ(child<QListWidget>(dialog, "restoreSources")->currentRow(), 1);
     EXPECT_TRUE(child<QPushButton>(dialog, "restoreLoad")->isEnabled());
@@ -114,7 +119,8 @@ TEST(RestoreFromDialog, OffersTheIdentityTickedAndThePairedFileNodeChosen) {
     EXPECT_TRUE(dialog.choice()->takeIdentity);
 
     zeph::ui::RestoreFromDialog none("Spare", {"FOH"}, -1);
-    EXPECT_FALSE(child<QPushButton>(none, "restoreLoad")->isEnabled()) << "until a file node is chosen";
+    EXPECT_FALSE(child<QPushButton>(none, "restoreLoad")->isEnabled())
+        << "until a file node is chosen";
     EXPECT_FALSE(none.choice());
 }
 

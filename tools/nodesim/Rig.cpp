@@ -445,9 +445,11 @@ bool Rig::set(const QString& selector, const QString& key, const QStringList& va
             n->setMac(*mac);
         } else if (key == QLatin1String("fields")) {
             const auto g = generationFromName(values.value(0));
-            const QJsonDocument json = QJsonDocument::fromJson(values.mid(1).join(QLatin1Char(' ')).toUtf8());
+            const QJsonDocument json =
+                QJsonDocument::fromJson(values.mid(1).join(QLatin1Char(' ')).toUtf8());
             if (!g || !json.isObject()) {
-                *error = QStringLiteral("fields takes a generation (legacy, extended, pixel) and a JSON object");
+                *error = QStringLiteral(
+                    "fields takes a generation (legacy, extended, pixel) and a JSON object");
                 return false;
             }
             if (const QString e = n->setFields(*g, json.object()); !e.isEmpty()) {
