@@ -135,15 +135,19 @@ TEST(ManyNodeChange, OnlyTheTickedFieldsOfEachPortOrOutputChange) {
         commands::applyChange(after, c.change, c.firstUniverse);
         const SettingsRecordKind kind = commands::changedRecord(before);
         const QByteArray a = recordOf(before, kind), b = recordOf(after, kind);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(
                 protocol::differingFields(kind, discovery::toDatagram(a), discovery::toDatagram(b)),
                 *c.changed);
+        }
         EXPECT_EQ(a.left(30), b.left(30)) << "the header stays";
         c.check(b);
         // The node's other record stays as it was.
-        for (SettingsRecordKind other : protocol::recordsUsedBy(before))
-            if (other != kind) EXPECT_EQ(recordOf(before, other), recordOf(after, other));
+        for (SettingsRecordKind other : protocol::recordsUsedBy(before)) {
+            if (other != kind) {
+                EXPECT_EQ(recordOf(before, other), recordOf(after, other));
+            }
+        }
     }
 }
 

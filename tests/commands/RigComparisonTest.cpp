@@ -43,6 +43,12 @@ struct RigNodeSpec {
     }
 };
 
+RigNodeSpec dmxNode(PollReply reply) {
+    RigNodeSpec spec;
+    spec.reply = std::move(reply);
+    return spec;
+}
+
 PollReply named(PollReply reply, const QString& ip, const QByteArray& name) {
     reply = at(reply, ip);
     reply.shortName = name;
@@ -51,9 +57,9 @@ PollReply named(PollReply reply, const QString& ip, const QByteArray& name) {
 
 // FOH Bridge (.11), Dimmer Rack (.12) and Canopy (.15, a pixel controller).
 std::vector<RigNodeSpec> savedRig() {
-    RigNodeSpec foh{named(zeph4Pro(4, 2), "10.77.0.11", "FOH Bridge"), {}};
+    RigNodeSpec foh = dmxNode(named(zeph4Pro(4, 2), "10.77.0.11", "FOH Bridge"));
     foh.settings.ports[1].universe = 9;
-    RigNodeSpec rack{named(zeph4Pro(4, 1), "10.77.0.12", "Dimmer Rack"), {}};
+    RigNodeSpec rack = dmxNode(named(zeph4Pro(4, 1), "10.77.0.12", "Dimmer Rack"));
     RigNodeSpec canopy{
         named(voxir4Pro(4, 1), "10.77.0.15", "Canopy"), {}, true, PixelSettings::varied()};
     return {foh, rack, canopy};
@@ -127,7 +133,7 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
          "listed, but its settings did not arrive"},
         {"a node the file does not hold",
          [](auto& n) {
-             n.push_back({named(zeph4Pro(4, 2), "10.77.0.30", "Spare"), {}});
+             n.push_back(dmxNode(named(zeph4Pro(4, 2), "10.77.0.30", "Spare")));
          },
          "10.77.0.30",
          RigStatus::New,
@@ -171,8 +177,9 @@ TEST(RigComparison, TellsEachNodesStatusWithTheFieldsThatDiffer) {
         EXPECT_EQ(row->note, c.note);
         // Every other row stays as saved.
         for (const RigRow& other : comparison.rows()) {
-            if (&other != row && other.fileNode >= 0 && !other.networkMac.isEmpty())
+            if (&other != row && other.fileNode >= 0 && !other.networkMac.isEmpty()) {
                 EXPECT_EQ(other.status, RigStatus::Same) << other.ipAddress.toStdString();
+            }
         }
     }
 }
@@ -210,7 +217,7 @@ TEST(RigComparison, CountsEachStatusAndPrintsTheRowsThatAreNotTheSame) {
     std::vector<RigNodeSpec> network = savedRig();
     network[0].settings.ports[1].universe = 10;
     network.erase(network.begin() + 2);
-    network.push_back({named(zeph4Pro(4, 2), "10.77.0.30", "Spare"), {}});
+    network.push_back(dmxNode(named(zeph4Pro(4, 2), "10.77.0.30", "Spare")));
     const RigComparison comparison = compare(savedRig(), network);
     EXPECT_EQ(comparison.countsText(),
               "4 nodes: 1 same, 1 differing, 1 missing, 1 new, 0 replaced");
