@@ -13,6 +13,7 @@
 #include "discovery/UdpEndpoint.h"
 #include "firmware/TftpUpload.h"
 #include "panels/DmxPortPanel.h"
+#include "rdm/FixtureJson.h"
 #include "panels/NetworkPanel.h"
 
 namespace zeph::ui {
@@ -127,6 +128,9 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_rigFetch = std::make_unique<commands::RigFetch>(*m_discovery, m_platform.answerMs);
     m_rigReading = std::make_unique<commands::RigReading>(*m_rigFetch, rigDialogs);
     m_rigSave = std::make_unique<commands::RigSave>(*m_discovery, *m_rigReading, rigDialogs);
+    m_rigSave->setFixtures([this](const protocol::ArtNetNode& node) {
+        return rdm::fixturesJson(fixtureStore(), QString::fromStdString(node.GetIPAddress()));
+    });
     m_rigCompare = std::make_unique<commands::RigCompare>(*m_discovery, *m_rigReading, rigDialogs,
                                                           *m_backup, m_platform.answerMs);
     m_manyNodeWrite = std::make_unique<commands::ManyNodeWrite>(

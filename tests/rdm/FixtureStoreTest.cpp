@@ -5,6 +5,9 @@
 
 #include <QSignalSpy>
 
+#include <QJsonObject>
+
+#include "rdm/FixtureJson.h"
 #include "rdm/FixtureStore.h"
 
 namespace {
@@ -67,6 +70,35 @@ TEST(FixtureStore, FixturesPastTheBoundAreCountedNotKept) {
     store.setTable(kPort2, QString(), 0, many);
     EXPECT_EQ(store.size(), FixtureStore::kMaxFixtures);
     EXPECT_EQ(store.dropped(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The rig file's fixtures of a node: only what is known, by port, nothing
+// before any table arrived.
+TEST(FixtureJson, ANodesFixturesByPortWithWhatTheirAnswersTold) {
+    FixtureStore store;
+    EXPECT_FALSE(zeph::rdm::fixturesJson(store, kPort2.nodeIp));
+    store.setTable({kPort2.nodeIp, 1}, QString(), 0x0011, {});
+    ASSERT_TRUE(zeph::rdm::fixturesJson(store, kPort2.nodeIp));
+    EXPECT_TRUE(zeph::rdm::fixturesJson(store, kPort2.nodeIp)->isEmpty());
+
+    store.setTable(kPort2, QStringLiteral("FOH Bridge"), 0x0012, {kA, kB});
+    store.update(labelled(kB, "Wash 2"));
+    const QJsonArray fixtures = *zeph::rdm::fixturesJson(store, kPort2.nodeIp);
+    ASSERT_EQ(fixtures.size(), 2);
+    const QJsonObject bare = fixtures[0].toObject(), known = fixtures[1].toObject();
+    EXPECT_EQ(bare.value("uid").toString(), "4C55:00000001");
+    EXPECT_EQ(bare.value("port").toInt(), 2);
+    EXPECT_EQ(bare.value("portAddress").toInt(), 0x0012);
+    EXPECT_FALSE(bare.contains("startAddress"));
+    EXPECT_FALSE(bare.contains("deviceLabel"));
+    EXPECT_EQ(known.value("deviceLabel").toString(), "Wash 2");
+    EXPECT_EQ(known.value("startAddress").toInt(), 10);
+    EXPECT_EQ(known.value("footprint").toInt(), 16);
+    EXPECT_FALSE(zeph::rdm::fixturesJson(store, QStringLiteral("10.77.0.12")));
 }
 
 }  // namespace
