@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QtText.h"
+#include "protocol/Framing.h"
 #include "protocol/RecordKinds.h"
 
 namespace zeph::discovery {
@@ -216,6 +217,12 @@ void Discovery::didReceiveData(const QByteArray& data, const QString& sourceHost
     m_takenReplies.heard(sourceHost);
 
     const Datagram bytes = toDatagram(data);
+    // The RDM answers go to the RDM layer, which reads them itself.
+    for (const protocol::OpCode rdm : {protocol::OpCode::TodData, protocol::OpCode::Rdm}) {
+        if (!protocol::isPacket(bytes, rdm, 0)) continue;
+        if (m_rdm) m_rdm->rdmDatagram(bytes, sourceHost);
+        return;
+    }
     auto candidate = std::make_unique<ArtNetNode>();
 
     if (candidate->inputArtPollReply(bytes)) {

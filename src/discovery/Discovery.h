@@ -18,6 +18,7 @@
 #include "NodeList.h"
 #include "PanelFills.h"
 #include "PortSharing.h"
+#include "RdmDatagrams.h"
 #include "StartupPoll.h"
 #include "protocol/ArtNetNode.h"
 #include "protocol/FieldNames.h"
@@ -63,6 +64,8 @@ public:
     ~Discovery() override;
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Receives every ArtTodData and ArtRdm datagram (nullptr: they are dropped).
+    void setRdmDatagrams(RdmDatagrams* receiver) { m_rdm = receiver; }
     // Before start-up: the first endpoint is the start-up poll's, and the
     // first scan does not poll again when that poll went where it would.
     void adoptStartupPoll(StartupPoll poll) { m_startupPoll = std::move(poll); }
@@ -201,6 +204,7 @@ private:
     LinkFactory m_linkFactory;
     PanelFills& m_fills;
     Hooks m_hooks;
+    RdmDatagrams* m_rdm = nullptr;
 
     // The records of the selected pixel controller that arrived since the
     // window was cleared: port A's settings record of the firmware's

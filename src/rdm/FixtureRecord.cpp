@@ -1,6 +1,18 @@
 #include "rdm/FixtureRecord.h"
 
+#include <algorithm>
+
 namespace zeph::rdm {
+
+bool FixtureRecord::supports(protocol::RdmPid pid) const {
+    using protocol::RdmPid;
+    // Every device answers these (E1.20 table A-3, required).
+    for (RdmPid required : {RdmPid::SupportedParameters, RdmPid::DeviceInfo, RdmPid::SoftwareVersionLabel,
+                            RdmPid::DmxStartAddress, RdmPid::IdentifyDevice})
+        if (pid == required) return true;
+    return !supportedParameters ||
+           std::find(supportedParameters->begin(), supportedParameters->end(), pid) != supportedParameters->end();
+}
 
 std::optional<int> FixtureRecord::startAddress() const {
     if (!endAddress()) return std::nullopt;

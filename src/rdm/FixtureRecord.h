@@ -4,7 +4,9 @@
 // the labels, the current personality's description).
 
 #include <QString>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "protocol/RdmParameters.h"
 #include "protocol/RdmUid.h"
@@ -32,6 +34,16 @@ struct FixtureRecord {
     QString softwareVersion;   // SOFTWARE_VERSION_LABEL
     QString personality;       // description of the current personality
     std::optional<bool> identifying;
+    // SUPPORTED_PARAMETERS: the optional parameters it has (nothing when it
+    // did not say); the descriptions of its personalities read so far, by number.
+    std::optional<std::vector<protocol::RdmPid>> supportedParameters;
+    std::map<int, protocol::RdmPersonalityDescription> personalities;
+    // What it did not answer when it was read ("DEVICE_INFO: no answer"); empty when all.
+    QString problem;
+
+    // Whether it has the parameter: the ones E1.20 requires always, the
+    // others as SUPPORTED_PARAMETERS says (all while it did not say).
+    bool supports(protocol::RdmPid pid) const;
 
     // The DMX slots it reads (1-512): start, footprint and end; nothing
     // before DEVICE_INFO or for a device without a footprint.
