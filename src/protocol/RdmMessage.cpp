@@ -88,7 +88,11 @@ RdmMessage addressRequest(const RdmRequest& request, RdmUid source, RdmUid desti
 
 bool isResponseTo(const RdmMessage& response, const RdmMessage& request) {
     if (request.isResponse() || request.destination.isBroadcast()) return false;
-    return response.commandClass == responseClassOf(request.commandClass) &&
+    // A queued answer keeps the command class of what it answers: a SET's
+    // comes back as SET_COMMAND_RESPONSE to GET QUEUED_MESSAGE.
+    const bool queued = request.pid == RdmPid::QueuedMessage &&
+                        response.commandClass == RdmCommandClass::SetCommandResponse;
+    return (response.commandClass == responseClassOf(request.commandClass) || queued) &&
            response.transactionNumber == request.transactionNumber &&
            response.subDevice == request.subDevice &&
            response.source == request.destination && response.destination == request.source &&

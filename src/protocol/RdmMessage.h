@@ -131,8 +131,8 @@ RdmMessage addressRequest(const RdmRequest& request, RdmUid source, RdmUid desti
 
 // True when `response` answers `request`: the response class of its class,
 // its transaction number, its sub-device, from its destination to its
-// source, and its PID (any PID answers QUEUED_MESSAGE). A request to a
-// broadcast UID has no answer.
+// source, and its PID (any PID answers QUEUED_MESSAGE, a SET's answer too).
+// A request to a broadcast UID has no answer.
 bool isResponseTo(const RdmMessage& response, const RdmMessage& request);
 
 }  // namespace zeph::protocol

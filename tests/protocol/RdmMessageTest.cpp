@@ -92,6 +92,11 @@ TEST(RdmMessage, AnAnswerToAnotherRequestIsNotTaken) {
     EXPECT_FALSE(isResponseTo(answer, addressRequest(getDeviceInfo(), kController,
                                                      RdmUid::allDevicesOf(0x7A70), 5)));
     EXPECT_TRUE(isResponseTo(answer, request(getQueuedMessage(), 5)));
+    // The queued answer of a SET is a SET_COMMAND_RESPONSE; only QUEUED_MESSAGE takes it.
+    RdmMessage setAnswer = answer;
+    setAnswer.commandClass = RdmCommandClass::SetCommandResponse;
+    EXPECT_TRUE(isResponseTo(setAnswer, request(getQueuedMessage(), 5)));
+    EXPECT_FALSE(isResponseTo(setAnswer, asked));
 }
 
 TEST(RdmMessage, NackReasonByName) {
