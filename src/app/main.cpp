@@ -189,12 +189,15 @@ int main(int argc, char** argv) {
     // Checked, and moved aside if it cannot be used, before it is read.
     const zeph::ui::SettingsFileCheck settingsCheck = zeph::ui::checkSettingsFile(QSettings());
     const QSettings settings;
+    const zeph::ui::SourceUidSetting sourceUid = zeph::ui::sourceUidSetting(settings);
     zeph::ui::AppSettingsFile settingsFile(settings, settingsCheck,
-                                           zeph::ui::applyWriteGuardSetting(settings));
+                                           zeph::ui::applyWriteGuardSetting(settings),
+                                           sourceUid.invalid);
     const Snapshot snapshot = parseOptions(app).snapshot;
 
     zeph::ui::AppDelegate::Platform platform = zeph::ui::AppDelegate::systemPlatform();
     platform.keepPolling = zeph::ui::keepPollingSetting(settings);
+    platform.rdmSourceUid = sourceUid.uid;
     // The nodes answer while the window is being built.
     platform.startupPoll = zeph::discovery::sendStartupPoll(*platform.lister, platform.linkFactory);
     zeph::ui::AppDelegate delegate(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));

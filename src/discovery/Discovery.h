@@ -53,6 +53,8 @@ public:
         // The open node is about to be left (another selection, a scan): true
         // to go on, false to stay with it. Asks about unapplied changes.
         std::function<bool(protocol::ArtNetNode& open)> leaveNode;
+        // A node was opened (openNode() gives it) or the open one closed.
+        std::function<void()> openNodeChanged;
     };
 
     static constexpr int kScanWindowMs = 3000;

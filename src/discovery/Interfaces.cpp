@@ -30,6 +30,7 @@ QList<InterfaceEntry> SystemInterfaceLister::entries() const {
             e.address = text(entry.ip());
             e.netmask = text(entry.netmask());
             e.broadcast = text(entry.broadcast());
+            e.hardwareAddress = iface.hardwareAddress();
             result.append(e);
         }
     }

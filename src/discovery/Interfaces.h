@@ -20,6 +20,7 @@ struct InterfaceEntry {
     QString address;    // dotted decimal
     QString netmask;    // empty when the system gives none
     QString broadcast;  // empty when the system gives none
+    QString hardwareAddress;  // "00:1A:2B:3C:4D:5E"; empty when the system gives none
 };
 
 class InterfaceLister {

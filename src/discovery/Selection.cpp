@@ -112,6 +112,7 @@ void Discovery::openSelectedNode() {
                            "Special | Settings Broadcast\rthen use Special | Fix My Device "
                            "function if necessary.")));
     }
+    if (m_hooks.openNodeChanged) m_hooks.openNodeChanged();
 }
 
 void Discovery::fillIdentity(ArtNetNode& node, PanelSet set) {
@@ -171,6 +172,7 @@ void Discovery::clearUserInterface() {
     m_pixelRecords = {};
     m_view.clearUserInterface();
     m_fills.clearPanels();
+    if (m_hooks.openNodeChanged) m_hooks.openNodeChanged();
 }
 
 void Discovery::removeSelectedNode() {

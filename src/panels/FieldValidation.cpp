@@ -25,17 +25,6 @@ QString cut(const QString& text, int maxChars) {
     return text.left(end);
 }
 
-bool inRange(const QString& text, int min, int max) {
-    if (text.isEmpty()) return false;
-    long long value = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9') return false;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > max) return false;
-    }
-    return value >= min;
-}
-
 }  // namespace
 
 FieldValidation::FieldValidation(const WindowPanels& panels, SelectedModel selectedModel,
@@ -217,7 +206,7 @@ bool FieldValidation::accepts(const Field& rule, const QString& text) {
     const std::string typed = text.toStdString();
     switch (rule.rule.check) {
     case Check::Length: return true;
-    case Check::Range: return inRange(text, rule.rule.min, rule.rule.max);
+    case Check::Range: return acceptsRange(text, rule.rule.min, rule.rule.max);
     case Check::Address:
         return protocol::isSettableAddress(typed, rule.network->subnetMask->text().toStdString());
     case Check::Mask: return protocol::isSettableSubnetMask(typed);
@@ -226,9 +215,25 @@ bool FieldValidation::accepts(const Field& rule, const QString& text) {
     return false;
 }
 
-void FieldValidation::markValid(QLineEdit* field, const Field& rule, bool valid) {
+bool FieldValidation::acceptsRange(const QString& text, int min, int max) {
+    if (text.isEmpty()) return false;
+    long long value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') return false;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > max) return false;
+    }
+    return value >= min;
+}
+
+void FieldValidation::mark(QLineEdit* field, bool valid, const QString& toolTip, const QString& caption,
+                           const QString& allowed) {
     setBackground(field, valid ? validColour() : invalidColour());
-    field->setToolTip(valid ? rule.toolTip : QStringLiteral("%1: %2").arg(rule.caption, rule.allowed));
+    field->setToolTip(valid ? toolTip : QStringLiteral("%1: %2").arg(caption, allowed));
+}
+
+void FieldValidation::markValid(QLineEdit* field, const Field& rule, bool valid) {
+    mark(field, valid, rule.toolTip, rule.caption, rule.allowed);
 }
 
 QList<FieldValidation::InvalidEntry> FieldValidation::invalidEntries(

@@ -58,6 +58,13 @@ public:
     // neutral background and its own tooltip: a filled value is never shown red.
     void neutralise(const QWidget* panel);
 
+    // The range rule: digits only, from min to max.
+    static bool acceptsRange(const QString& text, int min, int max);
+    // A field green or red; a red one's tooltip states its rule ("caption:
+    // allowed"), a green one's is its own toolTip.
+    static void mark(QLineEdit* field, bool valid, const QString& toolTip, const QString& caption,
+                     const QString& allowed);
+
     static QColor validColour() { return QColor(0, 255, 0); }
     static QColor invalidColour() { return QColor(255, 0, 0); }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "FirmwareUploadDialog.h"
 #include "MainWindow.h"
@@ -10,11 +11,13 @@
 #include "RigComparisonDock.h"
 #include "WindowFileDialogs.h"
 #include "WindowRigDialogs.h"
+#include "discovery/QtText.h"
 #include "discovery/UdpEndpoint.h"
 #include "firmware/TftpUpload.h"
 #include "panels/DmxPortPanel.h"
 #include "rdm/FixtureJson.h"
 #include "panels/NetworkPanel.h"
+#include "protocol/Ipv4.h"
 
 namespace zeph::ui {
 
@@ -74,6 +77,7 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
             return m_confirmation->awaitsAnswerFrom(mac, source);
         },
         [this](protocol::ArtNetNode& open) { return m_leaveNode->leave(open); },
+        [this] { showOpenNodeFixtures(); },
     });
 
     // Settings-broadcast mode, apply, snapshots and the node-report refresh.
@@ -140,7 +144,58 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     m_rigDock->hide();
     m_window->viewMenu()->addSeparator();
     m_window->viewMenu()->addAction(m_rigDock->toggleViewAction());
+    buildRdm();
     connectCommands();
+}
+
+void AppDelegate::buildRdm() {
+    m_rdmSessions = std::make_unique<rdm::RdmSessions>(
+        [this](const protocol::Datagram& datagram, const QString& host) {
+            return m_discovery->send(datagram, host);
+        },
+        [this] { return rdmSourceUid(); }, m_platform.rdmTiming);
+    m_discovery->setRdmDatagrams(m_rdmSessions.get());
+    const auto lookup = [this](const QString& ip) { return rdmNode(ip); };
+    m_patchDiscovery = std::make_unique<rdm::RdmDiscovery>(*m_rdmSessions, m_fixtures, lookup);
+    m_fixturesDiscovery = std::make_unique<rdm::RdmDiscovery>(*m_rdmSessions, m_fixtures, lookup);
+    m_fixtureSettings = std::make_unique<rdm::FixtureSettings>(*m_rdmSessions, m_fixtures);
+    m_fixturesBinding = std::make_unique<panels::FixturesBinding>(
+        m_window->fixtures(), m_fixtures, *m_fixturesDiscovery, *m_fixtureSettings,
+        [this](const QString& outcome) { m_discovery->showOutcome(outcome); });
+    connect(m_window->deviceTabs(), &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == MainWindow::DeviceFixturesTab) m_fixturesBinding->tabShown();
+    });
+}
+
+std::optional<rdm::RdmNode> AppDelegate::rdmNode(const QString& ip) const {
+    const protocol::ArtNetNode* node = m_discovery->nodes().at(m_discovery->nodes().indexOf(ip));
+    if (!node || m_discovery->inConflict(*node)) return std::nullopt;
+    return rdm::rdmNodeOf(*node);
+}
+
+protocol::RdmUid AppDelegate::rdmSourceUid() const {
+    if (m_platform.rdmSourceUid) return *m_platform.rdmSourceUid;
+    const int chosen = m_discovery->selectedInterface();
+    const discovery::InterfaceLists& lists = m_discovery->interfaces();
+    if (chosen >= 0) {
+        for (const discovery::InterfaceEntry& entry : m_platform.lister->entries()) {
+            if (entry.name != lists.interfaceNameList[chosen] || entry.address != lists.interfaceAddressList[chosen])
+                continue;
+            if (const auto uid = protocol::defaultSourceUid(entry.hardwareAddress.toStdString())) return *uid;
+        }
+    }
+    // No MAC to make it from: the interface's own address stands for it.
+    const auto own = protocol::parseIpv4(m_discovery->ownAddress().toStdString());
+    return {protocol::kPrototypeManufacturer, own.value_or(1)};
+}
+
+void AppDelegate::showOpenNodeFixtures() {
+    if (!m_fixturesBinding) return;
+    const protocol::ArtNetNode* open = m_discovery->openNode();
+    const bool dmx = open && !open->IsPixelController();
+    m_fixturesBinding->showNode(dmx ? rdmNode(discovery::qs(open->GetIPAddress())) : std::nullopt);
+    if (dmx && m_window->deviceTabs()->currentIndex() == MainWindow::DeviceFixturesTab)
+        m_fixturesBinding->tabShown();
 }
 
 void AppDelegate::connectCommands() {
@@ -209,6 +264,12 @@ AppDelegate::~AppDelegate() {
     m_window->setCloseGuard({});
     m_patchCommands.reset();
     m_patch.reset();
+    m_fixturesBinding.reset();
+    m_fixtureSettings.reset();
+    m_fixturesDiscovery.reset();
+    m_patchDiscovery.reset();
+    m_discovery->setRdmDatagrams(nullptr);
+    m_rdmSessions.reset();
     m_tableActions.reset();
     delete m_rigDock;
     m_manyNodeWrite.reset();

@@ -26,9 +26,14 @@
 #include "discovery/Discovery.h"
 #include "discovery/Interfaces.h"
 #include "discovery/PanelFills.h"
+#include "panels/FixturesBinding.h"
 #include "panels/PanelBindings.h"
+#include "protocol/RdmUid.h"
+#include "rdm/FixtureSettings.h"
 #include "rdm/FixtureStore.h"
 #include "rdm/PatchModel.h"
+#include "rdm/RdmDiscovery.h"
+#include "rdm/RdmSessions.h"
 #include "recorder/RecorderRemote.h"
 #include "ui/DiscoveryWindow.h"
 #include "ui/NodeTableActions.h"
@@ -63,6 +68,10 @@ public:
         // The poll main sends before it builds the window (sendStartupPoll
         // with this lister and link factory); empty: the first scan polls.
         discovery::StartupPoll startupPoll;
+        // The RDM source UID (the setting); nothing: made from the selected
+        // interface's MAC. The waits of every RDM request.
+        std::optional<protocol::RdmUid> rdmSourceUid;
+        rdm::PortSession::Timing rdmTiming;
     };
     // The operating system's interfaces, UDP port 6454 and message boxes.
     static Platform systemPlatform();
@@ -100,6 +109,20 @@ public:
     // Beside the node table once a comparison has arrived.
     RigComparisonDock& rigComparisonDock() { return *m_rigDock; }
 
+    // RDM: the port sessions all RDM goes through; the discovery the patch
+    // view runs (Discover All) and the Fixtures tab's.
+    rdm::RdmSessions& rdmSessions() { return *m_rdmSessions; }
+    rdm::RdmDiscovery& rdmDiscovery() { return *m_patchDiscovery; }
+    rdm::RdmDiscovery& fixturesDiscovery() { return *m_fixturesDiscovery; }
+    rdm::FixtureSettings& fixtureSettings() { return *m_fixtureSettings; }
+    panels::FixturesBinding& fixtures() { return *m_fixturesBinding; }
+    // The listed node at that address as RDM sees it; nothing when it is not
+    // listed or two devices answer there.
+    std::optional<rdm::RdmNode> rdmNode(const QString& ip) const;
+    // The source UID of every RDM request: the setting, else 7FF0 and the
+    // selected interface's MAC (its IPv4 address without one).
+    protocol::RdmUid rdmSourceUid() const;
+
     // Settings-broadcast mode: on while the menu item's tag is non-zero.
     bool settingsBroadcast() const { return m_settingsBroadcastTag != 0; }
     void setSettingsBroadcastTag(int tag);
@@ -115,6 +138,10 @@ public:
 private:
     // Connects the window's command buttons and menu items to their operations.
     void connectCommands();
+    // The RDM layer: sessions on the endpoint, discoveries, the Fixtures tab.
+    void buildRdm();
+    // The Fixtures tab follows the open node and is read when it shows.
+    void showOpenNodeFixtures();
     // A help text in an alert: its first line the title, the rest below.
     void showHelp(const QString& text);
     // What a write's outcome adds about the open node's other unapplied changes.
@@ -150,6 +177,11 @@ private:
     std::unique_ptr<commands::RigCompare> m_rigCompare;
     std::unique_ptr<commands::ManyNodeWrite> m_manyNodeWrite;
     RigComparisonDock* m_rigDock = nullptr;  // owned by the window
+    std::unique_ptr<rdm::RdmSessions> m_rdmSessions;
+    std::unique_ptr<rdm::RdmDiscovery> m_patchDiscovery;
+    std::unique_ptr<rdm::RdmDiscovery> m_fixturesDiscovery;
+    std::unique_ptr<rdm::FixtureSettings> m_fixtureSettings;
+    std::unique_ptr<panels::FixturesBinding> m_fixturesBinding;
     int m_settingsBroadcastTag = 0;
     bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };

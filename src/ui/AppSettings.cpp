@@ -166,7 +166,14 @@ SettingsFileCheck checkSettingsFile(const QSettings& settings) {
     return checkSettingsFile(settings.fileName());
 }
 
-QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard) {
+SourceUidSetting sourceUidSetting(const QSettings& settings) {
+    if (!settings.contains(kRdmSourceUidKey)) return {};
+    const auto uid = protocol::RdmUid::parse(settings.value(kRdmSourceUidKey).toString().toStdString());
+    if (!uid || uid->isBroadcast()) return {std::nullopt, true};
+    return {uid, false};
+}
+
+QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard, bool sourceUidInvalid) {
     QStringList problems;
     if (!check.cannotRead.isEmpty()) problems << cannotReadProblem(check);
     if (!check.unreadableLines.isEmpty()) problems << unreadableLinesProblem(check);
@@ -175,16 +182,21 @@ QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard) 
                                    "built-in write guard is in use")
                         .arg(kWriteGuardKey, check.path);
     }
+    if (sourceUidInvalid) {
+        problems << QStringLiteral("%1 in the settings file %2 is not an RDM UID such as 7FF0:0A4D0001; "
+                                   "the one made from the interface's MAC address is in use")
+                        .arg(kRdmSourceUidKey, check.path);
+    }
     if (!check.writable) problems << notWrittenProblem(check.path);
     return problems.join(kProblemSeparator);
 }
 
 AppSettingsFile::AppSettingsFile(const QSettings& settings, const SettingsFileCheck& check,
-                                 GuardSetting guard)
+                                 GuardSetting guard, bool sourceUidInvalid)
     : m_path(settings.fileName()),
       m_format(settings.format()),
       m_writable(check.writable),
-      m_problem(settingsFileProblem(check, guard)) {}
+      m_problem(settingsFileProblem(check, guard, sourceUidInvalid)) {}
 
 void AppSettingsFile::showProblemOn(Show show) {
     m_show = std::move(show);

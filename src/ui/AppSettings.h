@@ -5,7 +5,9 @@
 #include <QSettings>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "protocol/RdmUid.h"
 #include "ui/SettingsFileCheck.h"
 
 namespace zeph::ui {
@@ -16,6 +18,15 @@ inline const QString kWriteGuardKey = QStringLiteral("protocol/writeGuard");
 // Special | Keep Polling; on when absent.
 inline const QString kKeepPollingKey = QStringLiteral("discovery/keepPolling");
 bool keepPollingSetting(const QSettings& settings);
+
+// This program's RDM source UID, "MMMM:DDDDDDDD" in hexadecimal digits;
+// absent, the default: 7FF0 and the last four bytes of the interface's MAC.
+inline const QString kRdmSourceUidKey = QStringLiteral("rdm/sourceUid");
+struct SourceUidSetting {
+    std::optional<protocol::RdmUid> uid;  // the stored one, when usable
+    bool invalid = false;                 // stored, but no UID (or a broadcast one)
+};
+SourceUidSetting sourceUidSetting(const QSettings& settings);
 
 class MainWindow;
 
@@ -38,7 +49,8 @@ SettingsFileCheck checkSettingsFile(const QSettings& settings);
 
 // What keeps the settings file from being used as written, with what is in
 // use instead, and whether it can be written; empty when nothing does.
-QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard);
+QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard,
+                            bool sourceUidInvalid = false);
 
 // The settings file while the program runs: the saves into it, and its
 // lasting problem for the status line, found at start-up or, told once, by
@@ -46,7 +58,8 @@ QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard);
 class AppSettingsFile {
 public:
     using Show = std::function<void(const QString& problem)>;
-    AppSettingsFile(const QSettings& settings, const SettingsFileCheck& check, GuardSetting guard);
+    AppSettingsFile(const QSettings& settings, const SettingsFileCheck& check, GuardSetting guard,
+                    bool sourceUidInvalid = false);
     const QString& problem() const { return m_problem; }
     // Shows the problem, if any, now and again when it grows.
     void showProblemOn(Show show);

@@ -26,6 +26,7 @@
 #include "commands/FirmwareUploadTexts.h"
 #include "discovery/Discovery.h"
 #include "panels/DmxPortPanel.h"
+#include "panels/FixturesPanel.h"
 #include "panels/NetworkPanel.h"
 #include "panels/PanelWidgets.h"
 #include "panels/PixelOutputPanel.h"
@@ -336,6 +337,9 @@ void MainWindow::buildPanelSets() {
     auto* controls = m_recorderControls[0] = new RecorderControlsPanel(PanelCopy::Dmx);
     QWidget* networkPage = rowPage({network}, {1});
     QScrollArea* portsPage = rowPage(ports, {});
+    // The fixtures behind the ports: the tables take the page's height.
+    auto* fixtures = m_fixtures = new FixturesPanel;
+    QWidget* fixturesPage = scrollPage(fixtures);
     // The recorder's options (written by Apply) and its remote control (acting
     // at once) on tabs of their own: side by side they are wider than a
     // laptop leaves beside the node table.
@@ -345,6 +349,7 @@ void MainWindow::buildPanelSets() {
     constexpr int kControlsMaxWidth = 640;
     m_deviceTabs->addTab(networkPage, tr("&Network"));
     m_deviceTabs->addTab(portsPage, tr("DMX P&orts"));
+    m_deviceTabs->addTab(fixturesPage, tr("Fixt&ures"));
     m_deviceTabs->addTab(recorderPage, tr("&Recorder"));
     m_deviceTabs->addTab(controlsPage, tr("Show &Control"));
     auto* apply = m_apply1 = makeButton(nullptr, QStringLiteral("apply1"), tr("&Apply Settings"));
@@ -353,6 +358,7 @@ void MainWindow::buildPanelSets() {
     auto* deviceHide = new TabAutoHide(m_deviceTabs);
     deviceHide->watch(networkPage, {network});
     deviceHide->watch(portsPage, ports);
+    deviceHide->watch(fixturesPage, {fixtures});
     deviceHide->watch(recorderPage, {recorder});
     deviceHide->watch(controlsPage, {controls});
 

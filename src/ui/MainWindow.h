@@ -8,8 +8,9 @@
 // Tab indices (DeviceTab, VoxirTab) and the views each tab shows:
 //   deviceTabs       0 Network        networkTabView
 //                    1 DMX Ports      port1View … port4View
-//                    2 Recorder       recorderView
-//                    3 Show Control   controlsView
+//                    2 Fixtures       fixturesView
+//                    3 Recorder       recorderView
+//                    4 Show Control   controlsView
 //   voxirDeviceTabs  0 Network        voxirNetworkTabView
 //                    1 Port A         voxirPort1View
 //                    2 Pixel Outputs  voxirModeTabView, out1View … out4View
@@ -42,6 +43,7 @@ class QTableView;
 
 namespace zeph::panels {
 class DmxPortPanel;
+class FixturesPanel;
 class NetworkPanel;
 class PixelOutputPanel;
 class RecorderControlsPanel;
@@ -55,7 +57,13 @@ class PatchWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    enum DeviceTab { DeviceNetworkTab = 0, DevicePortsTab = 1, DeviceRecorderTab = 2, DeviceControlTab = 3 };
+    enum DeviceTab {
+        DeviceNetworkTab = 0,
+        DevicePortsTab = 1,
+        DeviceFixturesTab = 2,
+        DeviceRecorderTab = 3,
+        DeviceControlTab = 4
+    };
     enum VoxirTab {
         VoxirNetworkTab = 0,
         VoxirPortATab = 1,
@@ -87,6 +95,8 @@ public:
     panels::DmxPortPanel& port(int port) const;  // 1 to 4
     panels::DmxPortPanel& portA() const { return *m_portA; }
     panels::PixelOutputPanel& pixelOutputs() const { return *m_pixelOutputs; }
+    // The DMX set's Fixtures tab.
+    panels::FixturesPanel& fixtures() const { return *m_fixtures; }
     panels::RecorderOptionsPanel& recorderOptions(panels::PanelCopy copy) const;
     panels::RecorderControlsPanel& recorderControls(panels::PanelCopy copy) const;
     panels::WindowPanels panels() const;
@@ -185,6 +195,7 @@ private:
     std::array<panels::DmxPortPanel*, kDmxPorts> m_ports{};
     panels::DmxPortPanel* m_portA = nullptr;
     panels::PixelOutputPanel* m_pixelOutputs = nullptr;
+    panels::FixturesPanel* m_fixtures = nullptr;
     std::array<panels::RecorderOptionsPanel*, 2> m_recorderOptions{};
     std::array<panels::RecorderControlsPanel*, 2> m_recorderControls{};
 

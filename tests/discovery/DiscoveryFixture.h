@@ -59,7 +59,7 @@ protected:
                                                      QByteArray::fromStdString(
                                                          node.GetArtTriggerData())};
                              },
-                             nullptr, nullptr, nullptr});
+                             nullptr, nullptr, nullptr, nullptr});
         discovery->awakeFromNib();
         discovery->applicationDidFinishLaunching();
     }

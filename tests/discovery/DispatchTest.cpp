@@ -246,3 +246,33 @@ TEST_F(Dispatch, PollSelectedNodeSendsOnlyWithASelection) {
     EXPECT_EQ(opCodeOf(sent()[0].datagram), 0x2000);
     EXPECT_EQ(sent()[0].host, "192.168.1.50");
 }
+
+// ArtTodData and ArtRdm go to the RDM layer as received, from any sender (it
+// judges them); nothing else does, and nothing of them reaches the node list.
+TEST_F(Dispatch, RdmDatagramsGoToTheRdmLayerAsReceived) {
+    struct Recording : zeph::discovery::RdmDatagrams {
+        QList<QPair<QByteArray, QString>> got;
+        void rdmDatagram(const zeph::protocol::Datagram& d, const QString& host) override {
+            got.append({zeph::discovery::toByteArray(d), host});
+        }
+    } rdm;
+    discovery->setRdmDatagrams(&rdm);
+    QByteArray tod(28, '\0');
+    tod.replace(0, 8, QByteArray("Art-Net\0", 8));
+    tod[8] = 0x00;
+    tod[9] = char(0x81);  // OpCode 0x8100, little-endian
+    QByteArray artRdm = tod;
+    artRdm[9] = char(0x83);
+    QByteArray control = tod;
+    control[9] = char(0x82);  // ArtTodControl: a controller's, not an answer
+    inject(tod, "192.168.1.50");
+    inject(artRdm, "192.168.1.51");
+    inject(control, "192.168.1.52");
+    reply(zeph4("192.168.1.53", 3, 7));
+    ASSERT_EQ(rdm.got.size(), 2);
+    EXPECT_EQ(rdm.got[0].first, tod);
+    EXPECT_EQ(rdm.got[0].second, "192.168.1.50");
+    EXPECT_EQ(rdm.got[1].first, artRdm);
+    EXPECT_EQ(listedIps(), QStringList({"192.168.1.53"}));
+    discovery->setRdmDatagrams(nullptr);
+}

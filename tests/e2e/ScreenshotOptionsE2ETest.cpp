@@ -53,8 +53,9 @@ TEST(ScreenshotOptionsE2ETest, OpensTheSelectedNodeOnTheTabAskedFor) {
     };
     const Case cases[] = {
         {"10.77.0.11", "1", "DMX Ports tab shown", nullptr},         // zEPH4 PRO
+        {"10.77.0.11", "2", "Fixtures tab shown", nullptr},
         {"10.77.0.15", "2", "Pixel Outputs tab shown", nullptr},     // VoXIR4 PRO
-        {"10.77.0.10", "2", "Network tab shown", "shows no tab 2"},  // legacy zEPH4: no recorder
+        {"10.77.0.10", "3", "Network tab shown", "shows no tab 3"},  // legacy zEPH4: no recorder
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.node) + " tab " + c.tab);

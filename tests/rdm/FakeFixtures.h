@@ -16,6 +16,7 @@
 namespace zeph::testing {
 
 struct FakeFixture {
+    explicit FakeFixture(protocol::RdmUid id) : uid(id) {}
     protocol::RdmUid uid;
     std::string manufacturer = "Lumen Works";
     std::string model = "LW Par 7 RGBW";

@@ -43,7 +43,7 @@ protected:
                              [this] { recorder->showSelectorAction(); },
                              [this] { recorder->showSelectorVoxirAction(); },
                              [this](zeph::protocol::ArtNetNode& t) { recorder->inputArtTrigger(t); },
-                             nullptr, nullptr, nullptr});
+                             nullptr, nullptr, nullptr, nullptr});
     }
     void selectCurrentNode(const PollReply& r = byOem(kNode, kOemZeph4Pro, 4, 0)) {
         listAndSelect(r);
