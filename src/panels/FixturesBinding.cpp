@@ -60,6 +60,11 @@ FixturesBinding::FixturesBinding(FixturesPanel& panel, rdm::FixtureStore& store,
         }
         connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, port] { selectionChanged(port); });
+        // A port with many fixtures gets more of the height than an empty one.
+        connect(model.get(), &QAbstractItemModel::modelReset, this, [this, port] {
+            constexpr int kMostWeight = 20;
+            m_panel.setSectionWeight(port, 1 + std::min(this->model(port).rowCount(), kMostWeight));
+        });
     }
     connect(panel.discover, &QPushButton::clicked, this, &FixturesBinding::discover);
     connect(panel.startAddress, &QLineEdit::textEdited, this, [this] {

@@ -126,4 +126,9 @@ FixturesPanel::FixturesPanel(QWidget* parent) : QWidget(parent) {
     editBox->setEnabled(false);  // until a fixture is selected
 }
 
+void FixturesPanel::setSectionWeight(int port, int weight) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->setStretch(column->indexOf(ports[std::size_t(port - 1)].box), weight);
+}
+
 }  // namespace zeph::panels

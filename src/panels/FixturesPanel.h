@@ -48,6 +48,10 @@ public:
     QCheckBox* identify;
     QPushButton* apply;
 
+    // How much of the page's height a port's section takes, against the
+    // others' (each keeps room for two rows at least).
+    void setSectionWeight(int port, int weight);
+
 private:
     QColor m_neutralBackground;
 };

@@ -97,10 +97,10 @@ QString FixtureTableModel::widestText(Column column) {
     case Uid: return QStringLiteral("DDDD:DDDDDDDD");
     case Manufacturer: return QStringLiteral("Lumen Works");
     case Model: return QStringLiteral("LW Par 7 RGBW");
-    case Label: return QStringLiteral("Wash FOH 12");
+    case Label: return QStringLiteral("Wash FOH 1");
     case Start: case End: return QStringLiteral("512");
     case Footprint: return QStringLiteral("512");
-    case Personality: return QStringLiteral("1: 8ch RGBW");
+    case Personality: return QStringLiteral("1: 8 channel RGBW");
     case Software: return QStringLiteral("1.4.2");
     default: return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures behind the ports of fake nodes, answering what the sessions send
-// on the fake link: ArtTodRequest with the port's table, GETs and SETs of
+// Fixtures behind the ports of fake nodes, answering what is sent on a fake
+// link: ArtTodRequest with the port's table, GETs and SETs of
 // the parameters the program uses. Small on purpose: the rig (tools/nodesim)
 // is the full node; this one lets unit tests decide every answer.
 
@@ -35,7 +35,10 @@ struct FakeFixture {
 
 class FakeFixtures : public QObject {
 public:
-    explicit FakeFixtures(RdmWire& wire) : m_wire(wire) {
+    // The link whose sends are answered (it may be replaced, as the
+    // application's endpoint is on a new interface).
+    using Link = std::function<FakeDatagramLink*()>;
+    explicit FakeFixtures(Link link) : m_link(std::move(link)) {
         connect(&m_pump, &QTimer::timeout, this, &FakeFixtures::pump);
         m_pump.start(0);
     }
@@ -72,12 +75,16 @@ private:
     };
 
     void pump() {
-        if (m_paused) return;
-        const QList<FakeDatagramLink::Sent> sent = m_wire.link.sent();
-        for (; m_answered < sent.size(); ++m_answered) answer(sent[m_answered]);
+        FakeDatagramLink* link = m_link();
+        if (m_paused || !link) return;
+        if (link != m_answering) m_answered = 0;
+        m_answering = link;
+        if (link->sent().size() < m_answered) m_answered = 0;  // cleared
+        const QList<FakeDatagramLink::Sent> sent = link->sent();
+        for (; m_answered < sent.size(); ++m_answered) answer(*link, sent[m_answered]);
     }
 
-    void answer(const FakeDatagramLink::Sent& s) {
+    void answer(FakeDatagramLink& link, const FakeDatagramLink::Sent& s) {
         if (silentNodes.contains(s.host)) return;
         const protocol::Datagram d = discovery::toDatagram(s.datagram);
         if (const auto request = protocol::ArtTodRequest::parse(d)) {
@@ -87,7 +94,7 @@ private:
                 std::vector<protocol::RdmUid> uids;
                 for (const FakeFixture& f : port->second.fixtures) uids.push_back(f.uid);
                 std::sort(uids.begin(), uids.end());
-                m_wire.link.inject(RdmWire::todBlock(port->second.port, pa, std::uint16_t(uids.size()), 0, uids), s.host);
+                link.inject(RdmWire::todBlock(port->second.port, pa, std::uint16_t(uids.size()), 0, uids), s.host);
             }
             return;
         }
@@ -102,7 +109,10 @@ private:
         if (!f || silentFixtures.contains(f->uid)) return;
         asked[f->uid].push_back(rdm->message.pid);
         const auto reply = respond(*f, rdm->message);
-        if (reply) m_wire.answer(*rdm, reply->first, reply->second, s.host);
+        if (reply) {
+            link.inject(RdmWire::artRdm(rdm->portAddress, RdmWire::response(rdm->message, reply->first, reply->second)),
+                        s.host);
+        }
     }
 
     using Reply = std::optional<std::pair<protocol::RdmResponseType, std::vector<std::uint8_t>>>;
@@ -164,7 +174,8 @@ private:
         }
     }
 
-    RdmWire& m_wire;
+    Link m_link;
+    FakeDatagramLink* m_answering = nullptr;
     QTimer m_pump;
     bool m_paused = false;
     qsizetype m_answered = 0;

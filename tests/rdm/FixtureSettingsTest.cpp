@@ -42,7 +42,7 @@ protected:
     }
 
     RdmWire wire;
-    FakeFixtures fixtures{wire};
+    FakeFixtures fixtures{[this] { return &wire.link; }};
     rdm::FixtureStore store;
     FixtureSettings settings{wire.sessions, store};
     QSignalSpy done{&settings, &FixtureSettings::finished};

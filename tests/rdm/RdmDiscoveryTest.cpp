@@ -31,7 +31,7 @@ protected:
     }
 
     RdmWire wire;
-    FakeFixtures fixtures{wire};
+    FakeFixtures fixtures{[this] { return &wire.link; }};
     rdm::FixtureStore store;
     QHash<QString, RdmNode> nodes;
     RdmDiscovery discovery{wire.sessions, store, [this](const QString& ip) -> std::optional<RdmNode> {
