@@ -420,9 +420,21 @@ TEST_F(RdmDefaultRig, LostAnswersAndFixtureCommands) {
     ASSERT_TRUE(control(QStringLiteral("fixture set 7FF1:00000102 loss 0")));
     EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo)).size(), 1u);
 
+    // A protected fixture refuses SETs by name and still answers GETs.
+    ASSERT_TRUE(control(QStringLiteral("fixture set 7FF1:00000102 protect 1")));
+    auto refused = ask(kLegacyZeph, 0, request(kPar2, kSet, kStartAddress, be16(100)));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].type, kNack);
+    EXPECT_EQ(refused[0].data.toHex(), be16(0x0004).toHex()) << "NR_WRITE_PROTECT";
+    EXPECT_EQ(fixture(kLegacyZeph, kPar2)[QStringLiteral("startAddress")].toInt(), 9);
+    EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar2, kGet, kDeviceInfo))[0].type, kAck);
+    ASSERT_TRUE(control(QStringLiteral("fixture set 7FF1:00000102 protect 0")));
+    EXPECT_EQ(ask(kLegacyZeph, 0, request(kPar2, kSet, kStartAddress, be16(100)))[0].type, kAck);
+
     for (const char* refused :
          {"fixture set 7FF1:00000102 loss 2", "fixture set 7FF1:00000102 late -1",
           "fixture set 7FF1:00000102 colour 1", "fixture set 7FF1:0000010 late 1",
+          "fixture set 7FF1:00000102 protect 2",
           "fixture set 7FF1:00000999 late 1", "fixture remove 7FF1:00000999",
           "fixture add 10.77.0.14 1", "fixture add 10.77.0.10 5", "fixture add * 1",
           "fixture add 10.77.0.10 1 {\"uid\": \"7FF1:00000101\"}",

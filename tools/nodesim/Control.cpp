@@ -135,8 +135,8 @@ QJsonObject ControlServer::fixture(const QString& line) {
         return QJsonObject{{"ok", true}, {"uid", uid}};
     }
     return failure(QStringLiteral(
-        "usage: fixture set UID late MS | fixture set UID loss P | fixture remove UID | "
-        "fixture add SELECTOR PORT [JSON]"));
+        "usage: fixture set UID late MS | fixture set UID loss P | fixture set UID protect 0|1 | "
+        "fixture remove UID | fixture add SELECTOR PORT [JSON]"));
 }
 
 int runQuery(const QString& path, const QString& command, int timeoutMs) {

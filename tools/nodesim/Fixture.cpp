@@ -227,6 +227,8 @@ Fixture::Reply Fixture::get(quint16 pid, const QByteArray& data) {
 Fixture::Reply Fixture::set(quint16 pid, const QByteArray& data) {
     const auto ack = [pid] { return Reply{kSet, pid, kAck, {}}; };
     const auto refuse = [pid](quint16 reason) { return nack(kSet, pid, reason); };
+    if (m_protected)
+        return refuse(kWriteProtect);
     switch (pid) {
     case kDeviceLabel:
         if (data.size() > kTextMax)
@@ -361,6 +363,7 @@ QJsonObject Fixture::dump() const {
                              {"identify", m_identify},
                              {"late", m_lateMs},
                              {"loss", m_loss},
+                             {"protect", m_protected},
                              {"answerQueued", m_queued.has_value()}});
     return o;
 }

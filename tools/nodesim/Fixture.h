@@ -73,6 +73,8 @@ public:
     // when repeated `ms` later (0: on time); a share of answers is lost.
     void setLate(int ms) { m_lateMs = ms; }
     void setLoss(double share) { m_loss = share; }
+    // Every SET refused with NR_WRITE_PROTECT while on.
+    void setProtected(bool on) { m_protected = on; }
     double loss() const { return m_loss; }
 
     QJsonObject dump() const;
@@ -116,6 +118,7 @@ private:
     bool m_identify = false;
     int m_lateMs = 0;
     double m_loss = 0.0;
+    bool m_protected = false;
     std::optional<Queued> m_queued;
     std::optional<Overflow> m_overflow;
 };

@@ -68,6 +68,7 @@ enum ResponseType : quint8 {
 enum NackReason : quint16 {
     kUnknownPid = 0x0000,
     kFormatError = 0x0001,
+    kWriteProtect = 0x0004,
     kUnsupportedCommandClass = 0x0005,
     kDataOutOfRange = 0x0006,
     kSubDeviceOutOfRange = 0x0009,

@@ -503,12 +503,18 @@ bool Rig::setFixture(const QString& uid, const QString& key, const QStringList& 
         f->setLoss(v);
         return true;
     }
+    if (key == QLatin1String("protect") && ok && (v == 0 || v == 1)) {
+        f->setProtected(v == 1);
+        return true;
+    }
     if (key == QLatin1String("late"))
         *error = QStringLiteral("late takes milliseconds from 0 to 600000");
     else if (key == QLatin1String("loss"))
         *error = QStringLiteral("loss takes a share from 0 to 1");
+    else if (key == QLatin1String("protect"))
+        *error = QStringLiteral("protect takes 1 (on) or 0 (off)");
     else
-        *error = QStringLiteral("unknown fixture key \"%1\"; keys: late, loss").arg(key);
+        *error = QStringLiteral("unknown fixture key \"%1\"; keys: late, loss, protect").arg(key);
     return false;
 }
 
