@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QtText.h"
+#include "protocol/Framing.h"
 #include "protocol/Ipv4.h"
 
 namespace zeph::discovery {
@@ -40,6 +41,12 @@ int UdpEndpoint::pauseAfterRead(std::size_t datagrams, std::chrono::microseconds
         kCoalesceMs, std::chrono::duration_cast<std::chrono::milliseconds>(fill).count()));
 }
 
+bool UdpEndpoint::isAwaitedAnswer(const std::uint8_t* bytes, std::size_t size) {
+    const std::span<const std::uint8_t> datagram(bytes, size);
+    return protocol::isPacket(datagram, protocol::OpCode::TodData, 0) ||
+           protocol::isPacket(datagram, protocol::OpCode::Rdm, 0);
+}
+
 void UdpEndpoint::read() {
     using Clock = std::chrono::steady_clock;
     m_placement.placeReader();
@@ -61,7 +68,11 @@ void UdpEndpoint::read() {
             m_oversized = m_socket.oversized();
             Batch batch;
             qsizetype total = 0;
-            for (const UdpSocket::Datagram& d : read) total += static_cast<qsizetype>(d.size);
+            bool answer = false;
+            for (const UdpSocket::Datagram& d : read) {
+                total += static_cast<qsizetype>(d.size);
+                answer = answer || isAwaitedAnswer(d.bytes, d.size);
+            }
             batch.bytes.reserve(total);
             batch.datagrams.reserve(read.size());
             for (const UdpSocket::Datagram& d : read) {
@@ -70,7 +81,7 @@ void UdpEndpoint::read() {
                 batch.bytes.append(reinterpret_cast<const char*>(d.bytes),
                                    static_cast<qsizetype>(d.size));
             }
-            bool post = false;
+            bool post = false, now = false;
             {
                 const std::lock_guard lock(m_mutex);
                 const auto bytes = static_cast<std::size_t>(total);
@@ -86,8 +97,14 @@ void UdpEndpoint::read() {
                 }
                 post = !m_deliveryPosted;
                 m_deliveryPosted = true;
+                now = answer && !m_answerPosted;
+                m_answerPosted = m_answerPosted || now;
             }
-            if (post) QMetaObject::invokeMethod(&m_pace, &Pace::request, Qt::QueuedConnection);
+            if (now) {
+                QMetaObject::invokeMethod(this, &UdpEndpoint::deliver, Qt::QueuedConnection);
+            } else if (post) {
+                QMetaObject::invokeMethod(&m_pace, &Pace::request, Qt::QueuedConnection);
+            }
         }
         const Clock::time_point now = Clock::now();
         const int pause = pauseAfterRead(
@@ -105,6 +122,7 @@ void UdpEndpoint::deliver() {
     {
         const std::lock_guard lock(m_mutex);
         waited = !m_waiting.empty();
+        m_answerPosted = false;
         // While replies keep coming the next delivery is due a pace later
         // without the reader waking this thread for it; one that finds
         // nothing waiting leaves the next to the reader.

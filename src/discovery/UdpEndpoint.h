@@ -56,6 +56,10 @@ public:
     // replies of a spread burst are handled (and listed) tens at a time
     // rather than one per wake-up; the first after a quiet spell goes at once.
     static constexpr int kDeliveryPaceMs = 40;
+    // Answers a request waits for (ArtTodData, ArtRdm: one outstanding per
+    // node port) are delivered at once, with whatever waits before them,
+    // not a pace later: the pace would bound a port to 25 requests a second.
+    static bool isAwaitedAnswer(const std::uint8_t* bytes, std::size_t size);
 
     // receiveBufferBytes: what to ask of the kernel (a benchmark asks for a
     // stock desktop's cap); receiveBufferBytes() tells what it granted.
@@ -105,6 +109,7 @@ private:
     std::size_t m_takenNext = 0;
     QHash<std::uint32_t, QString> m_hosts;
     bool m_deliveryPosted = false;  // guarded by m_mutex
+    bool m_answerPosted = false;    // an immediate delivery is on its way; guarded by m_mutex
     Pace m_pace{kDeliveryPaceMs, [this] { deliver(); }};
     std::atomic<std::size_t> m_overflowed{0};
     std::size_t m_overflowShown = 0;

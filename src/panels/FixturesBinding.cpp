@@ -82,13 +82,12 @@ FixturesBinding::FixturesBinding(FixturesPanel& panel, rdm::FixtureStore& store,
     });
     connect(panel.apply, &QPushButton::clicked, this, &FixturesBinding::send);
     connect(panel.identify, &QCheckBox::clicked, this, &FixturesBinding::identify);
-    connect(&store, &rdm::FixtureStore::portChanged, this, &FixturesBinding::portChanged);
+    connect(&store, &rdm::FixtureStore::tableChanged, this, &FixturesBinding::tableChanged);
+    connect(&store, &rdm::FixtureStore::fixtureChanged, this, &FixturesBinding::fixtureChanged);
     connect(&discovery, &rdm::RdmDiscovery::progress, this, &FixturesBinding::progress);
     connect(&discovery, &rdm::RdmDiscovery::portFinished, this, [this] { showStatus(); });
     connect(&discovery, &rdm::RdmDiscovery::finished, this, &FixturesBinding::finished);
     connect(&settings, &rdm::FixtureSettings::finished, this, &FixturesBinding::changeSettled);
-    connect(&settings, &rdm::FixtureSettings::personalitiesRead, this,
-            [this](const rdm::FixturePlace& place) { portChanged(place); });
     showNode(std::nullopt);
 }
 
@@ -188,17 +187,21 @@ void FixturesBinding::finished(const QString& outcome) {
     if (!m_quietEnd && m_outcome) m_outcome(outcome);
 }
 
-void FixturesBinding::portChanged(const rdm::FixturePlace& place) {
+void FixturesBinding::tableChanged(const rdm::FixturePlace& place) {
     if (!m_node || place.nodeIp != m_node->ip) return;
     if (!m_discovery.includes(m_node->ip)) showStatus();
-    if (!m_selected || m_selected->place != place) return;
     // A fixture that left its port's table leaves the editor too.
-    const FixtureRecord* fixture = selected();
-    if (!fixture || !m_edited) {
+    if (m_selected && m_selected->place == place && !selected()) fillEditor();
+}
+
+void FixturesBinding::fixtureChanged(const rdm::FixturePlace& place, const protocol::RdmUid& uid) {
+    if (!m_selected || m_selected->place != place || m_selected->uid != uid) return;
+    // What the user typed stays; the personalities' names come in.
+    if (m_edited) {
+        fillPersonalities(*selected());
+    } else {
         fillEditor();
-        return;
     }
-    fillPersonalities(*fixture);
 }
 
 // ---- The selected fixture ------------------------------------------------------

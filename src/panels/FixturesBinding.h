@@ -64,7 +64,8 @@ private:
     void checkLabel();
     void send();
     void identify(bool on);
-    void portChanged(const rdm::FixturePlace& place);
+    void tableChanged(const rdm::FixturePlace& place);
+    void fixtureChanged(const rdm::FixturePlace& place, const protocol::RdmUid& uid);
     void changeSettled(const rdm::FixturePlace& place, const protocol::RdmUid& uid, const QString& outcome);
     void progress(int done, int total);
     void finished(const QString& outcome);

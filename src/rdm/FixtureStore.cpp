@@ -31,6 +31,7 @@ void FixtureStore::setTable(const FixturePlace& place, const QString& nodeName, 
     }
     m_count += static_cast<int>(next.size());
     port = std::move(next);
+    emit tableChanged(place);
     emit portChanged(place);
 }
 
@@ -40,6 +41,7 @@ bool FixtureStore::update(const FixtureRecord& record) {
     for (FixtureRecord& known : *port) {
         if (known.uid != record.uid) continue;
         known = record;
+        emit fixtureChanged(record.place, record.uid);
         emit portChanged(record.place);
         return true;
     }
@@ -58,7 +60,10 @@ void FixtureStore::removeNode(const QString& nodeIp) {
         gone.append({nodeIp, it.key().mid(prefix.size()).toInt()});
         it = m_ports.erase(it);
     }
-    for (const FixturePlace& place : gone) emit portChanged(place);
+    for (const FixturePlace& place : gone) {
+        emit tableChanged(place);
+        emit portChanged(place);
+    }
 }
 
 void FixtureStore::clear() {

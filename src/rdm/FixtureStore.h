@@ -43,6 +43,10 @@ public:
 signals:
     // A port's table or one of its fixtures changed.
     void portChanged(const zeph::rdm::FixturePlace& place);
+    // Before portChanged, what changed: the port's table (setTable,
+    // removeNode), or one fixture's record (update).
+    void tableChanged(const zeph::rdm::FixturePlace& place);
+    void fixtureChanged(const zeph::rdm::FixturePlace& place, const zeph::protocol::RdmUid& uid);
     void cleared();
 
 private:

@@ -16,7 +16,10 @@ QString numberOrDash(const std::optional<int>& value) {
 
 FixtureTableModel::FixtureTableModel(const FixtureStore& store, QObject* parent)
     : QAbstractTableModel(parent), m_store(store) {
-    connect(&store, &FixtureStore::portChanged, this, &FixtureTableModel::portChanged);
+    connect(&store, &FixtureStore::tableChanged, this, [this](const FixturePlace& place) {
+        if (place == m_place) reload();
+    });
+    connect(&store, &FixtureStore::fixtureChanged, this, &FixtureTableModel::fixtureChanged);
     connect(&store, &FixtureStore::cleared, this, [this] { reload(); });
 }
 
@@ -34,18 +37,13 @@ int FixtureTableModel::rowOf(const protocol::RdmUid& uid) const {
     return found == m_rows.end() ? -1 : int(found - m_rows.begin());
 }
 
-void FixtureTableModel::portChanged(const FixturePlace& place) {
+void FixtureTableModel::fixtureChanged(const FixturePlace& place, const protocol::RdmUid& uid) {
     if (place != m_place) return;
-    const QList<FixtureRecord> now = m_store.fixtures(m_place);
-    const bool sameTable = now.size() == m_rows.size() &&
-                           std::equal(now.begin(), now.end(), m_rows.begin(),
-                                      [](const FixtureRecord& a, const FixtureRecord& b) { return a.uid == b.uid; });
-    if (!sameTable) {
-        reload();
-        return;
-    }
-    m_rows = now;
-    if (!m_rows.isEmpty()) emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    const int row = rowOf(uid);
+    const FixtureRecord* now = m_store.find(place, uid);
+    if (row < 0 || !now) return;
+    m_rows[row] = *now;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void FixtureTableModel::reload() {

@@ -1,7 +1,7 @@
 #pragma once
 // The fixtures of one node port, as the Fixtures tab's table shows them:
 // a row per fixture in the table's order, the columns below. It follows the
-// store: a new table of devices resets it, an answer changes its row.
+// store: a new table of devices resets it, an answer changes its row alone.
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -34,7 +34,7 @@ public:
     static QString widestText(Column column);
 
 private:
-    void portChanged(const FixturePlace& place);
+    void fixtureChanged(const FixturePlace& place, const protocol::RdmUid& uid);
     void reload();
 
     const FixtureStore& m_store;

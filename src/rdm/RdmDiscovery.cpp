@@ -151,7 +151,9 @@ void RdmDiscovery::retire(std::unique_ptr<Active> active) {
     // A reader may be the one emitting: it goes once it has returned.
     for (std::unique_ptr<PortReader>& reader : active->readers) {
         reader->stop();
-        reader.release()->deleteLater();
+        PortReader* r = reader.release();
+        r->setParent(this);
+        r->deleteLater();
     }
 }
 

@@ -92,8 +92,9 @@ private:
     };
 
     void add(const QString& ip, bool flush);
-    // Stops its readers, which go once the event loop has them.
-    static void retire(std::unique_ptr<Active> active);
+    // Stops its readers, which go once the event loop has them (or with
+    // this, whichever comes first: they use the sessions).
+    void retire(std::unique_ptr<Active> active);
     void startNodes();
     void start(const QString& ip, bool flush);
     void portDone(const QString& ip, PortReader& reader);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTest>
@@ -188,4 +189,35 @@ TEST(UdpEndpoint, ADeliveryInsideAnotherKeepsTheOrderOfArrival) {
     QList<int> expected;
     for (int i = 0; i < 200; ++i) expected << i;
     EXPECT_EQ(got, expected);
+}
+
+// A datagram and its answer, one at a time, as an RDM session sends: RDM
+// answers (ArtTodData, ArtRdm) reach the window's thread at once, where other
+// datagrams following each other closely wait for the delivery pace.
+TEST(UdpEndpoint, DeliversRdmAnswersWithoutWaitingForThePace) {
+    UdpEndpoint endpoint(0);
+    ASSERT_TRUE(endpoint.isBound());
+    QUdpSocket node;
+    ASSERT_TRUE(node.bind(QHostAddress::LocalHost, 0));
+    QByteArray artRdm("Art-Net\0\x00\x83\x00\x0E", 12);
+    artRdm.append(QByteArray(40, '\x01'));
+    const QByteArray other = QByteArray("Art-Net\0\x00\x21\x00\x0E", 12) + QByteArray(40, '\x01');
+    int got = 0;
+    QObject::connect(&endpoint, &UdpEndpoint::received, [&] { ++got; });
+    // Round trips of 12 datagrams of each kind: the others take a pace each.
+    const auto roundTrips = [&](const QByteArray& datagram) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0, until = got + 1; i < 12; ++i, ++until) {
+            node.writeDatagram(datagram, QHostAddress::LocalHost, endpoint.localPort());
+            if (!QTest::qWaitFor([&] { return got >= until; }, 2000)) return qint64(-1);
+        }
+        return clock.elapsed();
+    };
+    const qint64 others = roundTrips(other);
+    const qint64 answers = roundTrips(artRdm);
+    ASSERT_GE(others, 0);
+    ASSERT_GE(answers, 0);
+    EXPECT_GE(others, 11 * UdpEndpoint::kDeliveryPaceMs - 20);
+    EXPECT_LT(answers * 2, others) << "RDM answers " << answers << " ms, others " << others << " ms";
 }

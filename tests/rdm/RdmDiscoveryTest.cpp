@@ -174,3 +174,26 @@ TEST_F(RdmDiscoveryTest, DiscoverAllRunsAFewNodesAtATimeAndCancelStopsIt) {
 
 }  // namespace
 }  // namespace zeph::testing
+
+namespace zeph::testing {
+namespace {
+
+// The readers of a finished node go later; they must not outlive the
+// sessions they use when the whole layer is taken down first.
+TEST(RdmDiscoveryLifetime, ReadersLeftToGoLaterGoWithTheDiscovery) {
+    {
+        RdmWire wire;
+        FakeFixtures fixtures{[&wire] { return &wire.link; }};
+        fixtures.plug(kNodeIp, 1, kPortAddress1, {FakeFixture{RdmUid(0x7FF1, 1)}});
+        rdm::FixtureStore store;
+        const RdmNode node{kNodeIp, QString(), {{1, kPortAddress1}}};
+        RdmDiscovery discovery(wire.sessions, store, [&](const QString&) { return std::optional(node); });
+        QSignalSpy finished(&discovery, &RdmDiscovery::finished);
+        discovery.readNode(kNodeIp);
+        ASSERT_TRUE(finished.wait(3000));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace zeph::testing
