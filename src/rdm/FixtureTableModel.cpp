@@ -92,7 +92,7 @@ QVariant FixtureTableModel::headerData(int section, Qt::Orientation orientation,
 
 QString FixtureTableModel::widestText(Column column) {
     switch (column) {
-    case Uid: return QStringLiteral("DDDD:DDDDDDDD");
+    case Uid: return QStringLiteral("7FF1:0000011A");
     case Manufacturer: return QStringLiteral("Lumen Works");
     case Model: return QStringLiteral("LW Par 7 RGBW");
     case Label: return QStringLiteral("Wash FOH 1");
