@@ -199,6 +199,26 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
 
 // The first poll goes out before the window is built; the first scan adopts
 // its endpoint and polls only where that poll did not go.
+// RDM requests carry the program's UID: 7FF0 and the low four bytes of the
+// chosen interface's MAC; the interface's address where it has no MAC.
+TEST_F(AppDelegateTest, TheRdmSourceUidComesFromTheChosenInterfacesMac) {
+    EXPECT_EQ(app->rdmSourceUid(), zeph::protocol::RdmUid(0x7FF0, 0xC0A80114));  // 192.168.1.20
+    AppDelegate::Platform platform;
+    zeph::discovery::InterfaceEntry eth0;
+    eth0.name = "eth0";
+    eth0.address = "192.168.1.20";
+    eth0.netmask = "255.255.255.0";
+    eth0.broadcast = "192.168.1.255";
+    eth0.hardwareAddress = "00:1A:2B:3C:4D:5E";
+    platform.lister = std::make_unique<zeph::discovery::FixedInterfaceLister>(
+        QList<zeph::discovery::InterfaceEntry>{eth0});
+    platform.linkFactory = [] { return std::make_unique<FakeDatagramLink>(); };
+    platform.alerts = std::make_unique<ScriptedAlerts>();
+    AppDelegate withMac(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
+    withMac.start();
+    EXPECT_EQ(withMac.rdmSourceUid(), zeph::protocol::RdmUid(0x7FF0, 0x2B3C4D5E));
+}
+
 TEST(StartupPoll, StandsForTheFirstScansPollUnlessItFailed) {
     using zeph::discovery::InterfaceEntry;
     const auto entry = [](QString name, QString address, QString broadcast) {

@@ -57,6 +57,23 @@ TEST_F(GuardSettingTest, AnInvalidGuardIsReportedWithTheFileAndTheValueInUse) {
     EXPECT_TRUE(problem.endsWith("the built-in write guard is in use")) << problem.toStdString();
 }
 
+TEST_F(GuardSettingTest, TheRdmSourceUidIsTakenWhenItIsOneAndReportedOtherwise) {
+    EXPECT_FALSE(zeph::ui::sourceUidSetting(settings).uid);
+    EXPECT_FALSE(zeph::ui::sourceUidSetting(settings).invalid);
+    settings.setValue(zeph::ui::kRdmSourceUidKey, "7ff5:0a4d0001");
+    EXPECT_EQ(zeph::ui::sourceUidSetting(settings).uid, zeph::protocol::RdmUid(0x7FF5, 0x0A4D0001));
+    for (const char* bad : {"7FF5-0A4D0001", "7FF5:0A4D00011", "7FF5:FFFFFFFF", ""}) {
+        settings.setValue(zeph::ui::kRdmSourceUidKey, bad);
+        const zeph::ui::SourceUidSetting setting = zeph::ui::sourceUidSetting(settings);
+        EXPECT_FALSE(setting.uid) << bad;
+        EXPECT_TRUE(setting.invalid) << bad;
+    }
+    const QString problem = zeph::ui::settingsFileProblem(SettingsFileCheck(settings.fileName()),
+                                                          GuardSetting::Absent, true);
+    EXPECT_TRUE(problem.startsWith("rdm/sourceUid in the settings file")) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith("the one made from the interface's MAC address is in use")) << problem.toStdString();
+}
+
 TEST(SettingsFileProblemTest, NamesTheLinesThatCannotBeReadAndTheCopyKept) {
     const std::pair<QList<int>, const char*> cases[] = {
         {{3}, "Line 3 of the settings file /x/z.conf cannot be read and is left out; "},
