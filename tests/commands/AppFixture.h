@@ -61,6 +61,7 @@ protected:
         ui::AppDelegate::Platform platform;
         platform.lister = std::make_unique<discovery::FixedInterfaceLister>(std::move(interfaces));
         platform.answerMs = answerMs;
+        platform.rdmTiming = rdmTiming;
         platform.keepPollingMs = keepPollingMs;
         platform.uploads = uploads.factory();
         platform.linkFactory = [this] {
@@ -118,6 +119,7 @@ protected:
     int answerMs = commands::WriteConfirmation::kAnswerMs;  // of the write read-back
     int keepPollingMs = discovery::KeepPolling::kIntervalMs;
     testing::FakeUploads uploads;  // the firmware uploads the application starts
+    rdm::PortSession::Timing rdmTiming;  // of every RDM request
     testing::FakeDatagramLink* link = nullptr;
     testing::ScriptedAlerts* alerts = nullptr;
     testing::ScriptedFileDialogs* dialogs = nullptr;

@@ -29,8 +29,7 @@ const RdmUid kWash1{0x7FF1, 0x111}, kWash2{0x7FF1, 0x112}, kHazer{0x7FF4, 0x401}
 class FixturesTab : public AppFixture {
 protected:
     void SetUp() override {
-        rdm::PortSession::Timing fast = RdmWire::fastTiming();
-        rdmTiming = fast;
+        rdmTiming = RdmWire::fastTiming();
         FakeFixture wash1{kWash1};
         wash1.label = "Wash FOH 1";
         FakeFixture wash2{kWash2};
@@ -71,20 +70,6 @@ protected:
         }
         return n;
     }
-    void start() {
-        ui::AppDelegate::Platform platform;
-        platform.lister = std::make_unique<discovery::FixedInterfaceLister>(
-            QList<discovery::InterfaceEntry>{interfaceEntry("eth0", "192.168.1.20")});
-        platform.rdmTiming = rdmTiming;
-        platform.linkFactory = [this] {
-            auto fake = std::make_unique<testing::FakeDatagramLink>();
-            link = fake.get();
-            return fake;
-        };
-        app = startApp(std::move(platform), alerts, &dialogs);
-    }
-
-    rdm::PortSession::Timing rdmTiming;
     FakeFixtures fixtures{[this] { return link; }};
 };
 

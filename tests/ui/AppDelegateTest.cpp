@@ -28,6 +28,17 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type != QtDebugMsg && type != QtInfoMsg) warnings << message;
 }
 
+// The computer's one interface.
+zeph::discovery::InterfaceEntry eth0(const QString& mac = {}) {
+    zeph::discovery::InterfaceEntry e;
+    e.name = "eth0";
+    e.address = "192.168.1.20";
+    e.netmask = "255.255.255.0";
+    e.broadcast = "192.168.1.255";
+    e.hardwareAddress = mac;
+    return e;
+}
+
 }  // namespace
 
 class AppDelegateTest : public ::testing::Test {
@@ -36,13 +47,8 @@ protected:
         warnings.clear();
         m_previousHandler = qInstallMessageHandler(collectWarnings);
         AppDelegate::Platform platform;
-        zeph::discovery::InterfaceEntry eth0;
-        eth0.name = "eth0";
-        eth0.address = "192.168.1.20";
-        eth0.netmask = "255.255.255.0";
-        eth0.broadcast = "192.168.1.255";
         platform.lister = std::make_unique<zeph::discovery::FixedInterfaceLister>(
-            QList<zeph::discovery::InterfaceEntry>{eth0});
+            QList<zeph::discovery::InterfaceEntry>{eth0()});
         platform.linkFactory = [this] {
             auto link = std::make_unique<FakeDatagramLink>();
             this->link = link.get();
@@ -204,14 +210,8 @@ TEST_F(AppDelegateTest, EveryPathOfTheControllerRunsOnTheWindowWithoutAWarning) 
 TEST_F(AppDelegateTest, TheRdmSourceUidComesFromTheChosenInterfacesMac) {
     EXPECT_EQ(app->rdmSourceUid(), zeph::protocol::RdmUid(0x7FF0, 0xC0A80114));  // 192.168.1.20
     AppDelegate::Platform platform;
-    zeph::discovery::InterfaceEntry eth0;
-    eth0.name = "eth0";
-    eth0.address = "192.168.1.20";
-    eth0.netmask = "255.255.255.0";
-    eth0.broadcast = "192.168.1.255";
-    eth0.hardwareAddress = "00:1A:2B:3C:4D:5E";
     platform.lister = std::make_unique<zeph::discovery::FixedInterfaceLister>(
-        QList<zeph::discovery::InterfaceEntry>{eth0});
+        QList<zeph::discovery::InterfaceEntry>{eth0("00:1A:2B:3C:4D:5E")});
     platform.linkFactory = [] { return std::make_unique<FakeDatagramLink>(); };
     platform.alerts = std::make_unique<ScriptedAlerts>();
     AppDelegate withMac(std::make_unique<zeph::ui::MainWindow>(), std::move(platform));
