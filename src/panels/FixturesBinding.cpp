@@ -128,6 +128,15 @@ void FixturesBinding::tabShown() {
     showStatus();
 }
 
+void FixturesBinding::showFixture(const rdm::FixturePlace& place, const protocol::RdmUid& uid) {
+    if (!m_node || place.nodeIp != m_node->ip || place.port < 1 || place.port > FixturesPanel::kPorts) return;
+    const int row = model(place.port).rowOf(uid);
+    if (row < 0) return;
+    QTableView* table = m_panel.ports[std::size_t(place.port - 1)].table;
+    table->selectRow(row);
+    table->scrollTo(table->model()->index(row, 0));
+}
+
 void FixturesBinding::discover() {
     if (!m_node || m_node->ports.isEmpty()) return;
     m_discovery.discoverNode(m_node->ip);

@@ -36,6 +36,8 @@ public:
     void showNode(const std::optional<rdm::RdmNode>& node);
     // The tab is on screen: a node none of whose ports was read is read now.
     void tabShown();
+    // Selects the fixture in its port's table (of the node shown) and edits it.
+    void showFixture(const rdm::FixturePlace& place, const protocol::RdmUid& uid);
 
     // The fixture selected in one of the tables, as the store holds it now.
     const rdm::FixtureRecord* selected() const;

@@ -40,6 +40,7 @@ void RdmDiscovery::readNode(const QString& ip) {
 }
 
 void RdmDiscovery::discoverAll(const QStringList& ips) {
+    m_all = true;
     for (const QString& ip : ips) {
         const std::optional<RdmNode> node = m_lookup(ip);
         if (node && !node->ports.isEmpty()) add(ip, true);
@@ -180,15 +181,18 @@ void RdmDiscovery::showProgress() {
 }
 
 QString RdmDiscovery::summary() const {
-    if (!m_onlyNode.isEmpty()) return QStringLiteral("%1: %2").arg(m_onlyNode, m_nodeOutcomes.value(m_onlyIp));
-    QString text = QStringLiteral("Discover All: %1 on %2 nodes").arg(fixtureCount(m_fixtures)).arg(m_nodes);
+    if (!m_all && !m_onlyNode.isEmpty())
+        return QStringLiteral("%1: %2").arg(m_onlyNode, m_nodeOutcomes.value(m_onlyIp));
+    QString text = QStringLiteral("Discover All: %1 on %2")
+                       .arg(fixtureCount(m_fixtures),
+                            m_nodes == 1 ? QStringLiteral("1 node") : QStringLiteral("%1 nodes").arg(m_nodes));
     if (!m_silent.isEmpty()) text += QStringLiteral("; no RDM answer from ") + someOf(m_silent);
     return text;
 }
 
 void RdmDiscovery::cancel() {
     if (m_nodes == 0) return;
-    const QString text = m_onlyNode.isEmpty()
+    const QString text = m_all || m_onlyNode.isEmpty()
                              ? QStringLiteral("Discover All cancelled after %1 of %2 nodes: %3 read")
                                    .arg(m_nodesDone)
                                    .arg(m_nodes)
@@ -202,6 +206,7 @@ void RdmDiscovery::cancel() {
 
 void RdmDiscovery::end(const QString& outcome) {
     if (m_nodes > 0) emit progress(m_nodes * kStepsPerNode, m_nodes * kStepsPerNode);
+    m_all = false;
     m_nodes = 0;
     m_nodesDone = 0;
     m_lastDone = -1;

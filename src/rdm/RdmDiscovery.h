@@ -114,6 +114,7 @@ private:
     // The run's tally for its outcome.
     int m_fixtures = 0;
     QStringList m_silent;  // nodes without any RDM answer
+    bool m_all = false;    // the run is a Discover All
     QString m_onlyIp;      // a run's only node, and its name
     QString m_onlyNode;
     QHash<QString, QString> m_nodeOutcomes;

@@ -165,6 +165,10 @@ void AppDelegate::buildRdm() {
     connect(m_window->deviceTabs(), &QTabWidget::currentChanged, this, [this](int index) {
         if (index == MainWindow::DeviceFixturesTab) m_fixturesBinding->tabShown();
     });
+    // The patch window's Discover All and its opening of a fixture.
+    m_patchActions = std::make_unique<RdmPatchActions>(*m_window, *m_discovery, *m_patchDiscovery,
+                                                       *m_fixturesBinding);
+    m_patchCommands->setActions(m_patchActions.get());
 }
 
 std::optional<rdm::RdmNode> AppDelegate::rdmNode(const QString& ip) const {
@@ -264,6 +268,7 @@ AppDelegate::~AppDelegate() {
     m_window->setCloseGuard({});
     m_patchCommands.reset();
     m_patch.reset();
+    m_patchActions.reset();
     m_fixturesBinding.reset();
     m_fixtureSettings.reset();
     m_fixturesDiscovery.reset();

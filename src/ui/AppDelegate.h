@@ -38,6 +38,7 @@
 #include "ui/DiscoveryWindow.h"
 #include "ui/NodeTableActions.h"
 #include "ui/PatchCommands.h"
+#include "ui/RdmPatchActions.h"
 
 namespace zeph::ui {
 
@@ -182,6 +183,7 @@ private:
     std::unique_ptr<rdm::RdmDiscovery> m_fixturesDiscovery;
     std::unique_ptr<rdm::FixtureSettings> m_fixtureSettings;
     std::unique_ptr<panels::FixturesBinding> m_fixturesBinding;
+    std::unique_ptr<RdmPatchActions> m_patchActions;
     int m_settingsBroadcastTag = 0;
     bool m_closeWhenSettled = false;  // a quit waits for the read-backs
 };

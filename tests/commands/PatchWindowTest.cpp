@@ -200,7 +200,9 @@ TEST_F(PatchWindowTest, ItsKeysReachTheFilterAndCloseTheWindow) {
 
 TEST_F(PatchWindowTest, DiscoverAllGoesThroughItsActionsAndShowsTheirProgress) {
     ui::PatchWindow& w = window();
-    EXPECT_FALSE(w.discoverAllButton()->isEnabled());  // no RDM side yet
+    EXPECT_NE(w.actions(), nullptr);  // the application's RDM side
+    app->patchCommands().setActions(nullptr);
+    EXPECT_FALSE(w.discoverAllButton()->isEnabled());  // no RDM side
     RecordingActions actions;
     app->patchCommands().setActions(&actions);
     EXPECT_TRUE(w.discoverAllButton()->isEnabled());

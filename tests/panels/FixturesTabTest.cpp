@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "panels/FieldValidation.h"
 #include "panels/FixturesPanel.h"
 #include "rdm/FakeFixtures.h"
+#include "ui/PatchWindow.h"
 
 namespace zeph::testing {
 namespace {
@@ -169,6 +171,35 @@ TEST_F(FixturesTab, OneFixtureIsSelectedAcrossThePortsTables) {
     int flushes = 0;
     for (const FakeDatagramLink::Sent& s : link->sent()) flushes += opCodeOf(s.datagram) == 0x8200;
     EXPECT_EQ(flushes, 4);
+}
+
+}  // namespace
+}  // namespace zeph::testing
+
+namespace zeph::testing {
+namespace {
+
+// The patch window's Discover All goes through the RDM side: every listed
+// node with RDM ports, the progress and outcome in its window; opening a
+// fixture from it shows the fixture on its node's Fixtures tab.
+TEST_F(FixturesTab, ThePatchWindowsDiscoverAllAndOpenFixtureReachTheRdmSide) {
+    start();
+    PollReply node = zeph4(kIp, 4, 2);
+    node.firstUniverse = 0;
+    list(node);
+    list(byOem("192.168.1.60", kOemVoxir4Pro, 4, 1));  // a pixel controller: no RDM
+    ui::PatchWindow& patch = app->window().patchWindow();
+    ASSERT_TRUE(patch.discoverAllButton()->isEnabled());
+    patch.discoverAllButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patch.discoverAllButton()->isEnabled(); }, 5000));
+    EXPECT_EQ(patch.statusLine()->currentMessage(), "Discover All: 3 fixtures on 1 node");
+    EXPECT_EQ(app->fixtureStore().size(), 3);
+    EXPECT_EQ(patch.discoverAllProgress()->value(), 0);  // back at rest
+
+    ASSERT_TRUE(app->patchCommands().openFixture(kIp, 1, kWash2));
+    EXPECT_EQ(app->window().deviceTabs()->currentIndex(), ui::MainWindow::DeviceFixturesTab);
+    EXPECT_EQ(panel().editBox->title(), "Fixture Wash FOH 2 (7FF1:00000112)");
+    EXPECT_EQ(panel().ports[0].table->selectionModel()->selectedRows().value(0).row(), 1);
 }
 
 }  // namespace
