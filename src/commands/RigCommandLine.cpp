@@ -157,7 +157,7 @@ int RigCommandLine::exec() {
                                m_parts->fetch->offer(kind, mac, source, reply);
                                return discovery::Discovery::ReplyUse::StoreOnly;
                            },
-                           {}, {}});
+                           {}, {}, {}});
     connect(&p.discovery->scanTimer(), &QTimer::timeout, this, &RigCommandLine::scanEnded,
             Qt::QueuedConnection);
     p.discovery->awakeFromNib();
