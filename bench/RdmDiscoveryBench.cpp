@@ -64,7 +64,8 @@ public:
         return found;
     }
     int over(int ms) const {
-        return int(std::count_if(m_stalls.begin(), m_stalls.end(), [ms](const Stall& s) { return s.ms > ms; }));
+        return int(std::count_if(m_stalls.begin(), m_stalls.end(),
+                                 [ms](const Stall& s) { return s.ms > ms; }));
     }
 
 private:
@@ -91,8 +92,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--give-up") == 0 && i + 1 < argc) {
             giveUpSeconds = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: scripts/privnet --rig bench/rigs/rdm-50-nodes.json --fixtures 20000 "
-                                 "-- bench_rdm [--give-up SECONDS]\n");
+            std::fprintf(
+                stderr,
+                "usage: scripts/privnet --rig bench/rigs/rdm-50-nodes.json --fixtures 20000 "
+                "-- bench_rdm [--give-up SECONDS]\n");
             return 2;
         }
     }
@@ -100,8 +103,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_rdm: runs on the computer side of scripts/privnet\n");
         return 2;
     }
-    const int expected =
-        zeph::testing::RigControl::query(QStringLiteral("ping")).value(QStringLiteral("nodes")).toInt();
+    const int expected = zeph::testing::RigControl::query(QStringLiteral("ping"))
+                             .value(QStringLiteral("nodes"))
+                             .toInt();
     if (expected <= 0) {
         std::fprintf(stderr, "bench_rdm: the rig does not answer\n");
         return 2;
@@ -123,13 +127,14 @@ int main(int argc, char** argv) {
     bool opened = false;
     double openedAtS = 0;
     // The first node whose table arrives is shown on its Fixtures tab as it fills.
-    QObject::connect(&store, &zeph::rdm::FixtureStore::tableChanged, [&](const zeph::rdm::FixturePlace& place) {
-        if (opened) return;
-        opened = true;
-        openedAtS = elapsedMs(started, Clock::now()) / 1000;
-        app.discoveryWindow().selectNode(discovery.nodes().indexOf(place.nodeIp));
-        app.window().deviceTabs()->setCurrentIndex(zeph::ui::MainWindow::DeviceFixturesTab);
-    });
+    QObject::connect(
+        &store, &zeph::rdm::FixtureStore::tableChanged, [&](const zeph::rdm::FixturePlace& place) {
+            if (opened) return;
+            opened = true;
+            openedAtS = elapsedMs(started, Clock::now()) / 1000;
+            app.discoveryWindow().selectNode(discovery.nodes().indexOf(place.nodeIp));
+            app.window().deviceTabs()->setCurrentIndex(zeph::ui::MainWindow::DeviceFixturesTab);
+        });
     QObject::connect(&rdm, &zeph::rdm::RdmDiscovery::finished, [&](const QString& text) {
         wallMs = elapsedMs(started, Clock::now());
         outcome = text;
@@ -140,9 +145,10 @@ int main(int argc, char** argv) {
         QStringList ips;
         for (int row = 0; row < discovery.nodes().size(); ++row)
             ips << QString::fromStdString(discovery.nodes().at(row)->GetIPAddress());
-        header("bench_rdm: build = " + buildDescription() + ", " + std::to_string(ips.size()) + " of " +
-               std::to_string(expected) + " nodes listed, " + std::to_string(zeph::rdm::RdmDiscovery::kNodesAtOnce) +
-               " at a time, answer wait " + std::to_string(app.rdmSessions().timing().answerMs) + " ms");
+        header("bench_rdm: build = " + buildDescription() + ", " + std::to_string(ips.size()) +
+               " of " + std::to_string(expected) + " nodes listed, " +
+               std::to_string(zeph::rdm::RdmDiscovery::kNodesAtOnce) + " at a time, answer wait " +
+               std::to_string(app.rdmSessions().timing().answerMs) + " ms");
         heartbeat.start();
         started = Clock::now();
         rdm.discoverAll(ips);
@@ -160,10 +166,12 @@ int main(int argc, char** argv) {
     const std::size_t sent = app.rdmSessions().sent();
     header("bench_rdm: " + outcome.toStdString());
     figure("rdm.discover_all", wallMs / 1000, "s", "50 nodes x 4 ports x 100 fixtures: goal 60 s");
-    figure("rdm.requests_sent", double(sent), "datagrams", "requests, retries, follow-ups, AtcFlush");
+    figure("rdm.requests_sent", double(sent), "datagrams",
+           "requests, retries, follow-ups, AtcFlush");
     if (wallMs > 0) figure("rdm.request_rate", double(sent) / (wallMs / 1000), "requests/s");
     figure("rdm.fixtures_read", store.size(), "fixtures", "in the store");
-    figure("rdm.fixtures_complete", complete, "fixtures", "DEVICE_INFO and labels, nothing unanswered");
+    figure("rdm.fixtures_complete", complete, "fixtures",
+           "DEVICE_INFO and labels, nothing unanswered");
     figure("rdm.answers_ignored", double(app.rdmSessions().ignored()), "datagrams");
     // Opening the node (its panels filled, the Fixtures tab laid out) is the
     // user's action, not the discovery's: its stall is shown apart.
@@ -173,10 +181,12 @@ int main(int argc, char** argv) {
     figure("rdm.loop_longest_stall", run.ms, "ms",
            "goal 20 ms; " + std::to_string(run.atS) + " s into the run; the node's opening aside");
     figure("rdm.loop_longest_stall_opening_node", opening.ms, "ms",
-           "selecting a node and showing its Fixtures tab, " + std::to_string(openedAtS) + " s into the run");
+           "selecting a node and showing its Fixtures tab, " + std::to_string(openedAtS) +
+               " s into the run");
     figure("rdm.loop_stalls_over_20ms", heartbeat.over(kStallMs), "stalls", "the opening included");
-    const QJsonObject counters =
-        zeph::testing::RigControl::query(QStringLiteral("dump 0")).value(QStringLiteral("counters")).toObject();
+    const QJsonObject counters = zeph::testing::RigControl::query(QStringLiteral("dump 0"))
+                                     .value(QStringLiteral("counters"))
+                                     .toObject();
     figure("rdm.rig_sent", counters.value(QStringLiteral("sent")).toInt(), "datagrams");
     return 0;
 }

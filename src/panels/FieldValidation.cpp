@@ -226,8 +226,8 @@ bool FieldValidation::acceptsRange(const QString& text, int min, int max) {
     return value >= min;
 }
 
-void FieldValidation::mark(QLineEdit* field, bool valid, const QString& toolTip, const QString& caption,
-                           const QString& allowed) {
+void FieldValidation::mark(QLineEdit* field, bool valid, const QString& toolTip,
+                           const QString& caption, const QString& allowed) {
     setBackground(field, valid ? validColour() : invalidColour());
     field->setToolTip(valid ? toolTip : QStringLiteral("%1: %2").arg(caption, allowed));
 }

@@ -21,9 +21,9 @@
 
 namespace zeph::panels {
 
+using protocol::RdmPid;
 using rdm::FixtureRecord;
 using rdm::FixtureTableModel;
-using protocol::RdmPid;
 
 namespace {
 
@@ -38,8 +38,9 @@ QString slotsText(int footprint) {
 
 }  // namespace
 
-FixturesBinding::FixturesBinding(FixturesPanel& panel, rdm::FixtureStore& store, rdm::RdmDiscovery& discovery,
-                                 rdm::FixtureSettings& settings, Outcome outcome, QObject* parent)
+FixturesBinding::FixturesBinding(FixturesPanel& panel, rdm::FixtureStore& store,
+                                 rdm::RdmDiscovery& discovery, rdm::FixtureSettings& settings,
+                                 Outcome outcome, QObject* parent)
     : QObject(parent),
       m_panel(panel),
       m_store(store),
@@ -56,7 +57,9 @@ FixturesBinding::FixturesBinding(FixturesPanel& panel, rdm::FixtureStore& store,
             const QString heading = model->headerData(column, Qt::Horizontal).toString();
             const QString widest = FixtureTableModel::widestText(FixtureTableModel::Column(column));
             table->horizontalHeader()->resizeSection(
-                column, std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(heading)) + 14);
+                column,
+                std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(heading)) +
+                    14);
         }
         connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 [this, port] { selectionChanged(port); });
@@ -106,9 +109,10 @@ void FixturesBinding::showNode(const std::optional<rdm::RdmNode>& node) {
     m_node = node;
     m_selected.reset();
     for (int port = 1; port <= FixturesPanel::kPorts; ++port) {
-        const auto shown = node ? std::find_if(node->ports.begin(), node->ports.end(),
-                                               [port](const rdm::RdmPort& p) { return p.port == port; })
-                                : QList<rdm::RdmPort>::const_iterator{};
+        const auto shown =
+            node ? std::find_if(node->ports.begin(), node->ports.end(),
+                                [port](const rdm::RdmPort& p) { return p.port == port; })
+                 : QList<rdm::RdmPort>::const_iterator{};
         const bool has = node && shown != node->ports.end();
         FixturesPanel::PortSection& section = m_panel.ports[std::size_t(port - 1)];
         section.box->setVisible(has);
@@ -120,16 +124,19 @@ void FixturesBinding::showNode(const std::optional<rdm::RdmNode>& node) {
 
 void FixturesBinding::tabShown() {
     if (!m_node || m_node->ports.isEmpty() || m_discovery.includes(m_node->ip)) return;
-    const bool read = std::any_of(m_node->ports.begin(), m_node->ports.end(), [this](const rdm::RdmPort& p) {
-        return m_store.hasTable({m_node->ip, p.port});
-    });
+    const bool read =
+        std::any_of(m_node->ports.begin(), m_node->ports.end(), [this](const rdm::RdmPort& p) {
+            return m_store.hasTable({m_node->ip, p.port});
+        });
     if (read || !m_discovery.nodeOutcome(m_node->ip).isEmpty()) return;
     m_discovery.readNode(m_node->ip);
     showStatus();
 }
 
 void FixturesBinding::showFixture(const rdm::FixturePlace& place, const protocol::RdmUid& uid) {
-    if (!m_node || place.nodeIp != m_node->ip || place.port < 1 || place.port > FixturesPanel::kPorts) return;
+    if (!m_node || place.nodeIp != m_node->ip || place.port < 1 ||
+        place.port > FixturesPanel::kPorts)
+        return;
     const int row = model(place.port).rowOf(uid);
     if (row < 0) return;
     QTableView* table = m_panel.ports[std::size_t(place.port - 1)].table;
@@ -146,9 +153,12 @@ void FixturesBinding::discover() {
 QString FixturesBinding::portTitle(const rdm::RdmPort& port) const {
     const rdm::FixturePlace place{m_node->ip, port.port};
     QString state = m_discovery.portOutcome(place);
-    if (m_discovery.includes(m_node->ip)) state = tr("reading…");
-    else if (state.isEmpty() && m_store.hasTable(place)) state = rdm::fixtureCount(m_store.fixtures(place).size());
-    else if (state.isEmpty()) state = tr("not read yet");
+    if (m_discovery.includes(m_node->ip))
+        state = tr("reading…");
+    else if (state.isEmpty() && m_store.hasTable(place))
+        state = rdm::fixtureCount(m_store.fixtures(place).size());
+    else if (state.isEmpty())
+        state = tr("not read yet");
     return tr("Port %1 (universe %2): %3")
         .arg(port.port)
         .arg(discovery::NodeList::universeNumbers({port.portAddress}), state);
@@ -183,7 +193,8 @@ void FixturesBinding::showStatus() {
     }
     setText(m_panel.nodeStatus, status);
     if (!m_node) return;
-    for (const rdm::RdmPort& port : m_node->ports) setText(m_panel.ports[std::size_t(port.port - 1)].box, portTitle(port));
+    for (const rdm::RdmPort& port : m_node->ports)
+        setText(m_panel.ports[std::size_t(port.port - 1)].box, portTitle(port));
 }
 
 void FixturesBinding::progress(int done, int total) {
@@ -255,10 +266,13 @@ void FixturesBinding::fillEditor() {
     if (m_selected && !fixture) m_selected.reset();  // it left its port's table
     m_edited = false;
     enableEditor(fixture);
-    for (QLineEdit* field : {m_panel.startAddress, m_panel.label}) setBackground(field, m_panel.neutralBackground());
-    m_panel.startAddress->setToolTip(tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"));
+    for (QLineEdit* field : {m_panel.startAddress, m_panel.label})
+        setBackground(field, m_panel.neutralBackground());
+    m_panel.startAddress->setToolTip(
+        tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"));
     m_panel.label->setToolTip(tr("Device label: %1").arg(labelRule()));
-    setText(m_panel.editBox, fixture ? tr("Fixture %1").arg(rdm::fixtureName(*fixture)) : tr("Fixture: select one in a table"));
+    setText(m_panel.editBox, fixture ? tr("Fixture %1").arg(rdm::fixtureName(*fixture))
+                                     : tr("Fixture: select one in a table"));
     const std::optional<int> start = fixture ? fixture->startAddress() : std::nullopt;
     setText(m_panel.startAddress, start ? QString::number(*start) : QString());
     setText(m_panel.label, fixture ? fixture->label : QString());
@@ -273,8 +287,8 @@ void FixturesBinding::fillEditor() {
     // The pop-up names each personality once its description is read.
     const QString key = QString::fromStdString(fixture->uid.text()) + fixture->place.nodeIp;
     const int count = fixture->info ? fixture->info->personalityCount : 0;
-    if (count > 0 && int(fixture->personalities.size()) < count && m_panel.personality->isEnabled() &&
-        !m_personalitiesAsked.contains(key)) {
+    if (count > 0 && int(fixture->personalities.size()) < count &&
+        m_panel.personality->isEnabled() && !m_personalitiesAsked.contains(key)) {
         m_personalitiesAsked.insert(key);
         m_settings.readPersonalities(*fixture);
     }
@@ -283,14 +297,18 @@ void FixturesBinding::fillEditor() {
 void FixturesBinding::fillPersonalities(const FixtureRecord& fixture) {
     QComboBox* popUp = m_panel.personality;
     const int count = fixture.info ? fixture.info->personalityCount : 0;
-    const int chosen = popUp->count() == count ? selectedTag(popUp) : fixture.info ? fixture.info->currentPersonality : 0;
+    const int chosen = popUp->count() == count ? selectedTag(popUp)
+                       : fixture.info          ? fixture.info->currentPersonality
+                                               : 0;
     popUp->clear();
     for (int n = 1; n <= count; ++n) {
         const auto known = fixture.personalities.find(n);
         const QString text = known == fixture.personalities.end()
                                  ? tr("%1 (not read yet)").arg(n)
-                                 : tr("%1: %2 (%3)").arg(n).arg(discovery::shownText(known->second.description),
-                                                            slotsText(known->second.footprint));
+                                 : tr("%1: %2 (%3)")
+                                       .arg(n)
+                                       .arg(discovery::shownText(known->second.description),
+                                            slotsText(known->second.footprint));
         popUp->addItem(text, n);
     }
     if (count > 0) selectTag(popUp, chosen);
@@ -314,23 +332,29 @@ void FixturesBinding::showFootprint() {
     }
     const int footprint = chosenFootprint();
     const int start = integerValue(m_panel.startAddress->text());
-    setText(m_panel.footprint, footprint == 0 ? tr("no DMX footprint")
-                               : start >= 1  ? tr("%1: %2 to %3").arg(slotsText(footprint)).arg(start).arg(start + footprint - 1)
-                                             : slotsText(footprint));
+    setText(m_panel.footprint,
+            footprint == 0 ? tr("no DMX footprint")
+            : start >= 1
+                ? tr("%1: %2 to %3").arg(slotsText(footprint)).arg(start).arg(start + footprint - 1)
+                : slotsText(footprint));
 }
 
 QString FixturesBinding::startAddressRule(int footprint) {
     if (footprint <= 1) return QStringLiteral("1 to 512");
-    return QStringLiteral("1 to %1, so that its %2 end by 512").arg(513 - footprint).arg(slotsText(footprint));
+    return QStringLiteral("1 to %1, so that its %2 end by 512")
+        .arg(513 - footprint)
+        .arg(slotsText(footprint));
 }
 
 void FixturesBinding::checkStartAddress() {
     const int footprint = chosenFootprint();
     const int last = footprint > 0 ? 513 - footprint : 512;
-    const bool valid = FieldValidation::acceptsRange(m_panel.startAddress->text(), 1, std::max(last, 1));
-    FieldValidation::mark(m_panel.startAddress, valid && last >= 1,
-                          tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"),
-                          kStartCaption, startAddressRule(footprint));
+    const bool valid =
+        FieldValidation::acceptsRange(m_panel.startAddress->text(), 1, std::max(last, 1));
+    FieldValidation::mark(
+        m_panel.startAddress, valid && last >= 1,
+        tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"),
+        kStartCaption, startAddressRule(footprint));
     showFootprint();
 }
 
@@ -346,20 +370,26 @@ void FixturesBinding::send() {
     if (!fixture) return;
     QStringList red;
     if (m_panel.startAddress->isEnabled() && isRed(m_panel.startAddress))
-        red << tr("%1 %2: %3").arg(kStartCaption, m_panel.startAddress->text(), startAddressRule(chosenFootprint()));
+        red << tr("%1 %2: %3")
+                   .arg(kStartCaption, m_panel.startAddress->text(),
+                        startAddressRule(chosenFootprint()));
     if (m_panel.label->isEnabled() && isRed(m_panel.label))
         red << tr("%1 \"%2\": %3").arg(kLabelCaption, m_panel.label->text(), labelRule());
     if (!red.isEmpty()) {
-        if (m_outcome) m_outcome(tr("Nothing sent to %1: %2").arg(rdm::fixtureName(*fixture), red.join(QStringLiteral("; "))));
+        if (m_outcome)
+            m_outcome(tr("Nothing sent to %1: %2")
+                          .arg(rdm::fixtureName(*fixture), red.join(QStringLiteral("; "))));
         return;
     }
     rdm::FixtureSettings::Changes changes;
-    if (m_panel.personality->isEnabled() && selectedTag(m_panel.personality) != fixture->info->currentPersonality)
+    if (m_panel.personality->isEnabled() &&
+        selectedTag(m_panel.personality) != fixture->info->currentPersonality)
         changes.personality = selectedTag(m_panel.personality);
     if (m_panel.startAddress->isEnabled() && !m_panel.startAddress->text().isEmpty() &&
         integerValue(m_panel.startAddress->text()) != fixture->startAddress())
         changes.startAddress = integerValue(m_panel.startAddress->text());
-    if (m_panel.label->isEnabled() && m_panel.label->text() != fixture->label) changes.label = m_panel.label->text();
+    if (m_panel.label->isEnabled() && m_panel.label->text() != fixture->label)
+        changes.label = m_panel.label->text();
     if (changes.isEmpty()) {
         if (m_outcome) m_outcome(tr("%1: nothing changed").arg(rdm::fixtureName(*fixture)));
         return;
@@ -372,7 +402,8 @@ void FixturesBinding::identify(bool on) {
     if (const FixtureRecord* fixture = selected()) m_settings.identify(*fixture, on);
 }
 
-void FixturesBinding::changeSettled(const rdm::FixturePlace& place, const protocol::RdmUid& uid, const QString& outcome) {
+void FixturesBinding::changeSettled(const rdm::FixturePlace& place, const protocol::RdmUid& uid,
+                                    const QString& outcome) {
     if (m_outcome) m_outcome(outcome);
     if (m_selected && m_selected->place == place && m_selected->uid == uid) fillEditor();
 }

@@ -68,7 +68,8 @@ private:
     void identify(bool on);
     void tableChanged(const rdm::FixturePlace& place);
     void fixtureChanged(const rdm::FixturePlace& place, const protocol::RdmUid& uid);
-    void changeSettled(const rdm::FixturePlace& place, const protocol::RdmUid& uid, const QString& outcome);
+    void changeSettled(const rdm::FixturePlace& place, const protocol::RdmUid& uid,
+                       const QString& outcome);
     void progress(int done, int total);
     void finished(const QString& outcome);
 
@@ -80,8 +81,8 @@ private:
     std::array<std::unique_ptr<rdm::FixtureTableModel>, FixturesPanel::kPorts> m_models;
     std::optional<rdm::RdmNode> m_node;
     std::optional<Selection> m_selected;
-    bool m_edited = false;     // the editor holds what the user typed or chose
-    bool m_quietEnd = false;   // a run stopped by another node: its end is not news
+    bool m_edited = false;               // the editor holds what the user typed or chose
+    bool m_quietEnd = false;             // a run stopped by another node: its end is not news
     QSet<QString> m_personalitiesAsked;  // fixtures (UID text) whose personalities were asked for
 };
 

@@ -40,7 +40,8 @@ QTableView* fixtureTable(QWidget* parent, const QString& name) {
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
-    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 2 * rowHeight + 2 * table->frameWidth());
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 2 * rowHeight +
+                            2 * table->frameWidth());
     return table;
 }
 
@@ -54,8 +55,9 @@ FixturesPanel::FixturesPanel(QWidget* parent) : QWidget(parent) {
 
     // The node: its discovery and what came of it.
     discover = makeButton(this, QStringLiteral("discoverFixtures"), tr("Discover"));
-    discover->setToolTip(tr("Make the node discover the fixtures on its DMX ports again (AtcFlush), "
-                            "then read each fixture"));
+    discover->setToolTip(
+        tr("Make the node discover the fixtures on its DMX ports again (AtcFlush), "
+           "then read each fixture"));
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("fixturesProgress"));
     progress->setTextVisible(false);
@@ -72,7 +74,8 @@ FixturesPanel::FixturesPanel(QWidget* parent) : QWidget(parent) {
 
     // A section per port.
     for (int port = 1; port <= kPorts; ++port) {
-        QGroupBox* box = makeBox(this, QStringLiteral("fixturePort%1Box").arg(port), tr("Port %1").arg(port));
+        QGroupBox* box =
+            makeBox(this, QStringLiteral("fixturePort%1Box").arg(port), tr("Port %1").arg(port));
         auto* boxLayout = new QVBoxLayout(box);
         QTableView* table = fixtureTable(box, QStringLiteral("fixtureTable%1").arg(port));
         boxLayout->addWidget(table);
@@ -86,7 +89,8 @@ FixturesPanel::FixturesPanel(QWidget* parent) : QWidget(parent) {
     edit->setHorizontalSpacing(6);
     startAddress = makeField(editBox, QStringLiteral("fixtureStartAddress"), 4);
     startAddress->setMaxLength(3);
-    startAddress->setToolTip(tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"));
+    startAddress->setToolTip(
+        tr("DMX start address, 1 to 512: the fixture's last slot must be 512 at most"));
     m_neutralBackground = background(startAddress);
     footprint = makeLabel(editBox, QStringLiteral("fixtureFootprint"), QString());
     label = makeField(editBox, QStringLiteral("fixtureLabel"));

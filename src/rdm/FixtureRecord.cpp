@@ -7,11 +7,13 @@ namespace zeph::rdm {
 bool FixtureRecord::supports(protocol::RdmPid pid) const {
     using protocol::RdmPid;
     // Every device answers these (E1.20 table A-3, required).
-    for (RdmPid required : {RdmPid::SupportedParameters, RdmPid::DeviceInfo, RdmPid::SoftwareVersionLabel,
-                            RdmPid::DmxStartAddress, RdmPid::IdentifyDevice})
+    for (RdmPid required : {RdmPid::SupportedParameters, RdmPid::DeviceInfo,
+                            RdmPid::SoftwareVersionLabel, RdmPid::DmxStartAddress,
+                            RdmPid::IdentifyDevice})
         if (pid == required) return true;
-    return !supportedParameters ||
-           std::find(supportedParameters->begin(), supportedParameters->end(), pid) != supportedParameters->end();
+    if (!supportedParameters) return true;
+    const std::vector<RdmPid>& listed = *supportedParameters;
+    return std::find(listed.begin(), listed.end(), pid) != listed.end();
 }
 
 std::optional<int> FixtureRecord::startAddress() const {

@@ -55,7 +55,9 @@ void FixtureSettings::apply(const FixtureRecord& fixture, const Changes& changes
     auto task = std::make_unique<Task>();
     if (changes.personality) {
         const int p = *changes.personality;
-        Step step{QStringLiteral("DMX personality %1").arg(p), protocol::setDmxPersonality(p), true,
+        Step step{QStringLiteral("DMX personality %1").arg(p),
+                  protocol::setDmxPersonality(p),
+                  true,
                   {{RdmPid::DeviceInfo, {}}, {RdmPid::DmxPersonalityDescription, {}}},
                   [p](const FixtureRecord& r) -> std::optional<QString> {
                       if (!r.info) return QStringLiteral("nothing");
@@ -66,7 +68,9 @@ void FixtureSettings::apply(const FixtureRecord& fixture, const Changes& changes
     }
     if (changes.startAddress) {
         const int a = *changes.startAddress;
-        task->steps.push_back({QStringLiteral("DMX start address %1").arg(a), protocol::setDmxStartAddress(a), true,
+        task->steps.push_back({QStringLiteral("DMX start address %1").arg(a),
+                               protocol::setDmxStartAddress(a),
+                               true,
                                {{RdmPid::DmxStartAddress, {}}},
                                [a](const FixtureRecord& r) -> std::optional<QString> {
                                    if (!r.info) return QStringLiteral("nothing");
@@ -77,7 +81,8 @@ void FixtureSettings::apply(const FixtureRecord& fixture, const Changes& changes
     if (changes.label) {
         const QString label = *changes.label;
         task->steps.push_back({QStringLiteral("device label \"%1\"").arg(label),
-                               protocol::setDeviceLabel(label.toStdString()), true,
+                               protocol::setDeviceLabel(label.toStdString()),
+                               true,
                                {{RdmPid::DeviceLabel, {}}},
                                [label](const FixtureRecord& r) -> std::optional<QString> {
                                    if (r.label == label) return std::nullopt;
@@ -95,10 +100,13 @@ void FixtureSettings::apply(const FixtureRecord& fixture, const Changes& changes
 void FixtureSettings::identify(const FixtureRecord& fixture, bool on) {
     auto task = std::make_unique<Task>();
     task->steps.push_back({on ? QStringLiteral("identify on") : QStringLiteral("identify off"),
-                           protocol::setIdentifyDevice(on), true, {{RdmPid::IdentifyDevice, {}}},
+                           protocol::setIdentifyDevice(on),
+                           true,
+                           {{RdmPid::IdentifyDevice, {}}},
                            [on](const FixtureRecord& r) -> std::optional<QString> {
                                if (r.identifying == on) return std::nullopt;
-                               return r.identifying ? (*r.identifying ? QStringLiteral("on") : QStringLiteral("off"))
+                               return r.identifying ? (*r.identifying ? QStringLiteral("on")
+                                                                      : QStringLiteral("off"))
                                                     : QStringLiteral("nothing");
                            }});
     task->place = fixture.place;
@@ -114,7 +122,8 @@ void FixtureSettings::readPersonalities(const FixtureRecord& fixture) {
     Step step;
     const int count = fixture.info ? fixture.info->personalityCount : 0;
     for (int p = 1; p <= count; ++p) {
-        if (!fixture.personalities.contains(p)) step.reads.push_back({RdmPid::DmxPersonalityDescription, p});
+        if (!fixture.personalities.contains(p))
+            step.reads.push_back({RdmPid::DmxPersonalityDescription, p});
     }
     task->place = fixture.place;
     task->uid = fixture.uid;
@@ -129,9 +138,11 @@ void FixtureSettings::run(std::unique_ptr<Task> task) {
     next(started);
 }
 
-void FixtureSettings::request(Task& task, const RdmRequest& request, std::function<void(const RdmAnswer&)> done) {
+void FixtureSettings::request(Task& task, const RdmRequest& request,
+                              std::function<void(const RdmAnswer&)> done) {
     m_sessions.session(task.place.nodeIp, task.place.port)
-        .request(&task, task.portAddress, {m_sessions.sourceUid(), task.uid, request, std::move(done)},
+        .request(&task, task.portAddress,
+                 {m_sessions.sourceUid(), task.uid, request, std::move(done)},
                  PortSession::Priority::Interactive);
 }
 
@@ -142,29 +153,35 @@ void FixtureSettings::next(Task& task) {
     }
     Step& step = task.steps.front();
     if (!step.sendable) {
-        stepDone(task, QStringLiteral("%1: not sent, the value is not allowed").arg(step.what), true);
+        stepDone(task, QStringLiteral("%1: not sent, the value is not allowed").arg(step.what),
+                 true);
         return;
     }
     if (step.set && !task.setDone) {
-        request(task, *step.set, [this, &task](const RdmAnswer& answer) { setAnswered(task, answer); });
+        request(task, *step.set,
+                [this, &task](const RdmAnswer& answer) { setAnswered(task, answer); });
         return;
     }
     // The reads, in turn.
     const FixtureRecord* record = m_store.find(task.place, task.uid);
     if (!record) {
-        stepDone(task, QStringLiteral("%1: the fixture is no longer in its port's table").arg(step.what), true);
+        stepDone(task,
+                 QStringLiteral("%1: the fixture is no longer in its port's table").arg(step.what),
+                 true);
         return;
     }
     while (task.read < step.reads.size()) {
         const Step::Read read = step.reads[task.read];
-        const std::optional<RdmRequest> get = read.personality
-                                                  ? protocol::getDmxPersonalityDescription(*read.personality)
-                                                  : readRequest(read.pid, *record);
+        const std::optional<RdmRequest> get =
+            read.personality ? protocol::getDmxPersonalityDescription(*read.personality)
+                             : readRequest(read.pid, *record);
         if (!get) {
             ++task.read;
             continue;
         }
-        request(task, *get, [this, &task, pid = read.pid](const RdmAnswer& answer) { readAnswered(task, pid, answer); });
+        request(task, *get, [this, &task, pid = read.pid](const RdmAnswer& answer) {
+            readAnswered(task, pid, answer);
+        });
         return;
     }
     if (!step.differs) {
@@ -172,10 +189,12 @@ void FixtureSettings::next(Task& task) {
         return;
     }
     const std::optional<QString> reported = step.differs(*record);
-    stepDone(task,
-             reported ? QStringLiteral("%1 not confirmed: the fixture reports %2").arg(step.what, *reported)
-                      : QStringLiteral("%1 confirmed").arg(step.what),
-             reported.has_value());
+    stepDone(
+        task,
+        reported
+            ? QStringLiteral("%1 not confirmed: the fixture reports %2").arg(step.what, *reported)
+            : QStringLiteral("%1 confirmed").arg(step.what),
+        reported.has_value());
 }
 
 void FixtureSettings::setAnswered(Task& task, const RdmAnswer& answer) {
@@ -201,7 +220,9 @@ void FixtureSettings::readAnswered(Task& task, RdmPid pid, const RdmAnswer& answ
         FixtureRecord record = *known;
         if (readInto(record, pid, answer.data)) m_store.update(record);
     } else if (confirming) {
-        stepDone(task, QStringLiteral("%1 set, but its read-back got %2").arg(step.what, answer.text()), true);
+        stepDone(task,
+                 QStringLiteral("%1 set, but its read-back got %2").arg(step.what, answer.text()),
+                 true);
         return;
     }
     next(task);
@@ -223,7 +244,8 @@ void FixtureSettings::taskDone(Task& task) {
     const FixturePlace place = task.place;
     const protocol::RdmUid uid = task.uid;
     const bool reports = task.reportsOutcome;
-    const QString outcome = QStringLiteral("%1: %2").arg(task.name, task.outcomes.join(QStringLiteral("; ")));
+    const QString outcome =
+        QStringLiteral("%1: %2").arg(task.name, task.outcomes.join(QStringLiteral("; ")));
     m_tasks.remove_if([&task](const std::unique_ptr<Task>& t) { return t.get() == &task; });
     if (reports) {
         emit finished(place, uid, outcome);

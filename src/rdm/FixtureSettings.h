@@ -62,7 +62,8 @@ private:
     void readAnswered(Task& task, protocol::RdmPid pid, const RdmAnswer& answer);
     void stepDone(Task& task, const QString& outcome, bool failed);
     void taskDone(Task& task);
-    void request(Task& task, const protocol::RdmRequest& request, std::function<void(const RdmAnswer&)> done);
+    void request(Task& task, const protocol::RdmRequest& request,
+                 std::function<void(const RdmAnswer&)> done);
 
     RdmSessions& m_sessions;
     FixtureStore& m_store;

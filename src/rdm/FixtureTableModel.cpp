@@ -33,7 +33,8 @@ const FixtureRecord* FixtureTableModel::fixture(int row) const {
 }
 
 int FixtureTableModel::rowOf(const protocol::RdmUid& uid) const {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&uid](const FixtureRecord& r) { return r.uid == uid; });
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [&uid](const FixtureRecord& r) { return r.uid == uid; });
     return found == m_rows.end() ? -1 : int(found - m_rows.begin());
 }
 
@@ -52,17 +53,23 @@ void FixtureTableModel::reload() {
     endResetModel();
 }
 
-int FixtureTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int FixtureTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int FixtureTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int FixtureTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant FixtureTableModel::data(const QModelIndex& index, int role) const {
     const FixtureRecord* r = fixture(index.row());
     if (!r) return {};
     if (role == Qt::ToolTipRole) return discovery::plainToolTip(r->problem);
     if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() == Start || index.column() == Footprint || index.column() == End;
-        return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        const bool number =
+            index.column() == Start || index.column() == Footprint || index.column() == End;
+        return QVariant::fromValue(Qt::Alignment(number ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
@@ -75,8 +82,9 @@ QVariant FixtureTableModel::data(const QModelIndex& index, int role) const {
     case End: return numberOrDash(r->endAddress());
     case Personality:
         if (!r->info || r->info->currentPersonality == 0) return QString();
-        return r->personality.isEmpty() ? QString::number(r->info->currentPersonality)
-                                        : QStringLiteral("%1: %2").arg(r->info->currentPersonality).arg(r->personality);
+        return r->personality.isEmpty()
+                   ? QString::number(r->info->currentPersonality)
+                   : QStringLiteral("%1: %2").arg(r->info->currentPersonality).arg(r->personality);
     case Software: return r->softwareVersion;
     default: return {};
     }
@@ -96,7 +104,8 @@ QString FixtureTableModel::widestText(Column column) {
     case Manufacturer: return QStringLiteral("Lumen Works");
     case Model: return QStringLiteral("LW Par 7 RGBW");
     case Label: return QStringLiteral("Wash FOH 1");
-    case Start: case End: return QStringLiteral("512");
+    case Start:
+    case End: return QStringLiteral("512");
     case Footprint: return QStringLiteral("512");
     case Personality: return QStringLiteral("1: 8 channel RGBW");
     case Software: return QStringLiteral("1.4.2");

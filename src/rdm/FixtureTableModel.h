@@ -13,7 +13,18 @@ namespace zeph::rdm {
 class FixtureTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Uid, Manufacturer, Model, Label, Start, Footprint, End, Personality, Software, ColumnCount };
+    enum Column {
+        Uid,
+        Manufacturer,
+        Model,
+        Label,
+        Start,
+        Footprint,
+        End,
+        Personality,
+        Software,
+        ColumnCount
+    };
 
     explicit FixtureTableModel(const FixtureStore& store, QObject* parent = nullptr);
 
@@ -28,7 +39,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
     // A column's widest usual text, for its width.
     static QString widestText(Column column);

@@ -11,8 +11,8 @@ using protocol::RdmPid;
 namespace {
 
 constexpr std::array kFixtureReads{
-    RdmPid::SupportedParameters,    RdmPid::DeviceInfo,          RdmPid::ManufacturerLabel,
-    RdmPid::DeviceModelDescription, RdmPid::DeviceLabel,         RdmPid::SoftwareVersionLabel,
+    RdmPid::SupportedParameters,       RdmPid::DeviceInfo,  RdmPid::ManufacturerLabel,
+    RdmPid::DeviceModelDescription,    RdmPid::DeviceLabel, RdmPid::SoftwareVersionLabel,
     RdmPid::DmxPersonalityDescription,
 };
 
@@ -21,8 +21,8 @@ constexpr double kTableShare = 0.1;
 
 }  // namespace
 
-PortReader::PortReader(RdmSessions& sessions, FixtureStore& store, const RdmNode& node, RdmPort port,
-                       bool flush, QObject* parent)
+PortReader::PortReader(RdmSessions& sessions, FixtureStore& store, const RdmNode& node,
+                       RdmPort port, bool flush, QObject* parent)
     : QObject(parent),
       m_sessions(sessions),
       m_store(store),
@@ -35,7 +35,8 @@ PortReader::PortReader(RdmSessions& sessions, FixtureStore& store, const RdmNode
 PortReader::~PortReader() { m_session.cancel(this); }
 
 void PortReader::start() {
-    m_session.readTable(this, m_portAddress, m_flush, [this](const TableAnswer& table) { tableRead(table); });
+    m_session.readTable(this, m_portAddress, m_flush,
+                        [this](const TableAnswer& table) { tableRead(table); });
 }
 
 void PortReader::stop() {
@@ -50,7 +51,8 @@ double PortReader::fraction() const {
 }
 
 bool PortReader::answered() const {
-    return m_table.kind != TableAnswer::Kind::NoAnswer && m_table.kind != TableAnswer::Kind::NotSent;
+    return m_table.kind != TableAnswer::Kind::NoAnswer &&
+           m_table.kind != TableAnswer::Kind::NotSent;
 }
 
 QString PortReader::outcome() const {
@@ -114,7 +116,8 @@ void PortReader::answered(RdmPid pid, const RdmAnswer& answer) {
         break;
     case RdmAnswer::Kind::Nack:
         // A device without the optional list says so by NR_UNKNOWN_PID.
-        if (pid != RdmPid::SupportedParameters || answer.nackReason != protocol::RdmNackReason::UnknownPid)
+        if (pid != RdmPid::SupportedParameters ||
+            answer.nackReason != protocol::RdmNackReason::UnknownPid)
             m_problems << QStringLiteral("%1: %2").arg(pidName(pid), answer.text());
         break;
     case RdmAnswer::Kind::TooLong:

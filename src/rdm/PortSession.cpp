@@ -10,12 +10,17 @@ using protocol::RdmReply;
 using protocol::RdmResponseType;
 
 PortSession::PortSession(QString nodeIp, int port, Send send, Timing timing, QObject* parent)
-    : QObject(parent), m_nodeIp(std::move(nodeIp)), m_port(port), m_send(std::move(send)), m_timing(timing) {
+    : QObject(parent),
+      m_nodeIp(std::move(nodeIp)),
+      m_port(port),
+      m_send(std::move(send)),
+      m_timing(timing) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PortSession::timedOut);
 }
 
-void PortSession::readTable(Owner owner, int portAddress, bool flush, TableDone done, Priority priority) {
+void PortSession::readTable(Owner owner, int portAddress, bool flush, TableDone done,
+                            Priority priority) {
     Job job;
     job.owner = owner;
     job.portAddress = portAddress;
@@ -68,7 +73,8 @@ void PortSession::next() {
         return;
     }
     if (m_current->job.flush &&
-        !send(protocol::ArtTodControl::flush(static_cast<std::uint16_t>(m_current->job.portAddress)).build())) {
+        !send(protocol::ArtTodControl::flush(static_cast<std::uint16_t>(m_current->job.portAddress))
+                  .build())) {
         finish(TableAnswer{TableAnswer::Kind::NotSent, {}});
         return;
     }
@@ -87,7 +93,8 @@ void PortSession::waitFor(int ms, Wait wait) {
 
 void PortSession::sendTableRequest() {
     const auto request =
-        protocol::ArtTodRequest::forPort(static_cast<std::uint16_t>(m_current->job.portAddress)).build();
+        protocol::ArtTodRequest::forPort(static_cast<std::uint16_t>(m_current->job.portAddress))
+            .build();
     if (!request || !send(*request)) {
         finish(TableAnswer{TableAnswer::Kind::NotSent, {}});
         return;
@@ -99,7 +106,8 @@ void PortSession::sendRdm(const protocol::RdmRequest& request) {
     const RdmJob& job = m_current->job.rdm;
     const protocol::RdmMessage message =
         protocol::addressRequest(request, job.source, job.destination, m_transaction++);
-    const auto datagram = protocol::buildArtRdm(static_cast<std::uint16_t>(m_current->job.portAddress), message);
+    const auto datagram =
+        protocol::buildArtRdm(static_cast<std::uint16_t>(m_current->job.portAddress), message);
     if (!datagram || !send(*datagram)) {
         finish(RdmAnswer{RdmAnswer::Kind::NotSent, {}, {}});
         return;
@@ -116,14 +124,18 @@ void PortSession::timedOut() {
     if (current.wait == Wait::Delay) {
         // After TodNak the table, after ACK_TIMER what the device queued.
         current.retried = false;
-        if (table) sendTableRequest();
-        else sendRdm(protocol::getQueuedMessage());
+        if (table)
+            sendTableRequest();
+        else
+            sendRdm(protocol::getQueuedMessage());
         return;
     }
     if (!current.retried) {
         const protocol::RdmRequest again = current.awaitedRequest;
-        if (table) sendTableRequest();
-        else sendRdm(again);
+        if (table)
+            sendTableRequest();
+        else
+            sendRdm(again);
         if (m_current) m_current->retried = true;
         return;
     }
@@ -132,8 +144,8 @@ void PortSession::timedOut() {
         return;
     }
     const TableAnswer::Kind kind = current.tod.uidTotal() > 0 ? TableAnswer::Kind::Incomplete
-                                   : current.nak             ? TableAnswer::Kind::Discovering
-                                                             : TableAnswer::Kind::NoAnswer;
+                                   : current.nak              ? TableAnswer::Kind::Discovering
+                                                              : TableAnswer::Kind::NoAnswer;
     finish(TableAnswer{kind, {}});
 }
 
@@ -189,7 +201,9 @@ void PortSession::settled(const RdmReply& reply) {
     Current& current = *m_current;
     using Step = protocol::RdmOverflowGatherer::Step;
     switch (current.overflow.add(reply)) {
-    case Step::Complete: finish(RdmAnswer{RdmAnswer::Kind::Ack, current.overflow.data(), {}}); return;
+    case Step::Complete:
+        finish(RdmAnswer{RdmAnswer::Kind::Ack, current.overflow.data(), {}});
+        return;
     case Step::AskAgain: sendRdm(current.job.rdm.request); return;
     case Step::Wait: {
         const qint64 left = m_timing.followUpMs - current.since.elapsed();

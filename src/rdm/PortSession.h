@@ -69,7 +69,8 @@ public:
     void readTable(Owner owner, int portAddress, bool flush, TableDone done,
                    Priority priority = Priority::Background);
     // One GET or SET to a device behind the port at portAddress.
-    void request(Owner owner, int portAddress, RdmJob job, Priority priority = Priority::Background);
+    void request(Owner owner, int portAddress, RdmJob job,
+                 Priority priority = Priority::Background);
     // Drops the owner's requests, the outstanding one too; their callbacks never run.
     void cancel(Owner owner);
 

@@ -19,12 +19,15 @@ QString nodeLabel(const QString& ip, const std::optional<RdmNode>& node) {
 QString someOf(const QStringList& items) {
     constexpr qsizetype kNamed = 5;
     if (items.size() <= kNamed) return items.join(QStringLiteral(", "));
-    return QStringLiteral("%1 and %2 more").arg(items.first(kNamed).join(QStringLiteral(", "))).arg(items.size() - kNamed);
+    return QStringLiteral("%1 and %2 more")
+        .arg(items.first(kNamed).join(QStringLiteral(", ")))
+        .arg(items.size() - kNamed);
 }
 
 }  // namespace
 
-RdmDiscovery::RdmDiscovery(RdmSessions& sessions, FixtureStore& store, NodeLookup lookup, QObject* parent)
+RdmDiscovery::RdmDiscovery(RdmSessions& sessions, FixtureStore& store, NodeLookup lookup,
+                           QObject* parent)
     : QObject(parent), m_sessions(sessions), m_store(store), m_lookup(std::move(lookup)) {}
 
 RdmDiscovery::~RdmDiscovery() = default;
@@ -53,21 +56,26 @@ void RdmDiscovery::discoverAll(const QStringList& ips) {
 }
 
 bool RdmDiscovery::includes(const QString& ip) const {
-    return std::any_of(m_waiting.begin(), m_waiting.end(), [&ip](const Waiting& w) { return w.ip == ip; }) ||
+    return std::any_of(m_waiting.begin(), m_waiting.end(),
+                       [&ip](const Waiting& w) { return w.ip == ip; }) ||
            std::any_of(m_active.begin(), m_active.end(),
                        [&ip](const std::unique_ptr<Active>& a) { return a->node.ip == ip; });
 }
 
-QString RdmDiscovery::portOutcome(const FixturePlace& place) const { return m_portOutcomes.value(portKey(place)); }
+QString RdmDiscovery::portOutcome(const FixturePlace& place) const {
+    return m_portOutcomes.value(portKey(place));
+}
 
 void RdmDiscovery::add(const QString& ip, bool flush) {
-    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [&ip](const Waiting& w) { return w.ip == ip; });
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                      [&ip](const Waiting& w) { return w.ip == ip; });
     if (waiting != m_waiting.end()) {
         waiting->flush = waiting->flush || flush;
         return;
     }
-    const auto active = std::find_if(m_active.begin(), m_active.end(),
-                                     [&ip](const std::unique_ptr<Active>& a) { return a->node.ip == ip; });
+    const auto active =
+        std::find_if(m_active.begin(), m_active.end(),
+                     [&ip](const std::unique_ptr<Active>& a) { return a->node.ip == ip; });
     if (active != m_active.end()) {
         if (!flush || (*active)->flush) return;
         // Being read, and now to be discovered anew: it starts again.
@@ -119,8 +127,9 @@ void RdmDiscovery::portDone(const QString& ip, PortReader& reader) {
     m_portOutcomes.insert(portKey(reader.place()), outcome);
     emit portFinished(reader.place(), outcome);
 
-    const auto found = std::find_if(m_active.begin(), m_active.end(),
-                                    [&ip](const std::unique_ptr<Active>& a) { return a->node.ip == ip; });
+    const auto found =
+        std::find_if(m_active.begin(), m_active.end(),
+                     [&ip](const std::unique_ptr<Active>& a) { return a->node.ip == ip; });
     if (found == m_active.end()) return;
     Active& active = **found;
     if (!std::all_of(active.readers.begin(), active.readers.end(),
@@ -138,8 +147,9 @@ void RdmDiscovery::portDone(const QString& ip, PortReader& reader) {
     QString text = noAnswerText();
     if (answered) {
         const qsizetype ports = active.readers.size();
-        text = QStringLiteral("%1 on %2").arg(fixtureCount(fixtures),
-                                              ports == 1 ? QStringLiteral("1 port") : QStringLiteral("%1 ports").arg(ports));
+        text = QStringLiteral("%1 on %2")
+                   .arg(fixtureCount(fixtures), ports == 1 ? QStringLiteral("1 port")
+                                                           : QStringLiteral("%1 ports").arg(ports));
         if (!problems.isEmpty()) text += QStringLiteral("; ") + problems.join(QStringLiteral("; "));
     }
     retire(std::move(*found));
@@ -158,7 +168,8 @@ void RdmDiscovery::retire(std::unique_ptr<Active> active) {
     }
 }
 
-void RdmDiscovery::nodeDone(const QString& ip, const QString& outcome, bool answered, int fixtures) {
+void RdmDiscovery::nodeDone(const QString& ip, const QString& outcome, bool answered,
+                            int fixtures) {
     ++m_nodesDone;
     m_fixtures += fixtures;
     if (!answered) m_silent << ip;
@@ -183,21 +194,23 @@ void RdmDiscovery::showProgress() {
 QString RdmDiscovery::summary() const {
     if (!m_all && !m_onlyNode.isEmpty())
         return QStringLiteral("%1: %2").arg(m_onlyNode, m_nodeOutcomes.value(m_onlyIp));
-    QString text = QStringLiteral("Discover All: %1 on %2")
-                       .arg(fixtureCount(m_fixtures),
-                            m_nodes == 1 ? QStringLiteral("1 node") : QStringLiteral("%1 nodes").arg(m_nodes));
+    QString text =
+        QStringLiteral("Discover All: %1 on %2")
+            .arg(fixtureCount(m_fixtures),
+                 m_nodes == 1 ? QStringLiteral("1 node") : QStringLiteral("%1 nodes").arg(m_nodes));
     if (!m_silent.isEmpty()) text += QStringLiteral("; no RDM answer from ") + someOf(m_silent);
     return text;
 }
 
 void RdmDiscovery::cancel() {
     if (m_nodes == 0) return;
-    const QString text = m_all || m_onlyNode.isEmpty()
-                             ? QStringLiteral("Discover All cancelled after %1 of %2 nodes: %3 read")
-                                   .arg(m_nodesDone)
-                                   .arg(m_nodes)
-                                   .arg(fixtureCount(m_fixtures))
-                             : QStringLiteral("%1: cancelled").arg(m_onlyNode);
+    const QString text =
+        m_all || m_onlyNode.isEmpty()
+            ? QStringLiteral("Discover All cancelled after %1 of %2 nodes: %3 read")
+                  .arg(m_nodesDone)
+                  .arg(m_nodes)
+                  .arg(fixtureCount(m_fixtures))
+            : QStringLiteral("%1: cancelled").arg(m_onlyNode);
     m_waiting.clear();
     for (std::unique_ptr<Active>& active : m_active) retire(std::move(active));
     m_active.clear();

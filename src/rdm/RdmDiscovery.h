@@ -50,7 +50,8 @@ public:
     static constexpr int kNodesAtOnce = 8;
     static constexpr int kStepsPerNode = 100;
 
-    RdmDiscovery(RdmSessions& sessions, FixtureStore& store, NodeLookup lookup, QObject* parent = nullptr);
+    RdmDiscovery(RdmSessions& sessions, FixtureStore& store, NodeLookup lookup,
+                 QObject* parent = nullptr);
     ~RdmDiscovery() override;
 
     void discoverNode(const QString& ip);

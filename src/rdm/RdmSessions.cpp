@@ -7,7 +7,10 @@ namespace zeph::rdm {
 
 RdmSessions::RdmSessions(PortSession::Send send, SourceUid sourceUid, PortSession::Timing timing,
                          QObject* parent)
-    : QObject(parent), m_send(std::move(send)), m_sourceUid(std::move(sourceUid)), m_timing(timing) {}
+    : QObject(parent),
+      m_send(std::move(send)),
+      m_sourceUid(std::move(sourceUid)),
+      m_timing(timing) {}
 
 PortSession& RdmSessions::session(const QString& nodeIp, int port) {
     std::unique_ptr<PortSession>& session = m_nodes[nodeIp].at(static_cast<std::size_t>(port - 1));
@@ -36,7 +39,8 @@ void RdmSessions::rdmDatagram(const protocol::Datagram& datagram, const QString&
 std::size_t RdmSessions::sent() const {
     std::size_t total = 0;
     for (const auto& [ip, ports] : m_nodes) {
-        for (const std::unique_ptr<PortSession>& session : ports) total += session ? session->sent() : 0;
+        for (const std::unique_ptr<PortSession>& session : ports)
+            total += session ? session->sent() : 0;
     }
     return total;
 }

@@ -183,9 +183,11 @@ protocol::RdmUid AppDelegate::rdmSourceUid() const {
     const discovery::InterfaceLists& lists = m_discovery->interfaces();
     if (chosen >= 0) {
         for (const discovery::InterfaceEntry& entry : m_platform.lister->entries()) {
-            if (entry.name != lists.interfaceNameList[chosen] || entry.address != lists.interfaceAddressList[chosen])
+            if (entry.name != lists.interfaceNameList[chosen] ||
+                entry.address != lists.interfaceAddressList[chosen])
                 continue;
-            if (const auto uid = protocol::defaultSourceUid(entry.hardwareAddress.toStdString())) return *uid;
+            const auto uid = protocol::defaultSourceUid(entry.hardwareAddress.toStdString());
+            if (uid) return *uid;
         }
     }
     // No MAC to make it from: the interface's own address stands for it.

@@ -168,12 +168,14 @@ SettingsFileCheck checkSettingsFile(const QSettings& settings) {
 
 SourceUidSetting sourceUidSetting(const QSettings& settings) {
     if (!settings.contains(kRdmSourceUidKey)) return {};
-    const auto uid = protocol::RdmUid::parse(settings.value(kRdmSourceUidKey).toString().toStdString());
+    const auto uid =
+        protocol::RdmUid::parse(settings.value(kRdmSourceUidKey).toString().toStdString());
     if (!uid || uid->isBroadcast()) return {std::nullopt, true};
     return {uid, false};
 }
 
-QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard, bool sourceUidInvalid) {
+QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard,
+                            bool sourceUidInvalid) {
     QStringList problems;
     if (!check.cannotRead.isEmpty()) problems << cannotReadProblem(check);
     if (!check.unreadableLines.isEmpty()) problems << unreadableLinesProblem(check);
@@ -183,8 +185,9 @@ QString settingsFileProblem(const SettingsFileCheck& check, GuardSetting guard, 
                         .arg(kWriteGuardKey, check.path);
     }
     if (sourceUidInvalid) {
-        problems << QStringLiteral("%1 in the settings file %2 is not an RDM UID such as 7FF0:0A4D0001; "
-                                   "the one made from the interface's MAC address is in use")
+        problems << QStringLiteral("%1 in the settings file %2 is not an RDM UID such as "
+                                   "7FF0:0A4D0001; the one made from the interface's MAC "
+                                   "address is in use")
                         .arg(kRdmSourceUidKey, check.path);
     }
     if (!check.writable) problems << notWrittenProblem(check.path);

@@ -23,7 +23,8 @@ RdmPatchActions::RdmPatchActions(MainWindow& window, discovery::Discovery& disco
 void RdmPatchActions::discoverAll() {
     QStringList ips;
     const discovery::NodeList& nodes = m_discovery.nodes();
-    for (int row = 0; row < nodes.size(); ++row) ips << discovery::qs(nodes.at(row)->GetIPAddress());
+    for (int row = 0; row < nodes.size(); ++row)
+        ips << discovery::qs(nodes.at(row)->GetIPAddress());
     m_rdm.discoverAll(ips);
 }
 

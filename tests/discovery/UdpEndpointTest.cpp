@@ -219,5 +219,6 @@ TEST(UdpEndpoint, DeliversRdmAnswersWithoutWaitingForThePace) {
     ASSERT_GE(others, 0);
     ASSERT_GE(answers, 0);
     EXPECT_GE(others, 11 * UdpEndpoint::kDeliveryPaceMs - 20);
-    EXPECT_LT(answers * 2, others) << "RDM answers " << answers << " ms, others " << others << " ms";
+    EXPECT_LT(answers * 2, others)
+        << "RDM answers " << answers << " ms, others " << others << " ms";
 }

@@ -63,8 +63,12 @@ protected:
         }
         return {};
     }
-    const QAbstractItemModel& table(int port) { return *panel().ports[std::size_t(port - 1)].table->model(); }
-    QString cell(int port, int row, int column) { return table(port).index(row, column).data().toString(); }
+    const QAbstractItemModel& table(int port) {
+        return *panel().ports[std::size_t(port - 1)].table->model();
+    }
+    QString cell(int port, int row, int column) {
+        return table(port).index(row, column).data().toString();
+    }
     // Selects a fixture of port 2, as the user clicks its row.
     QString selectFixture(int row) {
         panel().ports[1].table->selectRow(row);
@@ -95,11 +99,13 @@ TEST_F(FixturesE2ETest, DiscoversFourPortsOfFiftyFixturesAsTheRigHoldsThem) {
         EXPECT_TRUE(panel().ports[std::size_t(n - 1)].box->title().endsWith(": 50 fixtures"));
         // The table's order is the UIDs', ascending; the rig's may be another.
         QHash<QString, QJsonObject> byUid;
-        for (const QJsonValue& f : fixtures) byUid.insert(f.toObject().value("uid").toString(), f.toObject());
+        for (const QJsonValue& f : fixtures)
+            byUid.insert(f.toObject().value("uid").toString(), f.toObject());
         for (int row = 0; row < kPerPort; ++row) {
             const QJsonObject f = byUid.value(cell(n, row, 0));
             ASSERT_FALSE(f.isEmpty()) << cell(n, row, 0).toStdString();
-            const int start = f.value("startAddress").toInt(), footprint = f.value("footprint").toInt();
+            const int start = f.value("startAddress").toInt(),
+                      footprint = f.value("footprint").toInt();
             EXPECT_EQ(cell(n, row, 1), f.value("manufacturerLabel").toString());
             EXPECT_EQ(cell(n, row, 2), f.value("modelDescription").toString());
             EXPECT_EQ(cell(n, row, 3), f.value("deviceLabel").toString());
@@ -108,8 +114,11 @@ TEST_F(FixturesE2ETest, DiscoversFourPortsOfFiftyFixturesAsTheRigHoldsThem) {
             EXPECT_EQ(cell(n, row, 6), QString::number(start + footprint - 1));
             EXPECT_EQ(cell(n, row, 8), f.value("softwareVersionLabel").toString());
             const int personality = f.value("personality").toInt();
-            const QString description = f.value("personalities").toArray()[personality - 1].toObject()
-                                            .value("description").toString();
+            const QString description = f.value("personalities")
+                                            .toArray()[personality - 1]
+                                            .toObject()
+                                            .value("description")
+                                            .toString();
             EXPECT_EQ(cell(n, row, 7), QStringLiteral("%1: %2").arg(personality).arg(description));
         }
     }
@@ -128,17 +137,24 @@ TEST_F(FixturesE2ETest, AStartAddressLabelAndPersonalitySetAreHeldByTheRig) {
                    panel().personality->findText("not read yet", Qt::MatchContains) < 0;
         },
         5000));
-    const int footprint = before.value("personalities").toArray()[personality - 1].toObject().value("footprint").toInt();
+    const int footprint = before.value("personalities")
+                              .toArray()[personality - 1]
+                              .toObject()
+                              .value("footprint")
+                              .toInt();
     const int start = 512 - footprint + 1;  // the last that fits
     live->choose("fixturePersonality", panel().personality->itemText(personality - 1));
     live->type("fixtureStartAddress", QString::number(start));
     live->type("fixtureLabel", "Moved by test");
     send();
     ASSERT_TRUE(live->status("", 100));
-    EXPECT_TRUE(runUntil([&] { return live->status().contains("label \"Moved by test\" confirmed"); }, 8000))
+    EXPECT_TRUE(runUntil(
+        [&] { return live->status().contains("label \"Moved by test\" confirmed"); }, 8000))
         << live->status().toStdString();
-    EXPECT_TRUE(live->status().contains(QStringLiteral("DMX personality %1 confirmed").arg(personality)));
-    EXPECT_TRUE(live->status().contains(QStringLiteral("DMX start address %1 confirmed").arg(start)));
+    EXPECT_TRUE(
+        live->status().contains(QStringLiteral("DMX personality %1 confirmed").arg(personality)));
+    EXPECT_TRUE(
+        live->status().contains(QStringLiteral("DMX start address %1 confirmed").arg(start)));
     const QJsonObject after = rigFixture(uid);
     EXPECT_EQ(after.value("personality").toInt(), personality);
     EXPECT_EQ(after.value("startAddress").toInt(), start);
@@ -154,7 +170,8 @@ TEST_F(FixturesE2ETest, ARefusalALateAnswerAndALostOneEndAsTheyShould) {
     ASSERT_TRUE(RigControl::ok("fixture set " + uid + " protect 1"));
     live->type("fixtureStartAddress", QString::number(start == 1 ? 2 : 1));
     send();
-    EXPECT_TRUE(runUntil([&] { return live->status().contains("refused: NR_WRITE_PROTECT"); }, 5000))
+    EXPECT_TRUE(
+        runUntil([&] { return live->status().contains("refused: NR_WRITE_PROTECT"); }, 5000))
         << live->status().toStdString();
     EXPECT_EQ(rigFixture(uid).value("startAddress").toInt(), start);
     ASSERT_TRUE(RigControl::ok("fixture set " + uid + " protect 0"));
@@ -163,7 +180,8 @@ TEST_F(FixturesE2ETest, ARefusalALateAnswerAndALostOneEndAsTheyShould) {
     ASSERT_TRUE(RigControl::ok("fixture set " + uid + " late 600"));
     live->type("fixtureLabel", "Late label");
     send();
-    EXPECT_TRUE(runUntil([&] { return live->status().contains("\"Late label\" confirmed"); }, 10000))
+    EXPECT_TRUE(
+        runUntil([&] { return live->status().contains("\"Late label\" confirmed"); }, 10000))
         << live->status().toStdString();
     EXPECT_EQ(rigFixture(uid).value("deviceLabel").toString(), "Late label");
     ASSERT_TRUE(RigControl::ok("fixture set " + uid + " late 0"));
@@ -181,7 +199,9 @@ TEST_F(FixturesE2ETest, AFixtureUnpluggedLeavesTheTableAtTheNextDiscover) {
     ASSERT_TRUE(done());
     EXPECT_EQ(table(4).rowCount(), kPerPort - 1);
     for (int row = 0; row < table(4).rowCount(); ++row) EXPECT_NE(cell(4, row, 0), uid);
-    EXPECT_EQ(live->app->fixtureStore().find({kNode, 4}, *protocol::RdmUid::parse(uid.toStdString())), nullptr);
+    EXPECT_EQ(
+        live->app->fixtureStore().find({kNode, 4}, *protocol::RdmUid::parse(uid.toStdString())),
+        nullptr);
     EXPECT_TRUE(live->status().contains("199 fixtures on 4 ports")) << live->status().toStdString();
 }
 

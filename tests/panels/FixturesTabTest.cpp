@@ -83,7 +83,9 @@ TEST_F(FixturesTab, ShowsEachRdmPortsTableWhenTheTabFirstShows) {
     EXPECT_EQ(panel().ports[1].box->title(), "Port 2 (universe 2): 0 fixtures");
     const QAbstractItemModel* port1 = panel().ports[0].table->model();
     ASSERT_EQ(port1->rowCount(), 2);
-    const auto cell = [port1](int row, int column) { return port1->index(row, column).data().toString(); };
+    const auto cell = [port1](int row, int column) {
+        return port1->index(row, column).data().toString();
+    };
     EXPECT_EQ(cell(1, 0), "7FF1:00000112");
     EXPECT_EQ(cell(1, 1), "Lumen Works");
     EXPECT_EQ(cell(1, 3), "Wash FOH 2");
@@ -110,20 +112,25 @@ TEST_F(FixturesTab, RedFieldsAreNeverSentAndEachChangeEndsOnTheStatusLine) {
     EXPECT_TRUE(panel().editBox->isEnabled());
     EXPECT_EQ(panel().startAddress->text(), "1");
     EXPECT_EQ(panel().label->text(), "Wash FOH 1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().personality->itemText(1) == "2: 4ch RGBW (4 slots)"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel().personality->itemText(1) == "2: 4ch RGBW (4 slots)"; }, 3000));
     EXPECT_EQ(panel().personality->currentText(), "1: 8ch RGBW (8 slots)");
 
     // 506 + 8 slots - 1 passes 512; a label of other than ASCII.
     typeInto("fixtureStartAddress", "506");
     EXPECT_EQ(panels::background(panel().startAddress), FieldValidation::invalidColour());
-    EXPECT_EQ(panel().startAddress->toolTip(), "DMX start address: 1 to 505, so that its 8 slots end by 512");
+    EXPECT_EQ(panel().startAddress->toolTip(),
+              "DMX start address: 1 to 505, so that its 8 slots end by 512");
     typeInto("fixtureLabel", "W");
-    QTest::sendKeyEvent(QTest::Click, panel().label, Qt::Key_unknown, QStringLiteral("ä"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, panel().label, Qt::Key_unknown, QStringLiteral("ä"),
+                        Qt::NoModifier);
     QTest::keyClicks(panel().label, "sche");
     EXPECT_EQ(panels::background(panel().label), FieldValidation::invalidColour());
     click("fixtureApply");
-    EXPECT_EQ(status(), "Nothing sent to Wash FOH 1 (7FF1:00000111): DMX start address 506: 1 to 505, so that its "
-                        "8 slots end by 512; Device label \"Wäsche\": up to 32 printable ASCII characters");
+    EXPECT_EQ(
+        status(),
+        "Nothing sent to Wash FOH 1 (7FF1:00000111): DMX start address 506: 1 to 505, so that its "
+        "8 slots end by 512; Device label \"Wäsche\": up to 32 printable ASCII characters");
     // The 4-slot personality leaves room for 506; the label put right.
     panel().personality->setCurrentIndex(1);
     emit panel().personality->activated(1);
@@ -131,8 +138,9 @@ TEST_F(FixturesTab, RedFieldsAreNeverSentAndEachChangeEndsOnTheStatusLine) {
     EXPECT_EQ(panel().footprint->text(), "4 slots: 506 to 509");
     typeInto("fixtureLabel", "Wash Left");
     click("fixtureApply");
-    EXPECT_TRUE(statusSays("Wash FOH 1 (7FF1:00000111): DMX personality 2 confirmed; DMX start address 506 "
-                           "confirmed; device label \"Wash Left\" confirmed"))
+    EXPECT_TRUE(
+        statusSays("Wash FOH 1 (7FF1:00000111): DMX personality 2 confirmed; DMX start address 506 "
+                   "confirmed; device label \"Wash Left\" confirmed"))
         << status().toStdString();
     EXPECT_EQ(fixtures.fixture(kWash1)->startAddress, 506);
     const QAbstractItemModel* port1 = panel().ports[0].table->model();
@@ -144,12 +152,14 @@ TEST_F(FixturesTab, RedFieldsAreNeverSentAndEachChangeEndsOnTheStatusLine) {
     fixtures.nackSets = protocol::RdmNackReason::WriteProtect;
     typeInto("fixtureStartAddress", "20");
     click("fixtureApply");
-    EXPECT_TRUE(statusSays("Wash Left (7FF1:00000111): DMX start address 20 refused: NR_WRITE_PROTECT"))
+    EXPECT_TRUE(
+        statusSays("Wash Left (7FF1:00000111): DMX start address 20 refused: NR_WRITE_PROTECT"))
         << status().toStdString();
     fixtures.nackSets.reset();
     fixtures.silentFixtures.insert(kWash1);
     click("fixtureIdentify");
-    EXPECT_TRUE(statusSays("Wash Left (7FF1:00000111): identify on: no answer")) << status().toStdString();
+    EXPECT_TRUE(statusSays("Wash Left (7FF1:00000111): identify on: no answer"))
+        << status().toStdString();
     EXPECT_FALSE(panel().identify->isChecked());  // back to what the fixture told
 }
 
@@ -161,8 +171,12 @@ TEST_F(FixturesTab, OneFixtureIsSelectedAcrossThePortsTables) {
     select(3, 0);
     EXPECT_TRUE(panel().ports[0].table->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(panel().editBox->title(), "Fixture 7FF4:00000401");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().personality->count() == 2 &&
-                                             panel().personality->itemText(0) == "1: Haze, fan (2 slots)"; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return panel().personality->count() == 2 &&
+                   panel().personality->itemText(0) == "1: Haze, fan (2 slots)";
+        },
+        3000));
     // Discover flushes the node's tables and reads them again.
     link->clearSent();
     click("discoverFixtures");

@@ -94,7 +94,9 @@ private:
                 std::vector<protocol::RdmUid> uids;
                 for (const FakeFixture& f : port->second.fixtures) uids.push_back(f.uid);
                 std::sort(uids.begin(), uids.end());
-                link.inject(RdmWire::todBlock(port->second.port, pa, std::uint16_t(uids.size()), 0, uids), s.host);
+                link.inject(
+                    RdmWire::todBlock(port->second.port, pa, std::uint16_t(uids.size()), 0, uids),
+                    s.host);
             }
             return;
         }
@@ -110,8 +112,10 @@ private:
         asked[f->uid].push_back(rdm->message.pid);
         const auto reply = respond(*f, rdm->message);
         if (reply) {
-            link.inject(RdmWire::artRdm(rdm->portAddress, RdmWire::response(rdm->message, reply->first, reply->second)),
-                        s.host);
+            link.inject(
+                RdmWire::artRdm(rdm->portAddress,
+                                RdmWire::response(rdm->message, reply->first, reply->second)),
+                s.host);
         }
     }
 
@@ -121,7 +125,9 @@ private:
     Reply respond(FakeFixture& f, const protocol::RdmMessage& m) {
         using protocol::RdmPid;
         using protocol::RdmResponseType;
-        const auto ack = [](std::vector<std::uint8_t> data) { return Reply{{RdmResponseType::Ack, std::move(data)}}; };
+        const auto ack = [](std::vector<std::uint8_t> data) {
+            return Reply{{RdmResponseType::Ack, std::move(data)}};
+        };
         const auto nack = [](protocol::RdmNackReason r) {
             return Reply{{RdmResponseType::NackReason, be16s({int(r)})}};
         };
@@ -141,7 +147,8 @@ private:
         case RdmPid::SupportedParameters: {
             if (!f.supported) return nack(protocol::RdmNackReason::UnknownPid);
             std::vector<std::uint8_t> d;
-            for (RdmPid p : *f.supported) d.insert(d.end(), {std::uint8_t(int(p) >> 8), std::uint8_t(int(p))});
+            for (RdmPid p : *f.supported)
+                d.insert(d.end(), {std::uint8_t(int(p) >> 8), std::uint8_t(int(p))});
             return ack(d);
         }
         case RdmPid::DeviceInfo: {
@@ -162,7 +169,8 @@ private:
         case RdmPid::IdentifyDevice: return ack({std::uint8_t(f.identify)});
         case RdmPid::DmxPersonalityDescription: {
             const int n = m.data.at(0);
-            if (n < 1 || n > int(f.personalities.size())) return nack(protocol::RdmNackReason::DataOutOfRange);
+            if (n < 1 || n > int(f.personalities.size()))
+                return nack(protocol::RdmNackReason::DataOutOfRange);
             std::vector<std::uint8_t> d{std::uint8_t(n)};
             const std::vector<std::uint8_t> footprint = be16s({f.personalities[n - 1].first});
             d.insert(d.end(), footprint.begin(), footprint.end());

@@ -50,12 +50,15 @@ protected:
 
 TEST_F(FixtureSettingsTest, EachChangeIsReadBackAndConfirmedInOrder) {
     settings.apply(wash(), {2, 20, QStringLiteral("Wash FOH")});
-    EXPECT_EQ(outcome(), "Wash 1 (7FF1:00000201): DMX personality 2 confirmed; DMX start address 20 confirmed; "
-                         "device label \"Wash FOH\" confirmed");
-    EXPECT_EQ(fixtures.asked[kWash],
-              (std::vector<RdmPid>{RdmPid::DmxPersonality, RdmPid::DeviceInfo, RdmPid::DmxPersonalityDescription,
-                                   RdmPid::DmxStartAddress, RdmPid::DmxStartAddress, RdmPid::DeviceLabel,
-                                   RdmPid::DeviceLabel}));
+    EXPECT_EQ(
+        outcome(),
+        "Wash 1 (7FF1:00000201): DMX personality 2 confirmed; DMX start address 20 confirmed; "
+        "device label \"Wash FOH\" confirmed");
+    EXPECT_EQ(
+        fixtures.asked[kWash],
+        (std::vector<RdmPid>{RdmPid::DmxPersonality, RdmPid::DeviceInfo,
+                             RdmPid::DmxPersonalityDescription, RdmPid::DmxStartAddress,
+                             RdmPid::DmxStartAddress, RdmPid::DeviceLabel, RdmPid::DeviceLabel}));
     EXPECT_EQ(fixtures.fixture(kWash)->startAddress, 20);
     // The store holds what the read-backs told.
     EXPECT_EQ(wash().label, "Wash FOH");
@@ -71,8 +74,9 @@ TEST_F(FixtureSettingsTest, EachChangeIsReadBackAndConfirmedInOrder) {
 TEST_F(FixtureSettingsTest, ARefusalNamesItsReasonAndStopsTheLaterChanges) {
     fixtures.nackSets = protocol::RdmNackReason::WriteProtect;
     settings.apply(wash(), {std::nullopt, 20, QStringLiteral("Wash FOH")});
-    EXPECT_EQ(outcome(), "Wash 1 (7FF1:00000201): DMX start address 20 refused: NR_WRITE_PROTECT; "
-                         "the other changes were not sent");
+    EXPECT_EQ(outcome(),
+              "Wash 1 (7FF1:00000201): DMX start address 20 refused: NR_WRITE_PROTECT; "
+              "the other changes were not sent");
     EXPECT_EQ(fixtures.asked[kWash], std::vector<RdmPid>{RdmPid::DmxStartAddress});
 }
 
@@ -84,11 +88,13 @@ TEST_F(FixtureSettingsTest, AChangeWithoutAnswerOrNotTakenSaysSo) {
     fixtures.silentFixtures.clear();
     fixtures.ignoreSets = true;
     settings.apply(wash(), {std::nullopt, 30, std::nullopt});
-    EXPECT_EQ(outcome(), "Wash 1 (7FF1:00000201): DMX start address 30 not confirmed: the fixture reports 1");
+    EXPECT_EQ(outcome(),
+              "Wash 1 (7FF1:00000201): DMX start address 30 not confirmed: the fixture reports 1");
 
     // A value the standard does not allow is never sent.
     settings.apply(wash(), {std::nullopt, 513, std::nullopt});
-    EXPECT_EQ(outcome(), "Wash 1 (7FF1:00000201): DMX start address 513: not sent, the value is not allowed");
+    EXPECT_EQ(outcome(),
+              "Wash 1 (7FF1:00000201): DMX start address 513: not sent, the value is not allowed");
 }
 
 TEST_F(FixtureSettingsTest, ThePersonalitiesAreReadForThePopUp) {

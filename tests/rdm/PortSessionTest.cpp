@@ -24,15 +24,18 @@ protected:
     PortSession& port(int n) { return wire.sessions.session(kNodeIp, n); }
 
     // A GET from the controller to the fixture behind port 1; its answer is kept.
-    void get(protocol::RdmRequest request, PortSession::Priority priority = PortSession::Priority::Background,
-             int n = 1, RdmUid to = kFixture) {
+    void get(protocol::RdmRequest request,
+             PortSession::Priority priority = PortSession::Priority::Background, int n = 1,
+             RdmUid to = kFixture) {
         port(n).request(this, n == 1 ? kPortAddress1 : kPortAddress2,
-                        {kController, to, std::move(request), [this](const RdmAnswer& a) { answers.append(a); }},
+                        {kController, to, std::move(request),
+                         [this](const RdmAnswer& a) { answers.append(a); }},
                         priority);
         RdmWire::settle();
     }
     void table(bool flush) {
-        port(1).readTable(this, kPortAddress1, flush, [this](const TableAnswer& t) { tables.append(t); });
+        port(1).readTable(this, kPortAddress1, flush,
+                          [this](const TableAnswer& t) { tables.append(t); });
         RdmWire::settle();
     }
 
@@ -97,7 +100,8 @@ TEST_F(PortSessionTest, AckTimerWaitsItsDelayThenFetchesTheQueuedAnswer) {
     EXPECT_EQ(fetch.message.pid, RdmPid::QueuedMessage);
     EXPECT_EQ(fetch.message.commandClass, protocol::RdmCommandClass::GetCommand);
     // The queued answer is the SET's own: a SET_COMMAND_RESPONSE of DMX_START_ADDRESS.
-    protocol::RdmMessage queued = RdmWire::response(fetch.message, RdmResponseType::Ack, {}, RdmPid::DmxStartAddress);
+    protocol::RdmMessage queued =
+        RdmWire::response(fetch.message, RdmResponseType::Ack, {}, RdmPid::DmxStartAddress);
     queued.commandClass = protocol::RdmCommandClass::SetCommandResponse;
     wire.link.inject(RdmWire::artRdm(kPortAddress1, queued), kNodeIp);
     ASSERT_EQ(answers.size(), 1);
@@ -110,9 +114,10 @@ TEST_F(PortSessionTest, AQueuedMessageThatIsNotTheAnswerSendsTheRequestAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return wire.requests().size() == 2; }, 1000));
     // Nothing queued any more: the device gives its status messages instead.
     const protocol::ReceivedRdm fetch = wire.lastRequest();
-    wire.link.inject(RdmWire::artRdm(kPortAddress1, RdmWire::response(fetch.message, RdmResponseType::Ack, {},
-                                                                      RdmPid::StatusMessages)),
-                     kNodeIp);
+    wire.link.inject(
+        RdmWire::artRdm(kPortAddress1, RdmWire::response(fetch.message, RdmResponseType::Ack, {},
+                                                         RdmPid::StatusMessages)),
+        kNodeIp);
     RdmWire::settle();
     ASSERT_EQ(wire.requests().size(), 3);
     EXPECT_EQ(wire.lastRequest().message.pid, RdmPid::DeviceLabel);
@@ -154,13 +159,16 @@ TEST_F(PortSessionTest, AnswersThatAreNotTheOutstandingRequestsAreIgnored) {
         QString from = kNodeIp;
     };
     const Case cases[] = {
-        {"from another address", [](protocol::RdmMessage&) {}, kPortAddress1, QStringLiteral("10.77.0.99")},
+        {"from another address", [](protocol::RdmMessage&) {}, kPortAddress1,
+         QStringLiteral("10.77.0.99")},
         {"for another port-address", [](protocol::RdmMessage&) {}, kPortAddress2},
         {"another transaction", [](protocol::RdmMessage& m) { ++m.transactionNumber; }},
         {"from another fixture", [](protocol::RdmMessage& m) { m.source = kOther; }},
-        {"to another controller", [](protocol::RdmMessage& m) { m.destination = RdmUid(0x7FF0, 2); }},
+        {"to another controller",
+         [](protocol::RdmMessage& m) { m.destination = RdmUid(0x7FF0, 2); }},
         {"another parameter", [](protocol::RdmMessage& m) { m.pid = RdmPid::DeviceInfo; }},
-        {"a request, not a response", [](protocol::RdmMessage& m) { m.commandClass = protocol::RdmCommandClass::GetCommand; }},
+        {"a request, not a response",
+         [](protocol::RdmMessage& m) { m.commandClass = protocol::RdmCommandClass::GetCommand; }},
     };
     for (const Case& c : cases) {
         protocol::RdmMessage m = RdmWire::response(asked.message, RdmResponseType::Ack, label);
@@ -180,24 +188,29 @@ TEST_F(PortSessionTest, ATableInBlocksAfterAtcFlushAndTodNak) {
     table(true);
     // AtcFlush, then ArtTodRequest for port 1's port-address.
     ASSERT_EQ(wire.opCodes(), (QList<std::uint16_t>{0x8200, 0x8000}));
-    const auto flush = protocol::ArtTodControl::parse(discovery::toDatagram(wire.link.sent()[0].datagram));
+    const auto flush =
+        protocol::ArtTodControl::parse(discovery::toDatagram(wire.link.sent()[0].datagram));
     ASSERT_TRUE(flush);
     EXPECT_EQ(flush->command, protocol::TodControlCommand::AtcFlush);
     EXPECT_EQ(flush->portAddress(), kPortAddress1);
-    const auto request = protocol::ArtTodRequest::parse(discovery::toDatagram(wire.link.sent()[1].datagram));
+    const auto request =
+        protocol::ArtTodRequest::parse(discovery::toDatagram(wire.link.sent()[1].datagram));
     ASSERT_TRUE(request);
     EXPECT_EQ(request->portAddresses(), std::vector<std::uint16_t>{kPortAddress1});
 
     // Still discovering: asked again after the retry delay.
-    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 0, 0, {}, protocol::TodResponse::TodNak), kNodeIp);
+    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 0, 0, {}, protocol::TodResponse::TodNak),
+                     kNodeIp);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wire.opCodes().size() == 3; }, 1000));
     EXPECT_EQ(wire.opCodes().last(), 0x8000);
     // Port 2's block, and another node's, are not port 1's table.
     wire.link.inject(RdmWire::todBlock(2, kPortAddress2, 1, 0, {kOther}), kNodeIp);
-    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 1, 0, {kOther}), QStringLiteral("10.77.0.12"));
+    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 1, 0, {kOther}),
+                     QStringLiteral("10.77.0.12"));
     wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 3, 1, {kOther}), kNodeIp);
     EXPECT_TRUE(tables.isEmpty());
-    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 3, 0, {kFixture, RdmUid(0x7FF2, 1)}), kNodeIp);
+    wire.link.inject(RdmWire::todBlock(1, kPortAddress1, 3, 0, {kFixture, RdmUid(0x7FF2, 1)}),
+                     kNodeIp);
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables[0].kind, TableAnswer::Kind::Table);
     EXPECT_EQ(tables[0].uids, (std::vector<RdmUid>{kFixture, kOther, RdmUid(0x7FF2, 1)}));

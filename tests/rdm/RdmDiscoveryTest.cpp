@@ -23,7 +23,9 @@ const RdmUid kPar{0x7FF1, 0x101}, kSpot{0x7FF2, 0x102}, kDimmer{0x7FF3, 0x103};
 class RdmDiscoveryTest : public ::testing::Test {
 protected:
     RdmDiscoveryTest() {
-        nodes.insert(kNodeIp, {kNodeIp, QStringLiteral("FOH Bridge"), {{1, kPortAddress1}, {2, kPortAddress2}}});
+        nodes.insert(
+            kNodeIp,
+            {kNodeIp, QStringLiteral("FOH Bridge"), {{1, kPortAddress1}, {2, kPortAddress2}}});
     }
     QString finishedOutcome() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
@@ -34,7 +36,8 @@ protected:
     FakeFixtures fixtures{[this] { return &wire.link; }};
     rdm::FixtureStore store;
     QHash<QString, RdmNode> nodes;
-    RdmDiscovery discovery{wire.sessions, store, [this](const QString& ip) -> std::optional<RdmNode> {
+    RdmDiscovery discovery{wire.sessions, store,
+                           [this](const QString& ip) -> std::optional<RdmNode> {
                                if (!nodes.contains(ip)) return std::nullopt;
                                return nodes.value(ip);
                            }};
@@ -48,7 +51,8 @@ TEST_F(RdmDiscoveryTest, ReadsEachFixtureIntoTheStoreAskingOnlyWhatItSupports) {
     par.startAddress = 9;
     par.personality = 2;
     FakeFixture spot{kSpot};
-    spot.supported = std::vector<RdmPid>{RdmPid::DeviceLabel};  // no labels of its maker, no personalities
+    spot.supported =
+        std::vector<RdmPid>{RdmPid::DeviceLabel};  // no labels of its maker, no personalities
     spot.label = "Spot SL";
     FakeFixture dimmer{kDimmer};
     dimmer.supported.reset();  // does not list its parameters at all
@@ -75,11 +79,13 @@ TEST_F(RdmDiscoveryTest, ReadsEachFixtureIntoTheStoreAskingOnlyWhatItSupports) {
     EXPECT_EQ(p.endAddress(), 12);
     EXPECT_TRUE(p.problem.isEmpty()) << p.problem.toStdString();
     EXPECT_EQ(fixtures.asked[kPar],
-              (std::vector<RdmPid>{RdmPid::SupportedParameters, RdmPid::DeviceInfo, RdmPid::ManufacturerLabel,
-                                   RdmPid::DeviceModelDescription, RdmPid::DeviceLabel,
-                                   RdmPid::SoftwareVersionLabel, RdmPid::DmxPersonalityDescription}));
-    EXPECT_EQ(fixtures.asked[kSpot], (std::vector<RdmPid>{RdmPid::SupportedParameters, RdmPid::DeviceInfo,
-                                                          RdmPid::DeviceLabel, RdmPid::SoftwareVersionLabel}));
+              (std::vector<RdmPid>{RdmPid::SupportedParameters, RdmPid::DeviceInfo,
+                                   RdmPid::ManufacturerLabel, RdmPid::DeviceModelDescription,
+                                   RdmPid::DeviceLabel, RdmPid::SoftwareVersionLabel,
+                                   RdmPid::DmxPersonalityDescription}));
+    EXPECT_EQ(fixtures.asked[kSpot],
+              (std::vector<RdmPid>{RdmPid::SupportedParameters, RdmPid::DeviceInfo,
+                                   RdmPid::DeviceLabel, RdmPid::SoftwareVersionLabel}));
     EXPECT_EQ(port1[1].label, "Spot SL");
     EXPECT_TRUE(port1[1].manufacturer.isEmpty());
     // Without a list every parameter is asked for; its NR_UNKNOWN_PID is no problem.
@@ -105,8 +111,9 @@ TEST_F(RdmDiscoveryTest, AFixtureThatStopsAnsweringIsLeftAndTheNextRead) {
     fixtures.plug(kNodeIp, 2, kPortAddress2, {});
     fixtures.silentFixtures.insert(kPar);
     discovery.discoverNode(kNodeIp);
-    EXPECT_EQ(finishedOutcome(),
-              "FOH Bridge (10.77.0.11): 2 fixtures on 2 ports; port 1: 2 fixtures, 1 not answering");
+    EXPECT_EQ(
+        finishedOutcome(),
+        "FOH Bridge (10.77.0.11): 2 fixtures on 2 ports; port 1: 2 fixtures, 1 not answering");
     EXPECT_EQ(wire.opCodes().first(), 0x8200) << "a discovery starts with AtcFlush";
     const rdm::FixtureRecord* par = store.find({kNodeIp, 1}, kPar);
     ASSERT_NE(par, nullptr);
@@ -187,7 +194,8 @@ TEST(RdmDiscoveryLifetime, ReadersLeftToGoLaterGoWithTheDiscovery) {
         fixtures.plug(kNodeIp, 1, kPortAddress1, {FakeFixture{RdmUid(0x7FF1, 1)}});
         rdm::FixtureStore store;
         const RdmNode node{kNodeIp, QString(), {{1, kPortAddress1}}};
-        RdmDiscovery discovery(wire.sessions, store, [&](const QString&) { return std::optional(node); });
+        RdmDiscovery discovery(wire.sessions, store,
+                               [&](const QString&) { return std::optional(node); });
         QSignalSpy finished(&discovery, &RdmDiscovery::finished);
         discovery.readNode(kNodeIp);
         ASSERT_TRUE(finished.wait(3000));

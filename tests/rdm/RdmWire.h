@@ -34,8 +34,9 @@ public:
     }
 
     explicit RdmWire(rdm::PortSession::Timing timing = fastTiming())
-        : sessions([this](const protocol::Datagram& d, const QString& host) { return send(d, host); },
-                   [] { return kController; }, timing) {
+        : sessions(
+              [this](const protocol::Datagram& d, const QString& host) { return send(d, host); },
+              [] { return kController; }, timing) {
         QObject::connect(&link, &discovery::DatagramLink::received,
                          [this](const QByteArray& datagram, const QString& host) {
                              sessions.rdmDatagram(discovery::toDatagram(datagram), host);
@@ -51,7 +52,8 @@ public:
     QList<protocol::ReceivedRdm> requests() const {
         QList<protocol::ReceivedRdm> found;
         for (const FakeDatagramLink::Sent& s : link.sent()) {
-            if (auto r = protocol::parseArtRdmMessage(discovery::toDatagram(s.datagram))) found << *r;
+            if (auto r = protocol::parseArtRdmMessage(discovery::toDatagram(s.datagram)))
+                found << *r;
         }
         return found;
     }
@@ -69,7 +71,8 @@ public:
     }
 
     // The response to `request` a fixture gives: its type, data and PID (the request's by default).
-    static protocol::RdmMessage response(const protocol::RdmMessage& request, protocol::RdmResponseType type,
+    static protocol::RdmMessage response(const protocol::RdmMessage& request,
+                                         protocol::RdmResponseType type,
                                          std::vector<std::uint8_t> data = {},
                                          std::optional<protocol::RdmPid> pid = std::nullopt) {
         protocol::RdmMessage m;
@@ -89,7 +92,8 @@ public:
     // The answer to the request, as the node at `from` sends it.
     void answer(const protocol::ReceivedRdm& request, protocol::RdmResponseType type,
                 std::vector<std::uint8_t> data = {}, const QString& from = kNodeIp) {
-        link.inject(artRdm(request.portAddress, response(request.message, type, std::move(data))), from);
+        link.inject(artRdm(request.portAddress, response(request.message, type, std::move(data))),
+                    from);
     }
     void ack(const protocol::ReceivedRdm& request, std::vector<std::uint8_t> data = {}) {
         answer(request, protocol::RdmResponseType::Ack, std::move(data));
@@ -115,7 +119,8 @@ public:
 private:
     bool send(const protocol::Datagram& datagram, const QString& host) {
         bool refused = false;
-        const auto watch = QObject::connect(&link, &discovery::DatagramLink::sendFailed, [&refused] { refused = true; });
+        const auto watch = QObject::connect(&link, &discovery::DatagramLink::sendFailed,
+                                            [&refused] { refused = true; });
         link.send(discovery::toByteArray(datagram), host, 6454);
         QObject::disconnect(watch);
         return !refused;

@@ -71,7 +71,8 @@ TEST_F(GuardSettingTest, TheRdmSourceUidIsTakenWhenItIsOneAndReportedOtherwise) 
     const QString problem = zeph::ui::settingsFileProblem(SettingsFileCheck(settings.fileName()),
                                                           GuardSetting::Absent, true);
     EXPECT_TRUE(problem.startsWith("rdm/sourceUid in the settings file")) << problem.toStdString();
-    EXPECT_TRUE(problem.endsWith("the one made from the interface's MAC address is in use")) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith("the one made from the interface's MAC address is in use"))
+        << problem.toStdString();
 }
 
 TEST(SettingsFileProblemTest, NamesTheLinesThatCannotBeReadAndTheCopyKept) {
