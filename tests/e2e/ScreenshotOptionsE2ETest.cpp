@@ -74,6 +74,22 @@ TEST(ScreenshotOptionsE2ETest, OpensTheSelectedNodeOnTheTabAskedFor) {
     }
 }
 
+// --patch runs Discover All over the default rig and photographs the patch
+// window: its eleven fixtures, the deliberate overlap on FOH Bridge's port 1
+// marked as one clash naming the other fixture.
+TEST(ScreenshotOptionsE2ETest, ThePatchWindowMarksTheRigsClash) {
+    if (RigControl::path().isEmpty()) GTEST_SKIP() << "runs inside scripts/privnet";
+    ASSERT_TRUE(RigControl::ok("reset")) << "the rig does not answer";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString shot = dir.filePath(QStringLiteral("patch.png"));
+    const ProgramRun run =
+        runProgram({"--screenshot", shot, "--quit-after", "10", "--patch"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("patch: 11 fixtures \u00b7 1 clash")) << run.out.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 // The start-up alert (port held without sharing) runs a loop of its own:
 // the options act inside it, and the picture shows the alert.
 TEST(ScreenshotOptionsE2ETest, QuitsAndPhotographsWhileTheStartupAlertIsOpen) {
