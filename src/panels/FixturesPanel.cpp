@@ -15,6 +15,7 @@
 
 #include "panels/ControlValues.h"
 #include "panels/PanelWidgets.h"
+#include "panels/RowTable.h"
 #include "protocol/RdmText.h"
 #include "rdm/FixtureTableModel.h"
 
@@ -27,18 +28,10 @@ using rdm::FixtureTableModel;
 // A table of a port's devices: whole rows selected, the columns as wide as
 // their usual text, a header and two rows tall at least (it scrolls inside).
 QTableView* fixtureTable(QWidget* parent, const QString& name) {
-    auto* table = new QTableView(parent);
-    table->setObjectName(name);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* table = makeRowTable(parent, name);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    const int rowHeight = table->fontMetrics().height() + 6;
-    table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->horizontalHeader()->setStretchLastSection(true);
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
     table->horizontalHeader()->setHighlightSections(false);
     table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + 2 * rowHeight +
                             2 * table->frameWidth());

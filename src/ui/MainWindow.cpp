@@ -35,7 +35,7 @@
 #include "ui/ElidedDisplay.h"
 #include "ui/FilterField.h"
 #include "ui/PatchWindow.h"
-#include "ui/RowTable.h"
+#include "panels/RowTable.h"
 #include "ui/TabAutoHide.h"
 #include "ui/Version.h"
 #include "ui/WheelGuard.h"
@@ -266,7 +266,7 @@ QWidget* MainWindow::buildNodeColumn() {
                                    tr("Show only the nodes with this text in any column (Ctrl+F)"));
     layout->addWidget(m_nodeFilter);
 
-    auto* table = m_deviceTable = makeRowTable(column, QStringLiteral("deviceTable"));
+    auto* table = m_deviceTable = panels::makeRowTable(column, QStringLiteral("deviceTable"));
     // Several rows for Apply To Selected; the current row is the one open.
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move the selection

@@ -19,6 +19,7 @@
 
 #include "discovery/QtText.h"
 #include "panels/ControlValues.h"
+#include "panels/RowTable.h"
 #include "rdm/PatchActions.h"
 #include "rdm/PatchModel.h"
 #include "ui/FilterField.h"
@@ -106,16 +107,10 @@ PatchWindow::PatchWindow(QAction* exportPatch, QWidget* parent) : QMainWindow(pa
 }
 
 void PatchWindow::buildTable() {
-    auto* table = m_table = new QTableView(this);
-    table->setObjectName(QStringLiteral("patchTable"));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* table = m_table = panels::makeRowTable(this, QStringLiteral("patchTable"));
+    table->setAlternatingRowColors(false);  // clash rows carry their own colour
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSortingEnabled(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setModel(&m_proxy);
     m_proxy.holdOrderOver(table);
 }

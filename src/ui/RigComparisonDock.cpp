@@ -15,7 +15,7 @@
 #include "commands/RigCompare.h"
 #include "panels/ControlValues.h"
 #include "panels/PanelWidgets.h"
-#include "ui/RowTable.h"
+#include "panels/RowTable.h"
 
 namespace zeph::ui {
 
@@ -56,7 +56,7 @@ RigComparisonDock::RigComparisonDock(commands::RigCompare& compare, QWidget* par
     m_filtered.setSourceModel(&m_model);
     m_filtered.setFilterRole(RigComparisonModel::kStatusRole);
     m_filtered.setFilterKeyColumn(RigComparisonModel::StatusColumn);
-    m_table = makeRowTable(content, QStringLiteral("rigComparisonTable"));
+    m_table = panels::makeRowTable(content, QStringLiteral("rigComparisonTable"));
     m_table->setModel(&m_filtered);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* header = m_table->horizontalHeader();

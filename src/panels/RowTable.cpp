@@ -1,9 +1,9 @@
-#include "ui/RowTable.h"
+#include "panels/RowTable.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-namespace zeph::ui {
+namespace zeph::panels {
 
 QTableView* makeRowTable(QWidget* parent, const QString& name) {
     auto* table = new QTableView(parent);
@@ -18,4 +18,4 @@ QTableView* makeRowTable(QWidget* parent, const QString& name) {
     return table;
 }
 
-}  // namespace zeph::ui
+}  // namespace zeph::panels

@@ -8,8 +8,8 @@
 class QTableView;
 class QWidget;
 
-namespace zeph::ui {
+namespace zeph::panels {
 
 QTableView* makeRowTable(QWidget* parent, const QString& name);
 
-}  // namespace zeph::ui
+}  // namespace zeph::panels
