@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "commands/LeaveNode.h"
 #include "discovery/QtText.h"
 #include "protocol/AddressRules.h"
 
@@ -144,7 +145,10 @@ void AddressChangeCommands::change(ArtNetNode& node, const Change& c) {
         alerts.run(*refusal);
         return;
     }
-    if (!alerts.confirm(c.confirmation, confirmationText(c, entry))) return;
+    // What this packet does not carry goes with the node's row.
+    const QString lost = changesLostWithTheRow(m_panels.tabsLeftBy(
+        node, c.carried, {c.panel.ipAddress, c.panel.subnetMask, c.panel.gateway}));
+    if (!alerts.confirm(c.confirmation, confirmationText(c, entry) + lost)) return;
 
     c.store(node, entry);
     const QString destination = m_broadcast.writeDestination(node);
@@ -195,6 +199,7 @@ void AddressChangeCommands::updateName() {
                               nameToSend(names.longName->text(), node->GetLongName())),
                           destination))
         return;
+    m_panels.changes().clearEntries({names.shortName, names.longName});
     m_discovery.showOutcome(QStringLiteral("Names sent to %1; its next poll reply shows them")
                                 .arg(discovery::nodeName(*node)));
 }

@@ -7,19 +7,58 @@ namespace zeph::commands {
 
 using protocol::ArtNetNode;
 
+namespace {
+
+// "IP address, subnet mask and gateway": field names inside a sentence.
+QString inSentence(QStringList names) {
+    for (QString& name : names) {
+        if (name.size() > 1 && !name[1].isUpper()) name[0] = name[0].toLower();
+    }
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
+}  // namespace
+
+QString stillHoldChanges(const QStringList& tabs) {
+    return (tabs.size() == 1 ? QStringLiteral("%1 still holds changes that are not applied")
+                             : QStringLiteral("%1 still hold changes that are not applied"))
+        .arg(tabs.join(QStringLiteral(", ")));
+}
+
+QString changesLostWithTheRow(const QStringList& tabs) {
+    if (tabs.isEmpty()) return {};
+    return QStringLiteral("\r\r%1: they are lost when the device leaves the list.")
+        .arg(stillHoldChanges(tabs));
+}
+
 bool LeaveNode::leave(const ArtNetNode& open) {
-    const QStringList tabs = m_panels.unappliedTabs(open);
-    if (tabs.isEmpty()) return true;
+    const QStringList recordTabs = m_panels.unappliedTabs(open);
+    const QStringList entries = m_panels.changes().entryNames();
+    if (recordTabs.isEmpty() && entries.isEmpty()) return true;
+    const QStringList tabs = m_panels.tabsLeftBy(open, {});
+    QString text = QStringLiteral("%1 has changes on %2 that are not written to it.")
+                       .arg(discovery::nodeName(open), tabs.join(QStringLiteral(", ")));
+    if (entries.size() == 1) {
+        text += QStringLiteral("\rThe typed %1 is sent only by its Update button, not by Apply.")
+                    .arg(inSentence(entries));
+    } else if (!entries.isEmpty()) {
+        text += QStringLiteral("\rThe typed %1 are sent only by their Update buttons, not by Apply.")
+                    .arg(inSentence(entries));
+    }
     const QString discard = QStringLiteral("Discard");
     const QString applyButton = QStringLiteral("Apply");
-    // Cancel first: the default, and what Esc answers.
+    QStringList buttons{QStringLiteral("Cancel"), discard};  // Cancel: the default, and Esc
+    if (!recordTabs.isEmpty()) {
+        text += QStringLiteral(
+            "\rApply writes them to the node; Discard drops them; Cancel stays with it.");
+        buttons << applyButton;
+    } else {
+        text += QStringLiteral("\rDiscard drops them; Cancel stays with it.");
+    }
     const QString answer = m_discovery.alerts().ask(
-        {QStringLiteral("Unapplied Changes"),
-         QStringLiteral("%1 has changes on %2 that are not written to it.\rApply writes them to "
-                        "the node; Discard drops them; Cancel stays with it.")
-             .arg(discovery::nodeName(open), tabs.join(QStringLiteral(", "))),
-         {QStringLiteral("Cancel"), discard, applyButton},
-         discovery::AlertStyle::Warning});
+        {QStringLiteral("Unapplied Changes"), text, buttons, discovery::AlertStyle::Warning});
     if (answer == discard) {
         m_panels.changes().clearAll();
         m_discovery.showOutcome(QStringLiteral("Changes to %1 discarded").arg(discovery::nodeName(open)));

@@ -2,6 +2,10 @@
 // Leaving a node whose panels hold unapplied changes (another selection, a
 // scan, quitting): the user chooses Cancel (stay), Discard (drop them) or
 // Apply (write each record that holds changes, as its Apply button does).
+// Typed addresses and names go only with their own commands: the question
+// names them, and without record changes it offers no Apply.
+
+#include <QStringList>
 
 #include "commands/DmxNodeCommands.h"
 #include "commands/PixelControllerCommands.h"
@@ -9,6 +13,14 @@
 #include "panels/PanelBindings.h"
 
 namespace zeph::commands {
+
+// "Pixel Outputs still holds changes that are not applied" ("… hold …" for
+// several tabs).
+QString stillHoldChanges(const QStringList& tabs);
+
+// The sentence that tells what a command that drops the node's row from the
+// list leaves of `tabs`; empty for no tabs.
+QString changesLostWithTheRow(const QStringList& tabs);
 
 class LeaveNode {
 public:

@@ -1,5 +1,6 @@
 #include "commands/RecoveryCommands.h"
 
+#include "commands/LeaveNode.h"
 #include "discovery/QtText.h"
 #include "protocol/AddressRules.h"
 
@@ -44,9 +45,13 @@ QString identity(const ArtNetNode& node) {
 
 }  // namespace
 
-RecoveryCommands::RecoveryCommands(discovery::Discovery& discovery, SettingsBroadcast& broadcast,
-                                   QObject* parent)
-    : QObject(parent), m_discovery(discovery), m_broadcast(broadcast), m_target(discovery) {
+RecoveryCommands::RecoveryCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
+                                   SettingsBroadcast& broadcast, QObject* parent)
+    : QObject(parent),
+      m_discovery(discovery),
+      m_panels(panels),
+      m_broadcast(broadcast),
+      m_target(discovery) {
     // A scan empties the list; the nodes fixed before it answer at their new addresses.
     connect(&m_discovery.nodes(), &QAbstractItemModel::modelReset, this,
             [this] { m_given.clear(); });
@@ -75,7 +80,9 @@ void RecoveryCommands::fix(Mode mode) {
     QString text = QStringLiteral("%1\rNew IP:%2 Subnet:%3")
                        .arg(identity(node), qs(*address), qs(protocol::dottedDecimal(mask)));
     if (dhcp) text += QStringLiteral("\rDHCP Enabled");
-    if (!alerts.confirm(texts.confirmation, text)) return;
+    // The packet carries none of the panels' changes.
+    const QString lost = changesLostWithTheRow(m_panels.tabsLeftBy(node, {}));
+    if (!alerts.confirm(texts.confirmation, text + lost)) return;
 
     if (m_discovery.send(prepare(node, packet, mode, *address, mask), discovery::kLimitedBroadcast)) {
         // Until the node answers from there (Keep Polling's next poll, a scan).

@@ -13,6 +13,7 @@
 #include "commands/NodeTarget.h"
 #include "commands/SettingsBroadcast.h"
 #include "discovery/Discovery.h"
+#include "panels/PanelBindings.h"
 
 namespace zeph::commands {
 
@@ -24,8 +25,8 @@ public:
 
     // The window connects the menu items fixMyDevice and fixMyDeviceDHCP and
     // the buttons updateFirmwareButton and updateFirmwareVoxir to these.
-    RecoveryCommands(discovery::Discovery& discovery, SettingsBroadcast& broadcast,
-                     QObject* parent = nullptr);
+    RecoveryCommands(discovery::Discovery& discovery, panels::PanelBindings& panels,
+                     SettingsBroadcast& broadcast, QObject* parent = nullptr);
 
     void fixMyDevice();
     void fixMyDeviceDhcp();
@@ -59,6 +60,7 @@ private:
                                       const std::string& address, const std::string& mask);
 
     discovery::Discovery& m_discovery;
+    panels::PanelBindings& m_panels;
     SettingsBroadcast& m_broadcast;
     NodeTarget m_target;
     std::vector<std::string> m_given;

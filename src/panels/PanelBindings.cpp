@@ -24,15 +24,15 @@ PanelBindings::PanelBindings(const WindowPanels& panels,
     m_portA = std::make_unique<DmxPortBinding>(panels.portA);
     m_recorder = std::make_unique<Recorder>(panels.recorder);
     m_recorderVoxir = std::make_unique<Recorder>(panels.recorderVoxir);
-    m_pixels = std::make_unique<PixelOutputBinding>(panels.pixels, panels.recorderVoxir,
-                                                    panels.controlsVoxir, selectedModel);
+    m_pixels = std::make_unique<PixelOutputBinding>(panels.pixels, panels.controlsVoxir,
+                                                    selectedModel);
     m_validation = std::make_unique<FieldValidation>(panels, std::move(selectedModel));
     for (NetworkPanelBinding* network : {m_network.get(), m_networkVoxir.get()})
         connect(network, &NetworkPanelBinding::valueChosen, m_validation.get(),
                 &FieldValidation::neutralise);
     // The names and addresses go by Update Name and Update Network Address,
     // not by a settings write.
-    QList<QWidget*> ownCommands;
+    QList<QLineEdit*> ownCommands;
     for (NetworkPanel* network : {&panels.network, &panels.networkVoxir})
         ownCommands << network->shortName << network->longName << network->ipAddress
                     << network->subnetMask << network->gateway;
@@ -86,7 +86,7 @@ bool PanelBindings::filledFor(SettingsRecordKind record, const ArtNetNode& node)
 }
 
 bool PanelBindings::refills(const QWidget& panel) {
-    if (m_changes->in({&panel})) return false;
+    if (m_changes->in({&panel}) || m_changes->holdsEntries(&panel)) return false;
     neutralise({&panel});
     return true;
 }
@@ -126,11 +126,22 @@ void PanelBindings::fillPortTabsNew(ArtNetNode& node) {
     showPortViews(node);
     m_panels.recorder.setVisible(true);
     m_panels.controls.setVisible(true);
+    showPixelRecorderOptions(node);
 }
 
 void PanelBindings::fillVoxirTabs(ArtNetNode& node) {
     if (refills(m_panels.pixels)) m_pixels->fill(node);
     filled(node, SettingsRecordKind::Voxir);
+    showPixelRecorderOptions(node);
+}
+
+void PanelBindings::showPixelRecorderOptions(const ArtNetNode& node) {
+    // The pixel record tells whether the firmware has a recorder, the
+    // settings record holds its options: shown once both are this node's.
+    if (!node.IsPixelController()) return;
+    m_panels.recorderVoxir.setVisible(
+        PixelOutputBinding::hasRecorder(node) && filledFor(SettingsRecordKind::Voxir, node) &&
+        filledFor(SettingsRecordKind::SettingsNew, node));
 }
 
 void PanelBindings::showPortViews(ArtNetNode& node) {
@@ -166,6 +177,17 @@ QStringList PanelBindings::unappliedTabs(const ArtNetNode& node,
         if (record != except) panels += writtenPanels(node, record);
     }
     return m_changes->tabsOf(panels);
+}
+
+QStringList PanelBindings::tabsLeftBy(const ArtNetNode& node,
+                                      const std::vector<SettingsRecordKind>& sent,
+                                      const QList<QLineEdit*>& sentEntries) const {
+    QList<const QWidget*> panels;
+    for (SettingsRecordKind record : protocol::recordsUsedBy(node)) {
+        if (std::find(sent.begin(), sent.end(), record) == sent.end())
+            panels += writtenPanels(node, record);
+    }
+    return m_changes->tabsWithEntries(panels, sentEntries);
 }
 
 void PanelBindings::neutralise(const QList<const QWidget*>& panels) {

@@ -63,6 +63,11 @@ public:
     // other than `except` would take, in tab order.
     QStringList unappliedTabs(const protocol::ArtNetNode& node,
                               std::optional<SettingsRecordKind> except = std::nullopt) const;
+    // The tabs holding changes or typed entries that a command sending the
+    // node's records `sent` and the entries `sentEntries` leaves behind.
+    QStringList tabsLeftBy(const protocol::ArtNetNode& node,
+                           const std::vector<SettingsRecordKind>& sent,
+                           const QList<QLineEdit*>& sentEntries = {}) const;
 
     // Collect steps of the DMX-node panel set, before a write or an address
     // change. A null node does nothing.
@@ -99,6 +104,7 @@ public:
 
 private:
     void showPortViews(protocol::ArtNetNode& node);
+    void showPixelRecorderOptions(const protocol::ArtNetNode& node);
     void filled(const protocol::ArtNetNode& node, SettingsRecordKind record);
     // Readies a panel for a fill: false, for no fill, while it holds changes.
     bool refills(const QWidget& panel);

@@ -46,12 +46,10 @@ const std::array<PixelOutputBinding::EntrySetting, 5> PixelOutputBinding::kAltMa
     {&View::directionAlt, &Node::GetDirection, &Node::SetVoxirDirection},
 }};
 
-PixelOutputBinding::PixelOutputBinding(PixelOutputPanel& panel, QWidget& recorderView,
-                                       QWidget& controlsView, SelectedModel selectedModel,
-                                       QObject* parent)
+PixelOutputBinding::PixelOutputBinding(PixelOutputPanel& panel, QWidget& controlsView,
+                                       SelectedModel selectedModel, QObject* parent)
     : QObject(parent),
       m_panel(panel),
-      m_recorderView(recorderView),
       m_controlsView(controlsView),
       m_selectedModel(std::move(selectedModel)) {
     connect(m_panel.outputRate, &QSlider::valueChanged, this, &PixelOutputBinding::outputRateAction);
@@ -107,15 +105,16 @@ void PixelOutputBinding::fill(ArtNetNode& node) {
     for (PixelOutputView* output : m_panel.outputs) output->setVisible(true);
 }
 
+bool PixelOutputBinding::hasRecorder(const Node& node) { return firmwareAtLeast(node, 3, 1); }
+
 void PixelOutputBinding::showFor(const Node& node) {
     // Up to 3.0: universe filters and the sync and mapping modes; from 3.1 the
     // recorder; from 3.3 the master levels; from 3.7 the alternate mappings.
-    const bool early = !firmwareAtLeast(node, 3, 1);
+    const bool early = !hasRecorder(node);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              m_panel.universeFilterBox, m_panel.syncModeLabel, m_panel.syncMode,
              m_panel.mappingModeLabel, m_panel.mappingMode})
         widget->setVisible(early);
-    m_recorderView.setVisible(!early);
     m_controlsView.setVisible(!early);
     m_panel.masterLevelBox->setVisible(firmwareAtLeast(node, 3, 3));
     const bool altMappings = firmwareAtLeast(node, 3, 7);

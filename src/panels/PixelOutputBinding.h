@@ -27,10 +27,13 @@ public:
     // A "VoXIR" drives its outputs with code 67 where 69 is chosen.
     static constexpr int kVoxirReplacedType = 69, kVoxirReplacementType = 67;
 
-    // recorderView, controlsView: the pixel set's recorder views, which the
-    // firmware version shows or hides with this panel's boxes.
-    PixelOutputBinding(PixelOutputPanel& panel, QWidget& recorderView, QWidget& controlsView,
-                       SelectedModel selectedModel, QObject* parent = nullptr);
+    // controlsView: the pixel set's recorder controls, which the firmware
+    // version shows or hides with this panel's boxes.
+    PixelOutputBinding(PixelOutputPanel& panel, QWidget& controlsView, SelectedModel selectedModel,
+                       QObject* parent = nullptr);
+
+    // Firmware 3.1 and later have the show recorder.
+    static bool hasRecorder(const protocol::ArtNetNode& node);
 
     PixelOutputPanel& panel() const { return m_panel; }
 
@@ -73,7 +76,6 @@ private:
     void couple(QComboBox* View::*popUp, QComboBox* sender);
 
     PixelOutputPanel& m_panel;
-    QWidget& m_recorderView;
     QWidget& m_controlsView;
     SelectedModel m_selectedModel;
 };

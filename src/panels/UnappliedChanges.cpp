@@ -28,8 +28,11 @@ void setBold(QWidget* widget, bool bold) {
 }  // namespace
 
 UnappliedChanges::UnappliedChanges(const QList<QTabWidget*>& tabs, const QList<QWidget*>& panels,
-                                   const QList<QWidget*>& ignored, QObject* parent)
-    : QObject(parent), m_tabs(tabs) {
+                                   const QList<QLineEdit*>& ownCommands, QObject* parent)
+    : QObject(parent), m_tabs(tabs), m_ownCommands(ownCommands) {
+    const QList<QWidget*> ignored(ownCommands.begin(), ownCommands.end());
+    for (QLineEdit* entry : ownCommands)
+        connect(entry, &QLineEdit::textEdited, this, [this, entry] { noteEntry(entry); });
     for (QWidget* panel : panels) {
         m_tracked << panel;
         const auto note = [this](QWidget* control) { return [this, control] { noteEdit(control); }; };
@@ -65,7 +68,57 @@ void UnappliedChanges::noteEdit(QWidget* control) {
     const QWidget* panel = panelOf(control);
     if (!panel) return;
     m_controls.insert(control, panel);
-    showMark(control, true);
+    showMark(control, panel, true);
+    showTabMarks();
+    emit changed();
+}
+
+void UnappliedChanges::noteEntry(QLineEdit* entry) {
+    if (m_entries.contains(entry)) return;
+    m_entries.insert(entry);
+    showMark(entry, panelOf(entry), true);
+    showTabMarks();
+    emit changed();
+}
+
+bool UnappliedChanges::holdsEntries(const QWidget* panel) const {
+    for (const QLineEdit* entry : m_entries) {
+        if (panel->isAncestorOf(entry)) return true;
+    }
+    return false;
+}
+
+QStringList UnappliedChanges::entryNames() const {
+    QStringList names;
+    for (QLineEdit* entry : m_ownCommands) {
+        if (!m_entries.contains(entry)) continue;
+        QString name = entry->objectName();
+        if (const QWidget* panel = panelOf(entry)) {
+            for (const QLabel* label : panel->findChildren<QLabel*>()) {
+                if (label->buddy() == entry) name = label->text().remove(QLatin1Char('&'));
+            }
+        }
+        if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        names << name;
+    }
+    return names;
+}
+
+QStringList UnappliedChanges::tabsWithEntries(const QList<const QWidget*>& panels,
+                                              const QList<QLineEdit*>& sentEntries) const {
+    return tabsWhere([&](const QWidget* page) {
+        return pageHolds(page, panels) || pageHoldsEntry(page, sentEntries);
+    });
+}
+
+void UnappliedChanges::clearEntries(const QList<QLineEdit*>& entries) {
+    bool cleared = false;
+    for (QLineEdit* entry : entries) {
+        if (!m_entries.remove(entry)) continue;
+        showMark(entry, panelOf(entry), false);
+        cleared = true;
+    }
+    if (!cleared) return;
     showTabMarks();
     emit changed();
 }
@@ -93,14 +146,25 @@ QString UnappliedChanges::bareTitle(const QTabWidget& tabs, int index) {
     return title;
 }
 
-QStringList UnappliedChanges::tabsOf(const QList<const QWidget*>& panels) const {
+bool UnappliedChanges::pageHoldsEntry(const QWidget* page, const QList<QLineEdit*>& except) const {
+    for (QLineEdit* entry : m_entries) {
+        if (!except.contains(entry) && page->isAncestorOf(entry)) return true;
+    }
+    return false;
+}
+
+QStringList UnappliedChanges::tabsWhere(const std::function<bool(const QWidget*)>& holds) const {
     QStringList titles;
     for (const QTabWidget* tabs : m_tabs) {
         for (int i = 0; i < tabs->count(); ++i) {
-            if (pageHolds(tabs->widget(i), panels)) titles << bareTitle(*tabs, i).remove(QLatin1Char('&'));
+            if (holds(tabs->widget(i))) titles << bareTitle(*tabs, i).remove(QLatin1Char('&'));
         }
     }
     return titles;
+}
+
+QStringList UnappliedChanges::tabsOf(const QList<const QWidget*>& panels) const {
+    return tabsWhere([&](const QWidget* page) { return pageHolds(page, panels); });
 }
 
 void UnappliedChanges::markPanels(const QList<const QWidget*>& panels) {
@@ -113,7 +177,7 @@ void UnappliedChanges::clear(const QList<const QWidget*>& panels) {
     if (!in(panels)) return;
     for (auto it = m_controls.begin(); it != m_controls.end();) {
         if (panels.contains(it.value())) {
-            showMark(it.key(), false);
+            showMark(it.key(), it.value(), false);
             it = m_controls.erase(it);
         } else {
             ++it;
@@ -124,11 +188,13 @@ void UnappliedChanges::clear(const QList<const QWidget*>& panels) {
     emit changed();
 }
 
-void UnappliedChanges::clearAll() { clear(m_tracked); }
+void UnappliedChanges::clearAll() {
+    clear(m_tracked);
+    clearEntries(m_ownCommands);
+}
 
-void UnappliedChanges::showMark(QWidget* control, bool marked) {
+void UnappliedChanges::showMark(QWidget* control, const QWidget* panel, bool marked) {
     setBold(control, marked);
-    const QWidget* panel = m_controls.value(control);
     if (!panel) return;
     for (QLabel* label : panel->findChildren<QLabel*>()) {
         if (label->buddy() == control) setBold(label, marked);
@@ -138,8 +204,9 @@ void UnappliedChanges::showMark(QWidget* control, bool marked) {
 void UnappliedChanges::showTabMarks() {
     for (QTabWidget* tabs : m_tabs) {
         for (int i = 0; i < tabs->count(); ++i) {
-            const QString title =
-                bareTitle(*tabs, i) + (pageHolds(tabs->widget(i), m_tracked) ? tabMark() : QString());
+            const QWidget* page = tabs->widget(i);
+            const bool holds = pageHolds(page, m_tracked) || pageHoldsEntry(page);
+            const QString title = bareTitle(*tabs, i) + (holds ? tabMark() : QString());
             if (title != tabs->tabText(i)) tabs->setTabText(i, title);
         }
     }

@@ -96,7 +96,8 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
     // Address change, rename, recovery and firmware-update mode.
     m_addressChange = std::make_unique<commands::AddressChangeCommands>(*m_discovery, *m_panels,
                                                                         *m_settingsBroadcast);
-    m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_settingsBroadcast);
+    m_recovery = std::make_unique<commands::RecoveryCommands>(*m_discovery, *m_panels,
+                                                              *m_settingsBroadcast);
     // The firmware command's upload dialogues, beside the window.
     if (!m_platform.uploads)
         m_platform.uploads = [] { return std::make_unique<firmware::TftpUpload>(); };
@@ -308,9 +309,7 @@ QString AppDelegate::unappliedNote(const std::string& mac, protocol::SettingsRec
     if (!open || open->GetMACAddress() != mac) return {};
     const QStringList tabs = m_panels->unappliedTabs(*open, written);
     if (tabs.isEmpty()) return {};
-    return (tabs.size() == 1 ? QStringLiteral("; %1 still holds changes that are not applied")
-                             : QStringLiteral("; %1 still hold changes that are not applied"))
-        .arg(tabs.join(QStringLiteral(", ")));
+    return QStringLiteral("; ") + commands::stillHoldChanges(tabs);
 }
 
 bool AppDelegate::mayClose() {

@@ -230,7 +230,8 @@ void DiscoveryWindow::showNetworkView(PanelSet set, bool shown) {
 }
 
 void DiscoveryWindow::showRecorderViews(bool shown) {
-    m_window.recorderOptions(PanelCopy::Dmx).setVisible(shown);
+    // The options come with the node's settings record: its fill shows them.
+    m_window.recorderOptions(PanelCopy::Dmx).setVisible(false);
     m_window.recorderControls(PanelCopy::Dmx).setVisible(shown);
 }
 
@@ -313,6 +314,9 @@ void DiscoveryWindow::clearUserInterface() {
     pixels.modeView->setVisible(false);
     m_window.portA().setVisible(false);
     for (panels::PixelOutputView* output : pixels.outputs) output->setVisible(false);
+    // Recorder options are the last node's until this node's record fills them.
+    for (PanelCopy copy : {PanelCopy::Dmx, PanelCopy::Voxir})
+        m_window.recorderOptions(copy).setVisible(false);
     // Nothing of the next node has arrived yet to be written back.
     enablePixelApply(false, false);
 

@@ -1,6 +1,7 @@
 // Writes go to the node the panels show, with values the user saw for it;
 // unapplied changes are marked and asked about; a row keeps its identity.
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 
 #include "AddressFixture.h"
+#include "panels/NetworkPanel.h"
 #include "panels/UnappliedChanges.h"
 #include "ui/MainWindow.h"
 
@@ -96,6 +98,31 @@ TEST_F(TrustedWritesTest, ANodeWhoseRecordNeverArrivedHasNothingToApply) {
     EXPECT_EQ(text("universe1Text"), "5");
 }
 
+// A node opened after another shows none of the other's recorder options
+// until its own settings record (and a pixel controller's pixel record) come.
+TEST_F(TrustedWritesTest, RecorderOptionsWaitForTheOpenNodesOwnRecords) {
+    const auto options = [this](panels::PanelCopy copy) -> QWidget& {
+        return app->window().recorderOptions(copy);
+    };
+    open(b, extendedReply(b, bRecord));
+    EXPECT_FALSE(options(panels::PanelCopy::Dmx).isHidden());
+    open(a);
+    EXPECT_TRUE(options(panels::PanelCopy::Dmx).isHidden());
+    link->inject(extendedReply(a, aRecord), a.ip);
+    EXPECT_FALSE(options(panels::PanelCopy::Dmx).isHidden());
+
+    const PollReply canopy = named(at(voxir4Pro(4, 1), "192.168.1.55"), "Canopy");
+    const PollReply tower = named(at(voxir4Pro(4, 1), "192.168.1.56"), "Tower");
+    openPixel(canopy, extendedReply(canopy, bRecord));
+    EXPECT_FALSE(options(panels::PanelCopy::Voxir).isHidden());
+    open(tower);
+    EXPECT_TRUE(options(panels::PanelCopy::Voxir).isHidden());
+    link->inject(pixelReply(tower), tower.ip);
+    EXPECT_TRUE(options(panels::PanelCopy::Voxir).isHidden()) << "the settings record is Canopy's";
+    link->inject(extendedReply(tower, aRecord), tower.ip);
+    EXPECT_FALSE(options(panels::PanelCopy::Voxir).isHidden());
+}
+
 TEST_F(TrustedWritesTest, AChangedFieldMarksItsTabUntilItIsWrittenOrDiscarded) {
     open(a, extendedReply(a, aRecord));
     const QString ports = tabTitle(dmxTabs(), ui::MainWindow::DevicePortsTab);
@@ -167,6 +194,77 @@ TEST_F(TrustedWritesTest, LeavingWithUnappliedChangesAsksCancelDiscardOrApply) {
             }
         }
     }
+}
+
+// An address or a name typed goes only with its own Update button: it is
+// marked, kept through the node's replies and Apply Settings, and asked about.
+TEST_F(TrustedWritesTest, TypedAddressesAndNamesAreMarkedKeptAndAskedAbout) {
+    const QString network = tabTitle(dmxTabs(), ui::MainWindow::DeviceNetworkTab);
+    const panels::NetworkPanel& panel = app->window().network(panels::PanelCopy::Dmx);
+    list(b);
+    open(a, extendedReply(a, aRecord));
+    typeInto("ipAddress", "192.168.1.60");
+    typeInto("shortName", "FOH Left");
+    EXPECT_EQ(tabTitle(dmxTabs(), ui::MainWindow::DeviceNetworkTab), marked(network));
+    EXPECT_TRUE(panel.ipAddress->font().bold());
+    link->inject(extendedReply(a, aRecord), a.ip);
+    click("apply1");
+    link->inject(extendedReply(a, aRecord), a.ip);
+    EXPECT_EQ(status(), "Settings written to FOH Bridge (192.168.1.51) and confirmed");
+    EXPECT_EQ(panel.ipAddress->text(), "192.168.1.60");
+    EXPECT_EQ(panel.shortName->text(), "FOH Left");
+    EXPECT_TRUE(panel.ipAddress->font().bold()) << "Apply Settings does not send it";
+
+    for (const QString answer : {"Cancel", "Discard"}) {
+        SCOPED_TRACE(answer.toStdString());
+        alerts->clear();
+        alerts->answer({answer});
+        select(b);
+        ASSERT_EQ(alerts->shown().size(), 1);
+        EXPECT_EQ(alerts->shown()[0].buttons, QStringList({"Cancel", "Discard"}));
+        EXPECT_EQ(alerts->shown()[0].informativeText,
+                  "FOH Bridge (192.168.1.51) has changes on Network that are not written to it.\r"
+                  "The typed short name and IP address are sent only by their Update buttons, "
+                  "not by Apply.\rDiscard drops them; Cancel stays with it.");
+        EXPECT_EQ(selectedRow(), app->discovery().nodes().indexOf(answer == "Cancel" ? a.ip : b.ip));
+    }
+    EXPECT_FALSE(app->panels().changes().any());
+    EXPECT_EQ(tabTitle(dmxTabs(), ui::MainWindow::DeviceNetworkTab), network);
+
+    // A name sent by Update Name is no longer unapplied.
+    select(a);
+    typeInto("shortName", "FOH Left");
+    click("updateName");
+    EXPECT_FALSE(app->panels().changes().any());
+    EXPECT_FALSE(panel.shortName->font().bold());
+}
+
+// Commands that drop the node's row say which changes go with it.
+TEST_F(TrustedWritesTest, AddressChangesAndFixMyDeviceNameTheChangesTheyLeave) {
+    const PollReply canopy = named(at(voxir4Pro(4, 1), "192.168.1.55"), "Canopy");
+    ExtendedSettings record;
+    record.ip = canopy.ip;
+    const QString lost = "\r\rPixel Outputs still holds changes that are not applied: they are "
+                         "lost when the device leaves the list.";
+    openPixel(canopy, extendedReply(canopy, record));
+    typeInto("pixelCount1", "100");
+    typeInto("ipAddressVoxir", "192.168.1.60");
+    alerts->answer({"Cancel"});
+    click("updateNetworkVoxir");
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_TRUE(alerts->shown()[0].informativeText.endsWith(lost))
+        << alerts->shown()[0].informativeText.toStdString();
+
+    // Fix My Device carries none of them: the typed address stays behind too.
+    alerts->clear();
+    alerts->answer({"Cancel"});
+    app->window().findChild<QAction*>("fixMyDevice")->trigger();
+    ASSERT_EQ(alerts->shown().size(), 1);
+    EXPECT_TRUE(alerts->shown()[0].informativeText.endsWith(
+        "\r\rNetwork, Pixel Outputs still hold changes that are not applied: they are lost when "
+        "the device leaves the list."))
+        << alerts->shown()[0].informativeText.toStdString();
+    EXPECT_TRUE(isListed(canopy.ip));
 }
 
 // A pixel count typed on Pixel Outputs and Apply Settings pressed: the

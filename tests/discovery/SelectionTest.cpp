@@ -92,7 +92,7 @@ TEST_F(Selection, ModelAndFirmwareChooseThePanelSetTheRequestsAndTheRecorder) {
         const QString suffix = pixel ? "Voxir" : "";
         EXPECT_EQ(window.findChild<QTabWidget*>(c.panelSet)->currentIndex(), 0);
         if (!pixel) {
-            EXPECT_EQ(controls.isShown("recorderView"), c.recorderViews);
+            EXPECT_FALSE(controls.isShown("recorderView")) << "its options come with the record";
             EXPECT_EQ(controls.isShown("controlsView"), c.recorderViews);
         }
         EXPECT_EQ(hookCalls, c.showSelectorHook.isEmpty() ? QStringList{}

@@ -139,9 +139,11 @@ TEST_F(FieldValidationTest, TheMaskJudgesTheAddressAgainAndAFillColoursNeither) 
         type(mask, "abc");
         EXPECT_EQ(background(ip), green) << "without a mask there is no subnet to leave";
 
-        // The node's record fills the panel: its values are neither red nor green.
+        // The record of a node opened fills the panel: its values are neither
+        // red nor green.
         type(ip, "10.77.0.300");
         type("gateway" + suffix, "abc");
+        panels.changes().clearAll();  // as opening a node does
         const auto n = suffix.isEmpty()
                            ? node(zeph4(3, 2), 4, ExtendedSettings{}.bytes())
                            : node(voxir(3, 0), 1, PixelSettings{}.bytes());

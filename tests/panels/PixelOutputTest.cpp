@@ -45,6 +45,7 @@ TEST_F(PixelOutputTest, FirmwareDecidesWhatThePanelSetShows) {
                           Case{3, 3, false, true, true, false}, Case{3, 6, false, true, true, false},
                           Case{3, 7, false, true, true, true}, Case{4, 0, false, true, true, true}}) {
         auto n = controller(voxir(c.hi, c.lo), Pixel{});
+        panels.clearPanels();  // a node opened afresh
         // As the window was cleared, and the opposite of what this version shows.
         for (const char* view : {"voxirModeTabView", "out1View", "out2View", "out3View", "out4View"})
             controls.setShown(view, false);
@@ -61,6 +62,8 @@ TEST_F(PixelOutputTest, FirmwareDecidesWhatThePanelSetShows) {
         for (const char* view : {"universeFilterBox", "syncModeLabel", "syncMode", "mappingModeLabel",
                                  "mappingMode"})
             EXPECT_EQ(shown(view), c.filtersAndModes) << view;
+        EXPECT_FALSE(shown("recorderViewVoxir")) << "its options come with the settings record";
+        panels.fillPortTabsNew(*n);
         EXPECT_EQ(shown("recorderViewVoxir"), c.recorder);
         EXPECT_EQ(shown("controlsViewVoxir"), c.recorder);
         EXPECT_EQ(shown("masterLevelBox"), c.masterLevels);
