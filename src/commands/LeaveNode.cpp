@@ -33,7 +33,7 @@ QString changesLostWithTheRow(const QStringList& tabs) {
         .arg(stillHoldChanges(tabs));
 }
 
-bool LeaveNode::leave(const ArtNetNode& open) {
+bool LeaveNode::leave(ArtNetNode& open) {
     const QStringList recordTabs = m_panels.unappliedTabs(open);
     const QStringList entries = m_panels.changes().entryNames();
     if (recordTabs.isEmpty() && entries.isEmpty()) return true;
@@ -60,6 +60,7 @@ bool LeaveNode::leave(const ArtNetNode& open) {
     const QString answer = m_discovery.alerts().ask(
         {QStringLiteral("Unapplied Changes"), text, buttons, discovery::AlertStyle::Warning});
     if (answer == discard) {
+        if (m_discarding) m_discarding(open);
         m_panels.changes().clearAll();
         m_discovery.showOutcome(QStringLiteral("Changes to %1 discarded").arg(discovery::nodeName(open)));
         return true;

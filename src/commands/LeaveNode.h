@@ -6,6 +6,7 @@
 // names them, and without record changes it offers no Apply.
 
 #include <QStringList>
+#include <functional>
 
 #include "commands/DmxNodeCommands.h"
 #include "commands/PixelControllerCommands.h"
@@ -24,13 +25,19 @@ QString changesLostWithTheRow(const QStringList& tabs);
 
 class LeaveNode {
 public:
+    // discarding: runs before the node's changes are discarded.
     LeaveNode(discovery::Discovery& discovery, panels::PanelBindings& panels,
-              DmxNodeCommands& dmx, PixelControllerCommands& pixel)
-        : m_discovery(discovery), m_panels(panels), m_dmx(dmx), m_pixel(pixel) {}
+              DmxNodeCommands& dmx, PixelControllerCommands& pixel,
+              std::function<void(protocol::ArtNetNode&)> discarding)
+        : m_discovery(discovery),
+          m_panels(panels),
+          m_dmx(dmx),
+          m_pixel(pixel),
+          m_discarding(std::move(discarding)) {}
 
     // Discovery::Hooks::leaveNode: true to go on, false to stay with `open`
     // (Cancel, or an Apply that sent nothing).
-    bool leave(const protocol::ArtNetNode& open);
+    bool leave(protocol::ArtNetNode& open);
 
 private:
     bool apply(const protocol::ArtNetNode& open);
@@ -39,6 +46,7 @@ private:
     panels::PanelBindings& m_panels;
     DmxNodeCommands& m_dmx;
     PixelControllerCommands& m_pixel;
+    std::function<void(protocol::ArtNetNode&)> m_discarding;
 };
 
 }  // namespace zeph::commands

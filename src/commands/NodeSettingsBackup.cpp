@@ -134,6 +134,11 @@ void NodeSettingsBackup::load(ArtNetNode& node, const NodeSettingsFile& file, bo
     // The file's values replace whatever the panels held, and stay unapplied
     // until the user's Apply writes them.
     m_panels.changes().clearAll();
+    m_beforeLoad = {node.GetMACAddress(), {}};
+    for (SettingsRecordKind kind : protocol::recordsUsedBy(node)) {
+        const protocol::Bytes kept = protocol::recordKind(kind).kept(node);
+        m_beforeLoad.records.emplace_back(kind, std::vector<std::uint8_t>(kept.begin(), kept.end()));
+    }
     const std::vector<SettingsRecordKind> restored = file.restoreInto(node, takeIdentity);
     for (SettingsRecordKind kind : restored) m_fills.fillRecord(node, kind);
     for (SettingsRecordKind kind : restored)
@@ -155,6 +160,16 @@ void NodeSettingsBackup::load(ArtNetNode& node, const NodeSettingsFile& file, bo
                                            "identity (address %3 after Apply; Update Name sends "
                                            "the names): review them, then press %4")
                                 .arg(sourceOf(file), nodeName(node), qs(address), apply));
+}
+
+void NodeSettingsBackup::discardLoad(ArtNetNode& node) {
+    if (m_beforeLoad.mac != node.GetMACAddress()) return;
+    // A write of a record clears its panels' marks: the node holds the load then.
+    for (const auto& [kind, record] : m_beforeLoad.records) {
+        if (m_panels.changes().markedAsWhole(m_panels.writtenPanels(node, kind)))
+            protocol::restoreRecord(node, kind, record, true);
+    }
+    m_beforeLoad = {};
 }
 
 std::optional<NodeSettingsFile> NodeSettingsBackup::readFile(const QString& path) {

@@ -48,6 +48,11 @@ public:
     void loadInto(protocol::ArtNetNode& node, const NodeSettingsFile& file, const QString& source,
                   std::optional<bool> takeIdentity);
 
+    // Unapplied changes of the node are discarded: the records a load put
+    // into it, whose panels still hold the load, go back to what the node
+    // sent, so that they are not shown as the node's when it opens again.
+    void discardLoad(protocol::ArtNetNode& node);
+
 private:
     // The selected node with every record it works with; nullptr after the
     // alert that says why not (message: the alert's title).
@@ -66,6 +71,12 @@ private:
     panels::PanelBindings& m_panels;
     WriteConfirmation& m_confirmation;
     SettingsFileDialogs& m_dialogs;
+    // The node's records from before the last load, by kind.
+    struct BeforeLoad {
+        std::string mac;
+        std::vector<std::pair<protocol::SettingsRecordKind, std::vector<std::uint8_t>>> records;
+    };
+    BeforeLoad m_beforeLoad;
 };
 
 }  // namespace zeph::commands

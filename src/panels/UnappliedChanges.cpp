@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace zeph::panels {
 
@@ -171,6 +172,11 @@ void UnappliedChanges::markPanels(const QList<const QWidget*>& panels) {
     for (const QWidget* panel : panels) m_panels.insert(panel);
     showTabMarks();
     emit changed();
+}
+
+bool UnappliedChanges::markedAsWhole(const QList<const QWidget*>& panels) const {
+    return std::any_of(panels.begin(), panels.end(),
+                       [this](const QWidget* panel) { return m_panels.contains(panel); });
 }
 
 void UnappliedChanges::clear(const QList<const QWidget*>& panels) {

@@ -44,8 +44,10 @@ public:
     // tabsOf, and the tabs holding typed entries other than `sentEntries`.
     QStringList tabsWithEntries(const QList<const QWidget*>& panels,
                                 const QList<QLineEdit*>& sentEntries) const;
-    // The panels hold changes as a whole (values loaded from a file).
+    // The panels hold changes as a whole (values loaded from a file); some
+    // of `panels` is marked so.
     void markPanels(const QList<const QWidget*>& panels);
+    bool markedAsWhole(const QList<const QWidget*>& panels) const;
     // The panels' changes are applied, discarded or replaced by a fill;
     // their typed entries stay.
     void clear(const QList<const QWidget*>& panels);

@@ -109,8 +109,9 @@ AppDelegate::AppDelegate(std::unique_ptr<MainWindow> window, Platform platform, 
         m_platform.uploads);
     m_pixelCommands = std::make_unique<commands::PixelControllerCommands>(
         *m_discovery, *m_panels, *m_settingsBroadcast, *m_confirmation);
-    m_leaveNode = std::make_unique<commands::LeaveNode>(*m_discovery, *m_panels, *m_dmxCommands,
-                                                        *m_pixelCommands);
+    m_leaveNode = std::make_unique<commands::LeaveNode>(
+        *m_discovery, *m_panels, *m_dmxCommands, *m_pixelCommands,
+        [this](protocol::ArtNetNode& open) { m_backup->discardLoad(open); });
     // Quitting asks about unapplied changes, and waits for the read-back of
     // what it applies.
     m_window->setCloseGuard([this] { return mayClose(); });

@@ -185,6 +185,42 @@ TEST_F(NodeSettingsBackupTest, SavedSettingsLoadedOntoAnotherNodeAreWrittenByApp
     }
 }
 
+// A load discarded when leaving the node leaves its records as the node sent
+// them (a record applied since keeps what was written): opened again, before
+// its replies come, what Apply writes is the node's own.
+TEST_F(NodeSettingsBackupTest, ADiscardedLoadLeavesTheNodesOwnRecords) {
+    const Pair pair = pixelPair();
+    openWith(pair.source, pair.sourceRecords);
+    dialogs->savePath = path("node.json");
+    save();
+    for (const bool portAApplied : {false, true}) {
+        SCOPED_TRACE(portAApplied ? "port A applied before" : "nothing applied");
+        openWith(pair.target, pair.targetRecords);
+        dialogs->openPath = path("node.json");
+        dialogs->loadAnswer = false;
+        load();
+        QByteArray portAWritten;
+        if (portAApplied) {
+            click("voxirPortAApply");
+            portAWritten = writes()[0].datagram.mid(30);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 2000));
+        }
+        alerts->answer({"Discard"});
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(pair.source.ip));
+        ASSERT_EQ(alerts->shown().size(), 1);
+        app->discoveryWindow().selectNode(app->discovery().nodes().indexOf(pair.target.ip));
+        link->clearSent();
+        click("voxirPortAApply");
+        click("voxirApply");
+        ASSERT_EQ(writes().size(), 2);
+        EXPECT_EQ(writes()[0].datagram.mid(30).toHex().toStdString(),
+                  (portAApplied ? portAWritten : pair.targetRecords[0].mid(30)).toHex().toStdString());
+        EXPECT_EQ(writes()[1].datagram.mid(30).toHex().toStdString(),
+                  pair.targetRecords[1].mid(30).toHex().toStdString());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !app->writeConfirmation().waiting(); }, 2000));
+    }
+}
+
 TEST_F(NodeSettingsBackupTest, RefusesWithAnAlertThatSaysWhyAndChangesNothing) {
     const Pair dmx = dmxPair();
     const QString target = "Spare (192.168.1.51)";

@@ -251,6 +251,7 @@ TEST_F(AddressCommandsE2ETest, EveryRefusalSendsNothing) {
     // The node outside the subnet, opened by settings broadcast: no name and no
     // boot-loader command for it, though the computer could reach it.
     const RouteToOutside route;
+    live->alerts->answer({"Discard"});  // the address typed above
     live->app->window().settingsBroadcastItem()->trigger();
     const QString outside = "192.168.0.50";
     ASSERT_TRUE(live->open(outside));
