@@ -69,6 +69,7 @@ void Discovery::applicationDidFinishLaunching() {
     m_interfaces.clear();
     m_interfacesShown = false;
     m_nodes.clear();
+    m_earlyBound.clear();
     m_view.enableCommands(CommandGroup::AddressChange, PanelSet::Dmx, false);
     clearUserInterface();
     readInterfaces();
@@ -183,6 +184,7 @@ bool Discovery::scan() {
     m_view.showFirstTab(PanelSet::Pixel);
     clearUserInterface();
     m_nodes.clear();
+    m_earlyBound.clear();
     m_nodesDropped = 0;
     m_linkOverflowed.atScan = m_linkOverflowed.total;
     m_linkOversized.atScan = m_linkOversized.total;
@@ -313,19 +315,16 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
     const QString mac = qs(candidate->GetMACAddress());
     int row = m_nodes.indexOf(ip);
     if (row >= 0) {
-        // A row keeps the MAC it was listed with: another device at its
-        // address is a conflict, not a new identity for the row.
-        const QString listedMac = NodeList::macKey(*m_nodes.at(row));
-        if (!listedMac.isEmpty() && mac != listedMac) {
-            addressConflict(row, mac);
-            return;
-        }
+        if (conflicts(row, mac)) return;
         if (bound) {
             m_nodes.setBoundPorts(row, candidate->GetBindIndex(), candidate->GetPortAddresses());
             return;
         }
     } else if (bound) {
-        return;  // the root's reply lists the node (and moves its row)
+        // The root's reply lists the node (or moves its row here) and takes these ports.
+        if (!m_earlyBound.hold(ip, candidate->GetBindIndex(), {mac, candidate->GetPortAddresses()}))
+            showDropped();
+        return;
     } else {
         // A listed MAC at a new address: that node moved (an address change,
         // Fix My Device, DHCP), its row follows it.
@@ -338,14 +337,36 @@ void Discovery::inputPollReply(std::unique_ptr<ArtNetNode> candidate, const Data
             }
             outcomeEnded(StaleOutcome::NoNodeAnswered);
             if (awaited) outcomeEnded(StaleOutcome::NodeAwaited);
-            if (m_nodes.indexOf(ip) >= 0) emit pollReplied(ip);
+            if (m_nodes.indexOf(ip) >= 0) {
+                applyEarlyBoundReplies(ip);
+                emit pollReplied(ip);
+            }
             return;
         }
     }
     if (row == selectedRow()) m_view.showNodeReport(shownText(candidate->GetNodeReport()));
     m_nodes.at(row)->inputArtPollReply(bytes);
     m_nodes.replied(row);
+    applyEarlyBoundReplies(ip);
     emit pollReplied(ip);  // the address the node now has
+}
+
+bool Discovery::conflicts(int row, const QString& mac) {
+    // A row keeps the MAC it was listed with: another device at its address
+    // is a conflict, not a new identity for the row.
+    const QString listedMac = NodeList::macKey(*m_nodes.at(row));
+    if (listedMac.isEmpty() || mac == listedMac) return false;
+    addressConflict(row, mac);
+    return true;
+}
+
+void Discovery::applyEarlyBoundReplies(const QString& ip) {
+    const int row = m_nodes.indexOf(ip);
+    if (row < 0) return;
+    for (auto& [bindIndex, reply] : m_earlyBound.take(ip)) {
+        if (!conflicts(row, reply.mac))
+            m_nodes.setBoundPorts(row, bindIndex, std::move(reply.portAddresses));
+    }
 }
 
 void Discovery::addressConflict(int row, const QString& otherMac) {
@@ -388,6 +409,11 @@ void Discovery::showDropped() {
         parts << QStringLiteral("%1 beyond the %2 listed")
                      .arg(counted(m_nodesDropped, QStringLiteral("node"), QStringLiteral("nodes")))
                      .arg(NodeList::kMaxNodes);
+    }
+    if (const std::size_t n = m_earlyBound.dropped(); n > 0) {
+        parts << counted(n, QStringLiteral("reply of a bound device ahead of its node's"),
+                         QStringLiteral("replies of bound devices ahead of their nodes'")) +
+                     QStringLiteral(" beyond the %1 addresses held").arg(EarlyBoundReplies::kMaxAddresses);
     }
     if (const std::size_t n = m_linkOverflowed.sinceScan(); n > 0) {
         parts << counted(n, QStringLiteral("datagram that arrived faster than it could be handled"),

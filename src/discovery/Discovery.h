@@ -13,6 +13,7 @@
 #include "DatagramGate.h"
 #include "DatagramLink.h"
 #include "DiscoveryView.h"
+#include "EarlyBoundReplies.h"
 #include "Interfaces.h"
 #include "KeepPolling.h"
 #include "NodeList.h"
@@ -186,6 +187,10 @@ private:
                         const protocol::Datagram& bytes);
     // A poll reply with another MAC at a listed address.
     void addressConflict(int row, const QString& otherMac);
+    // Another device at the row's address (marked a conflict when so).
+    bool conflicts(int row, const QString& mac);
+    // The row now at that address takes the bound devices' replies held for it.
+    void applyEarlyBoundReplies(const QString& ip);
     void showConflicts();
     // Stores nothing: shows a stored record in the panels and enables what
     // it enables.
@@ -231,6 +236,7 @@ private:
     NodeList m_nodes;
     PortSharing m_portSharing;  // read at each scan and poll
     TakenReplies m_takenReplies{m_nodes};
+    EarlyBoundReplies m_earlyBound;  // bound devices' replies ahead of their node's
     std::unique_ptr<DatagramLink> m_link;
     DatagramGate m_gate;
     HoldingAlerts m_holdingAlerts;

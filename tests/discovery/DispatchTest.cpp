@@ -160,6 +160,76 @@ TEST_F(Dispatch, BoundDevicesAddTheirPortsToTheirNodesRow) {
     EXPECT_EQ(nodes.size(), 1);
 }
 
+// A bound device's reply that comes before its root's is held until the
+// root's reply lists the node (or moves its row to that address); a scan
+// forgets it. Every rule of the replies that come after the root's holds.
+TEST_F(Dispatch, BoundDevicesRepliesAheadOfTheirRootsAreHeldUntilItIsListed) {
+    QAbstractItemModelTester tester(&discovery->nodes(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QString ip = "192.168.1.60";
+    const auto group = [&ip](int bindIndex) {
+        PollReply r = byOem(ip, kOemKappaBus2Pro, 4, 1);
+        r.bindIndex = bindIndex;
+        r.firstUniverse = 4 * (bindIndex - 1);
+        return r;
+    };
+    // Steps: r the root's reply (bind index 1), 2 and 3 its bound devices', m
+    // bound device 2 at other ports, x a bound reply of another MAC, o the root
+    // at another address (so r moves its row), s a scan.
+    const struct {
+        const char* steps;
+        const char* universes;  // empty: no row
+        bool conflict;
+    } cases[] = {
+        {"23r", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", false},
+        {"r23", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", false},
+        {"2m3r", "1, 2, 3, 4, 289, 290, 291, 292, 9, 10, 11, 12", false},  // the latest
+        {"o23r", "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", false},
+        {"23", "", false},
+        {"2sr", "1, 2, 3, 4", false},
+        {"x3r", "1, 2, 3, 4, 9, 10, 11, 12", true},
+        {"rx", "1, 2, 3, 4", true},
+    };
+    const int column = static_cast<int>(NodeList::columnIdentifiers().indexOf("universes"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        discovery->scan();
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 'r': reply(group(1)); break;
+            case 'm': {
+                PollReply r = group(2);
+                r.firstUniverse = 0x120;
+                reply(r);
+                break;
+            }
+            case 'x': {
+                PollReply r = group(2);
+                r.mac = "02:7C:4D:01:00:99";
+                reply(r);
+                break;
+            }
+            case 'o': {
+                PollReply r = group(1);
+                r.ip = "192.168.1.59";
+                reply(r);
+                break;
+            }
+            case 's': discovery->scan(); break;
+            default: reply(group(*step - '0'));
+            }
+        }
+        auto& nodes = discovery->nodes();
+        if (!*c.universes) {
+            EXPECT_EQ(nodes.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(listedIps(), QStringList{ip});
+        EXPECT_EQ(nodes.index(0, column).data().toString().toStdString(), c.universes);
+        EXPECT_EQ(nodes.isConflicted(0), c.conflict);
+    }
+}
+
 TEST_F(Dispatch, SettingsRepliesAreStoredInTheSelectedNodeOnlyWhenTheirMacMatches) {
     struct Case {
         SettingsKind kind;

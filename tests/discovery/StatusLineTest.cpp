@@ -139,6 +139,42 @@ TEST_F(StatusLine, NodesBeyondTheBoundAreNotListedButCountedUntilTheNextScan) {
     EXPECT_EQ(conditions(), "");
 }
 
+TEST_F(StatusLine, BoundDevicesRepliesAheadOfTheirNodesAreHeldUpToTheBoundAndCounted) {
+    start();
+    const int bound = zeph::discovery::EarlyBoundReplies::kMaxAddresses;
+    // The root device of node n (ports 1 to 4) and its bound device (5 to 8).
+    const auto rootReply = [](int n) {
+        PollReply r = zeph4(QString("10.0.%1.%2").arg(n >> 8).arg(n & 0xFF), 3, 7);
+        r.firstUniverse = 0;
+        return r;
+    };
+    const auto boundReply = [&rootReply](int n) {
+        PollReply r = rootReply(n);
+        r.bindIndex = 2;
+        r.firstUniverse = 4;
+        return r;
+    };
+    for (int n = 0; n < bound; ++n) reply(boundReply(n));
+    reply(boundReply(0));  // an address held: its reply replaces the one held
+    EXPECT_EQ(conditions(), "");
+    reply(boundReply(bound));
+    EXPECT_EQ(conditions(), QString("Dropped: 1 reply of a bound device ahead of its node's beyond "
+                                    "the %1 addresses held")
+                                .arg(bound));
+    EXPECT_EQ(discovery->nodes().size(), 0);
+
+    const int universes = static_cast<int>(
+        zeph::discovery::NodeList::columnIdentifiers().indexOf("universes"));
+    reply(rootReply(bound));  // its bound device's ports come with its next reply
+    reply(rootReply(1));
+    ASSERT_EQ(discovery->nodes().size(), 2);
+    EXPECT_EQ(discovery->nodes().index(0, universes).data().toString(), "1, 2, 3, 4");
+    EXPECT_EQ(discovery->nodes().index(1, universes).data().toString(), "1, 2, 3, 4, 5, 6, 7, 8");
+
+    discovery->scan();
+    EXPECT_EQ(conditions(), "");
+}
+
 TEST_F(StatusLine, DatagramsDroppedWhileAnAlertIsOpenAreShown) {
     start();
     alerts.whileOpen([this](const zeph::discovery::Alert&) { inject("not Art-Net", "192.168.1.77"); });
