@@ -413,7 +413,8 @@ void Discovery::showDropped() {
     if (const std::size_t n = m_earlyBound.dropped(); n > 0) {
         parts << counted(n, QStringLiteral("reply of a bound device ahead of its node's"),
                          QStringLiteral("replies of bound devices ahead of their nodes'")) +
-                     QStringLiteral(" beyond the %1 addresses held").arg(EarlyBoundReplies::kMaxAddresses);
+                     QStringLiteral(" beyond the %1 addresses held")
+                         .arg(EarlyBoundReplies::kMaxAddresses);
     }
     if (const std::size_t n = m_linkOverflowed.sinceScan(); n > 0) {
         parts << counted(n, QStringLiteral("datagram that arrived faster than it could be handled"),

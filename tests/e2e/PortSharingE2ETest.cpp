@@ -78,8 +78,8 @@ public:
         const auto nobodysSocket = [] {
             QFile table(QStringLiteral("/proc/net/udp"));
             if (!table.open(QIODevice::ReadOnly)) return false;
-            const auto sockets = discovery::PortSharing::boundTo(QString::fromLatin1(table.readAll()),
-                                                                 protocol::kArtNetPort);
+            const auto sockets = discovery::PortSharing::boundTo(
+                QString::fromLatin1(table.readAll()), protocol::kArtNetPort);
             return std::any_of(sockets.begin(), sockets.end(),
                                [](const auto& s) { return s.uid == kNobody; });
         };
@@ -99,13 +99,13 @@ public:
         QString device;
         const bool offered = QTest::qWaitFor(
             [&] {
-                device = kDevice.match(client(QStringLiteral("ola_dev_info"), {}).value_or(QString()))
-                             .captured(1);
+                const auto devices = client(QStringLiteral("ola_dev_info"), {});
+                device = kDevice.match(devices.value_or(QString())).captured(1);
                 return !device.isEmpty();
             },
             10000);
-        return offered &&
-               client(QStringLiteral("ola_patch"), {"-d", device, "-p", "0", "-u", "0"}).has_value();
+        const QStringList patch{"-d", device, "-p", "0", "-u", "0"};
+        return offered && client(QStringLiteral("ola_patch"), patch).has_value();
     }
     std::string log() {
         m_log += m_process.readAll();
@@ -213,7 +213,8 @@ protected:
 class OladSharingE2ETest : public PortSharingE2ETest {
 protected:
     void SetUp() override {
-        if (const QString why = Olad::unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+        if (const QString why = Olad::unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         PortSharingE2ETest::SetUp();
     }
 };
