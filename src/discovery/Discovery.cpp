@@ -411,9 +411,9 @@ void Discovery::showDropped() {
                      .arg(NodeList::kMaxNodes);
     }
     if (const std::size_t n = m_earlyBound.dropped(); n > 0) {
-        parts << counted(n, QStringLiteral("reply of a bound device ahead of its node's"),
-                         QStringLiteral("replies of bound devices ahead of their nodes'")) +
-                     QStringLiteral(" beyond the %1 addresses held")
+        parts << counted(n, QStringLiteral("bound-device reply that came before its node's"),
+                         QStringLiteral("bound-device replies that came before their node's")) +
+                     QStringLiteral(" (more than %1 addresses waiting)")
                          .arg(EarlyBoundReplies::kMaxAddresses);
     }
     if (const std::size_t n = m_linkOverflowed.sinceScan(); n > 0) {

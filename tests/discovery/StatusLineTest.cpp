@@ -158,8 +158,8 @@ TEST_F(StatusLine, BoundDevicesRepliesAheadOfTheirNodesAreHeldUpToTheBoundAndCou
     reply(boundReply(0));  // an address held: its reply replaces the one held
     EXPECT_EQ(conditions(), "");
     reply(boundReply(bound));
-    EXPECT_EQ(conditions(), QString("Dropped: 1 reply of a bound device ahead of its node's beyond "
-                                    "the %1 addresses held")
+    EXPECT_EQ(conditions(), QString("Dropped: 1 bound-device reply that came before its node's "
+                                    "(more than %1 addresses waiting)")
                                 .arg(bound));
     EXPECT_EQ(discovery->nodes().size(), 0);
 
