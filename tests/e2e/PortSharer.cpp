@@ -1,8 +1,10 @@
-// port-sharer: binds UDP 0.0.0.0:PORT (default 6454) as another lighting
-// program sharing it would (SO_REUSEADDR and SO_REUSEPORT), prints "bound",
-// then reads and drops what reaches it until its standard input closes.
-// Bound after the application, it is the socket Linux gives unicast
-// datagrams to.
+// port-sharer [PORT] [--dual-stack]: binds UDP 0.0.0.0:PORT (default 6454)
+// as another lighting program sharing it would (SO_REUSEADDR and
+// SO_REUSEPORT), or with --dual-stack [::]:PORT for IPv4 and IPv6 with
+// SO_REUSEADDR only (as a Qt program's shared QUdpSocket on Any does), prints
+// "bound", then reads and drops what reaches it until its standard input
+// closes. Bound after the application, the IPv4 socket is the one Linux gives
+// unicast datagrams to; the dual-stack one is passed over for it.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,9 +15,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-int main(int argc, char** argv) {
-    const int port = argc > 1 ? std::atoi(argv[1]) : 6454;
+namespace {
+
+int bindIpv4(int port) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -24,7 +28,40 @@ int main(int argc, char** argv) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    return fd;
+}
+
+int bindDualStack(int port) {
+    const int fd = ::socket(AF_INET6, SOCK_DGRAM, IPPROTO_UDP);
+    const int on = 1;
+    const int off = 0;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_port = htons(static_cast<std::uint16_t>(port));
+    address.sin6_addr = in6addr_any;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return -1;
+    return fd;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 6454;
+    bool dualStack = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dual-stack") == 0) {
+            dualStack = true;
+        } else {
+            port = std::atoi(argv[i]);
+        }
+    }
+    const int fd = dualStack ? bindDualStack(port) : bindIpv4(port);
+    if (fd < 0) {
         std::perror("port-sharer: bind");
         return 1;
     }

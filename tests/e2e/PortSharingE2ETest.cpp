@@ -23,8 +23,10 @@ namespace {
 // Another program on the port, for as long as it lives.
 class PortSharer {
 public:
-    PortSharer() {
-        m_process.start(QStringLiteral(ZEPH_PORT_SHARER), {});
+    enum class Socket { Ipv4, DualStack };
+    explicit PortSharer(Socket socket = Socket::Ipv4) {
+        m_process.start(QStringLiteral(ZEPH_PORT_SHARER),
+                        socket == Socket::DualStack ? QStringList{"--dual-stack"} : QStringList{});
         m_bound = m_process.waitForReadyRead(5000) && m_process.readLine().trimmed() == "bound";
     }
     ~PortSharer() { stop(); }
@@ -223,6 +225,25 @@ TEST_F(PortSharingE2ETest, TheStatusLineNamesAProgramSharingThePortWithinAPollPe
     startPolling();
     PortSharer sharer;
     expectNamedWithinAPollPeriod(sharer);
+    expectForgottenOnceItEnds(sharer);
+}
+
+// A program with one IPv4-and-IPv6 socket on the port (as a Qt program's
+// shared socket on Any is): Linux gives the unicast replies to this
+// program's IPv4 socket ahead of it, so the rig stays online here and the
+// status line says that replies meant for the other program may come here.
+TEST_F(PortSharingE2ETest, ADualStackProgramIsNamedAsTheOneWhoseRepliesComeHere) {
+    startPolling();
+    PortSharer sharer(PortSharer::Socket::DualStack);
+    ASSERT_TRUE(sharer.bound()) << sharer.log();
+    const QString mayCome = named(PortSharer::name(), sharer.pid()) +
+                            " (IPv6): node replies meant for it may come to this program";
+    ASSERT_TRUE(conditionsSay(mayCome, kPeriodMs + 1000)) << conditions().toStdString();
+    // Three more polls: none of the rig goes offline.
+    QTest::qWait(3 * kPeriodMs + 500);
+    discovery::NodeList& nodes = app->discovery().nodes();
+    for (const QString& ip : rigIps) EXPECT_FALSE(nodes.isOffline(nodes.indexOf(ip))) << ip.toStdString();
+    EXPECT_FALSE(conditions().contains("Replies are being taken")) << conditions().toStdString();
     expectForgottenOnceItEnds(sharer);
 }
 
