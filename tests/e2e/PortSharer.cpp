@@ -19,33 +19,34 @@
 
 namespace {
 
-int bindIpv4(int port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+// The socket bound to `address`, shared as the flags say; -1 when it cannot be.
+template <typename Address>
+int boundSocket(int family, const Address& address, bool reusePort) {
+    const int fd = ::socket(family, SOCK_DGRAM, IPPROTO_UDP);
     const int on = 1;
+    const int off = 0;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (reusePort) ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    if (family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return -1;
     return fd;
 }
 
+int bindIpv4(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    return boundSocket(AF_INET, address, true);
+}
+
 int bindDualStack(int port) {
-    const int fd = ::socket(AF_INET6, SOCK_DGRAM, IPPROTO_UDP);
-    const int on = 1;
-    const int off = 0;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
     sockaddr_in6 address{};
     address.sin6_family = AF_INET6;
     address.sin6_port = htons(static_cast<std::uint16_t>(port));
     address.sin6_addr = in6addr_any;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return -1;
-    return fd;
+    return boundSocket(AF_INET6, address, false);
 }
 
 }  // namespace
