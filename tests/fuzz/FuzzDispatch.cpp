@@ -93,7 +93,7 @@ struct Rig {
     FakeView view;
     FixedInterfaceLister lister{{{QStringLiteral("eth0"), true, true, true, false, true, false,
                                   kOwnAddress, QStringLiteral("255.255.255.0"),
-                                  QStringLiteral("192.168.1.255")}}};
+                                  QStringLiteral("192.168.1.255"), QString()}}};
     FuzzAlerts alerts;
     PanelFills fills;
     FakeLink* link = nullptr;
