@@ -37,6 +37,7 @@ public:
     ~FirmwareUploadSession() override;
 
     QString ip() const { return m_ip; }
+    QString name() const { return m_name; }
     bool uploading() const { return m_upload && m_upload->isRunning(); }
     // Neither the dialogue, an upload nor the watch for the node is left.
     bool ended() const { return !m_viewShown && !uploading() && !m_watch.isActive(); }

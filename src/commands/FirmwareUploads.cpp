@@ -22,6 +22,24 @@ FirmwareUploadSession* FirmwareUploads::session(const QString& ip) const {
     return m_sessions.value(ip).data();
 }
 
+bool FirmwareUploads::mayQuit() {
+    QStringList running;
+    for (const QPointer<FirmwareUploadSession>& session : m_sessions) {
+        if (session && session->uploading()) running << session->name();
+    }
+    if (running.isEmpty()) return true;
+    running.sort();
+    const QString quit = QStringLiteral("Quit");
+    // Cancel first: the default, and what Esc answers.
+    return m_discovery.alerts().ask(
+               {QStringLiteral("Firmware Upload Under Way"),
+                QStringLiteral("An upload to %1 is under way.\rQuitting stops it: the device "
+                               "may stay in its boot loader until an upload completes.")
+                    .arg(running.join(QStringLiteral(", "))),
+                {QStringLiteral("Cancel"), quit},
+                discovery::AlertStyle::Warning}) == quit;
+}
+
 void FirmwareUploads::updateFirmware() {
     if (const protocol::ArtNetNode* node = m_discovery.selectedNode()) {
         FirmwareUploadSession* running = session(discovery::qs(node->GetIPAddress()));

@@ -31,6 +31,10 @@ public:
     // The session of the node at that address, while it lasts.
     FirmwareUploadSession* session(const QString& ip) const;
 
+    // Quitting stops every upload under way: true when none is, or when the
+    // user chooses to quit anyway.
+    bool mayQuit();
+
 private:
     discovery::Discovery& m_discovery;
     RecoveryCommands& m_recovery;

@@ -314,6 +314,7 @@ QString AppDelegate::unappliedNote(const std::string& mac, protocol::SettingsRec
 }
 
 bool AppDelegate::mayClose() {
+    if (!m_firmwareUploads->mayQuit()) return false;
     if (!m_discovery->leaveOpenNode()) return false;
     if (!m_confirmation->waiting()) return true;
     // The outcome of a write would be lost with the window: it closes once

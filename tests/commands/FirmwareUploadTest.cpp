@@ -261,6 +261,32 @@ TEST_F(FirmwareUploadTest, CancelAndEscapeAskTheUploadToStopAndTheDialogueStays)
     EXPECT_EQ(upload->cancels, 2);
 }
 
+TEST_F(FirmwareUploadTest, QuittingDuringAnUploadAsksFirst) {
+    app->window().show();
+    ui::FirmwareUploadDialog* dialog = uploading();
+    ASSERT_NE(dialog, nullptr);
+    for (const QString answer : {"Cancel", "Quit"}) {
+        SCOPED_TRACE(answer.toStdString());
+        alerts->clear();
+        alerts->answer({answer});
+        app->window().close();
+        ASSERT_EQ(alerts->shown().size(), 1);
+        EXPECT_EQ(alerts->shown()[0].message, "Firmware Upload Under Way");
+        EXPECT_EQ(alerts->shown()[0].informativeText,
+                  "An upload to " + kName + " is under way.\rQuitting stops it: the device may "
+                  "stay in its boot loader until an upload completes.");
+        EXPECT_EQ(alerts->shown()[0].buttons, QStringList({"Cancel", "Quit"}));
+        EXPECT_EQ(app->window().isVisible(), answer == "Cancel");
+    }
+    // Once it has ended, nothing is asked.
+    app->window().show();
+    uploads.last()->finish({Kind::NoAnswer, 4096, 0, 0, {}, {}, 15000});
+    alerts->clear();
+    app->window().close();
+    EXPECT_TRUE(alerts->shown().isEmpty());
+    EXPECT_FALSE(app->window().isVisible());
+}
+
 TEST_F(FirmwareUploadTest, TheFirmwareCommandRefusesWhileItsNodesUploadRuns) {
     ui::FirmwareUploadDialog* dialog = uploading();
     ASSERT_NE(dialog, nullptr);
