@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "commands/LeaveNode.h"
+#include "commands/UnappliedChangesText.h"
 #include "discovery/QtText.h"
 #include "protocol/AddressRules.h"
 

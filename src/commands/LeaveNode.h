@@ -5,7 +5,6 @@
 // Typed addresses and names go only with their own commands: the question
 // names them, and without record changes it offers no Apply.
 
-#include <QStringList>
 #include <functional>
 
 #include "commands/DmxNodeCommands.h"
@@ -14,14 +13,6 @@
 #include "panels/PanelBindings.h"
 
 namespace zeph::commands {
-
-// "Pixel Outputs still holds changes that are not applied" ("… hold …" for
-// several tabs).
-QString stillHoldChanges(const QStringList& tabs);
-
-// The sentence that tells what a command that drops the node's row from the
-// list leaves of `tabs`; empty for no tabs.
-QString changesLostWithTheRow(const QStringList& tabs);
 
 class LeaveNode {
 public:

@@ -1,6 +1,6 @@
 #include "commands/RecoveryCommands.h"
 
-#include "commands/LeaveNode.h"
+#include "commands/UnappliedChangesText.h"
 #include "discovery/QtText.h"
 #include "protocol/AddressRules.h"
 

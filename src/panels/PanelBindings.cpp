@@ -170,24 +170,26 @@ QList<const QWidget*> PanelBindings::writtenPanels(const ArtNetNode& node,
     return panels;
 }
 
-QStringList PanelBindings::unappliedTabs(const ArtNetNode& node,
-                                         std::optional<SettingsRecordKind> except) const {
-    QList<const QWidget*> panels;
-    for (SettingsRecordKind record : protocol::recordsUsedBy(node)) {
-        if (record != except) panels += writtenPanels(node, record);
-    }
-    return m_changes->tabsOf(panels);
-}
-
-QStringList PanelBindings::tabsLeftBy(const ArtNetNode& node,
-                                      const std::vector<SettingsRecordKind>& sent,
-                                      const QList<QLineEdit*>& sentEntries) const {
+QList<const QWidget*> PanelBindings::panelsNotWrittenBy(
+    const ArtNetNode& node, const std::vector<SettingsRecordKind>& sent) const {
     QList<const QWidget*> panels;
     for (SettingsRecordKind record : protocol::recordsUsedBy(node)) {
         if (std::find(sent.begin(), sent.end(), record) == sent.end())
             panels += writtenPanels(node, record);
     }
-    return m_changes->tabsWithEntries(panels, sentEntries);
+    return panels;
+}
+
+QStringList PanelBindings::unappliedTabs(const ArtNetNode& node,
+                                         std::optional<SettingsRecordKind> except) const {
+    return m_changes->tabsOf(
+        panelsNotWrittenBy(node, except ? Records{*except} : Records{}));
+}
+
+QStringList PanelBindings::tabsLeftBy(const ArtNetNode& node,
+                                      const std::vector<SettingsRecordKind>& sent,
+                                      const QList<QLineEdit*>& sentEntries) const {
+    return m_changes->tabsWithEntries(panelsNotWrittenBy(node, sent), sentEntries);
 }
 
 void PanelBindings::neutralise(const QList<const QWidget*>& panels) {

@@ -105,6 +105,9 @@ public:
 private:
     void showPortViews(protocol::ArtNetNode& node);
     void showPixelRecorderOptions(const protocol::ArtNetNode& node);
+    // The panels that writes of the node's records other than `sent` take.
+    QList<const QWidget*> panelsNotWrittenBy(const protocol::ArtNetNode& node,
+                                             const std::vector<SettingsRecordKind>& sent) const;
     void filled(const protocol::ArtNetNode& node, SettingsRecordKind record);
     // Readies a panel for a fill: false, for no fill, while it holds changes.
     bool refills(const QWidget& panel);

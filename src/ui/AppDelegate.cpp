@@ -11,6 +11,7 @@
 #include "RigComparisonDock.h"
 #include "WindowFileDialogs.h"
 #include "WindowRigDialogs.h"
+#include "commands/UnappliedChangesText.h"
 #include "discovery/QtText.h"
 #include "discovery/UdpEndpoint.h"
 #include "firmware/TftpUpload.h"
